@@ -1,0 +1,231 @@
+#!/usr/bin/env python3
+"""Run a table of end-to-end cases through the real programs.
+
+A cases file holds any number of cases. Each case is a run of directive
+lines beginning with "@@", some followed by a block of content that lasts
+until the next "@@" line:
+
+    @@ case tm writes its argument       starts a case (its name)
+    @@ run kazel -R -z -Tfix             the command, split like a shell line
+    @@ sh kazel -Tutf8 doc | jovtty      alternatively, a /bin/sh command line
+    @@ env NAME=value                    an extra environment variable
+    @@ unset NAME                        remove a variable from the environment
+    @@ stdin                             block: standard input
+    @@ file sub/name                     block: a file made in the work directory
+    @@ stdout                            block: expected standard output
+    @@ stderr                            block: expected standard error
+    @@ status 1                          expected exit status (default 0)
+    @@ ignore stdout|stderr              do not compare that stream
+    @@ stdout-contains / stderr-contains block: each line must occur in it
+
+A block keeps its lines exactly, each ending with a newline; "@@ stdin -n"
+(also for file, stdout and stderr) drops the final newline. A line "@@@"
+inside a block stands for a line holding "@@". Lines starting with "#"
+between cases are comments. Unset expectations are strict: stdout and stderr
+are expected empty and the status 0.
+
+Each case runs in a new empty directory, with PATH starting at the build's
+bin directory, the font and macro paths set to the project's own data and
+the test fixtures, HOME and the temporary directory inside the work
+directory, and the C locale. In blocks and command lines, @ROOT@ is the
+source tree, @FIXTURES@ the fixture directory, @BIN@ the bin directory and
+@WORK@ the case's work directory.
+"""
+
+import argparse
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+
+BLOCKS = ("stdin", "file", "stdout", "stderr", "stdout-contains", "stderr-contains")
+
+
+class Case:
+    def __init__(self, name, origin):
+        self.name = name
+        self.origin = origin
+        self.argv = None
+        self.shell = None
+        self.env = {}
+        self.unset = []
+        self.stdin = b""
+        self.files = []
+        self.stdout = b""
+        self.stderr = b""
+        self.contains = {"stdout": [], "stderr": []}
+        self.status = 0
+        self.ignore = set()
+
+
+def parse(path):
+    cases = []
+    case = None
+    block = None  # (kind, arg, strip, lines)
+
+    def finish_block():
+        nonlocal block
+        if block is None:
+            return
+        kind, arg, strip, lines = block
+        data = "".join(line + "\n" for line in lines)
+        if strip and data.endswith("\n"):
+            data = data[:-1]
+        raw = data.encode("utf-8", "surrogateescape")
+        if kind == "stdin":
+            case.stdin = raw
+        elif kind == "file":
+            case.files.append((arg, raw))
+        elif kind in ("stdout", "stderr"):
+            setattr(case, kind, raw)
+        else:
+            case.contains[kind.split("-")[0]].extend(
+                line.encode("utf-8", "surrogateescape") for line in lines if line)
+        block = None
+
+    with open(path, encoding="utf-8", errors="surrogateescape") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line.startswith("@@") or line == "@@@":
+                if block is not None:
+                    block[3].append("@@" if line == "@@@" else line)
+                elif line.strip() and not line.startswith("#"):
+                    sys.exit(f"{path}:{number}: text outside a block: {line!r}")
+                continue
+            finish_block()
+            words = line[2:].strip().split(None, 1)
+            if not words:
+                sys.exit(f"{path}:{number}: empty directive")
+            key = words[0]
+            rest = words[1] if len(words) > 1 else ""
+            if key == "case":
+                case = Case(rest, f"{path}:{number}")
+                cases.append(case)
+                continue
+            if case is None:
+                sys.exit(f"{path}:{number}: directive before the first case")
+            if key == "run":
+                case.argv = shlex.split(rest)
+            elif key == "sh":
+                case.shell = rest
+            elif key == "env":
+                name, _, value = rest.partition("=")
+                case.env[name] = value
+            elif key == "unset":
+                case.unset.append(rest)
+            elif key == "status":
+                case.status = int(rest)
+            elif key == "ignore":
+                case.ignore.update(rest.split())
+            elif key in BLOCKS:
+                args = rest.split()
+                strip = "-n" in args
+                args = [a for a in args if a != "-n"]
+                if key == "file" and len(args) != 1:
+                    sys.exit(f"{path}:{number}: file needs one name")
+                block = [key, args[0] if args else None, strip, []]
+            else:
+                sys.exit(f"{path}:{number}: unknown directive {key!r}")
+        finish_block()
+    return cases
+
+
+def substitute(text, subs):
+    for key, value in subs.items():
+        text = text.replace(key, value)
+    return text
+
+
+def run_case(case, args):
+    with tempfile.TemporaryDirectory(prefix="vemta-e2e-") as work:
+        fixtures = os.path.join(args.root, "tests", "fixtures")
+        subs = {"@ROOT@": args.root, "@FIXTURES@": fixtures, "@BIN@": args.bin, "@WORK@": work}
+        bsubs = {k.encode(): v.encode() for k, v in subs.items()}
+        env = {
+            "PATH": args.bin + ":/usr/bin:/bin",
+            "HOME": work,
+            "LC_ALL": "C",
+            "TMPDIR": work,
+            "VEMTA_FONT_PATH": os.path.join(fixtures, "font") + ":" + os.path.join(args.root, "font"),
+            "VEMTA_WEDL_PATH": os.path.join(fixtures, "wedl") + ":" + os.path.join(args.root, "wedl"),
+            "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "detect_leaks=0"),
+            "UBSAN_OPTIONS": os.environ.get("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1"),
+        }
+        for name, value in case.env.items():
+            env[name] = substitute(value, subs)
+        for name in case.unset:
+            env.pop(name, None)
+        for name, data in case.files:
+            target = os.path.join(work, name)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            with open(target, "wb") as f:
+                f.write(substitute_bytes(data, bsubs))
+        if case.shell is not None:
+            command = ["/bin/sh", "-c", substitute(case.shell, subs)]
+        elif case.argv:
+            command = [substitute(a, subs) for a in case.argv]
+        else:
+            return ["no command"]
+        try:
+            done = subprocess.run(command, input=substitute_bytes(case.stdin, bsubs),
+                                  capture_output=True, cwd=work, env=env, timeout=args.timeout)
+        except subprocess.TimeoutExpired:
+            return [f"timed out after {args.timeout} s"]
+        except OSError as e:
+            return [f"cannot run: {e}"]
+        problems = []
+        for stream in ("stdout", "stderr"):
+            got = getattr(done, stream)
+            if stream not in case.ignore and not case.contains[stream]:
+                want = substitute_bytes(getattr(case, stream), bsubs)
+                if got != want:
+                    problems.append(f"{stream} differs\n--- expected\n{show(want)}--- got\n{show(got)}")
+            for piece in case.contains[stream]:
+                piece = substitute_bytes(piece, bsubs)
+                if piece not in got:
+                    problems.append(f"{stream} lacks {show(piece)}--- got\n{show(got)}")
+        if done.returncode != case.status:
+            problems.append(f"status {done.returncode}, expected {case.status}")
+        return problems
+
+
+def substitute_bytes(data, subs):
+    for key, value in subs.items():
+        data = data.replace(key, value)
+    return data
+
+
+def show(data):
+    text = data.decode("utf-8", "backslashreplace")
+    return text if text.endswith("\n") else text + "\\ (no newline)\n"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--timeout", type=float, default=60)
+    parser.add_argument("-k", dest="only", help="run only cases whose name contains this")
+    parser.add_argument("files", nargs="+")
+    args = parser.parse_args()
+    args.bin = os.path.abspath(args.bin)
+    args.root = os.path.abspath(args.root)
+    failed = total = 0
+    for path in args.files:
+        for case in parse(path):
+            if args.only and args.only not in case.name:
+                continue
+            total += 1
+            problems = run_case(case, args)
+            if problems:
+                failed += 1
+                print(f"FAIL {case.origin}: {case.name}")
+                for p in problems:
+                    print("  " + p.replace("\n", "\n  "))
+    print(f"{total - failed} of {total} cases passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
