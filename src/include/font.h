@@ -1,0 +1,159 @@
+// Font metrics read from font description files, and the parameters of
+// the current device read from its device description DESC.
+#ifndef VEMTA_FONT_H
+#define VEMTA_FONT_H
+
+#include <cstdio>
+
+#include "glyph.h"
+
+// Handler of the keywords a reader does not know: command word, the rest
+// of its line (null when there is none), file name, line number.
+typedef void (*FONT_COMMAND_HANDLER)(const char *command, const char *arg,
+                                     const char *file, int lineno);
+
+// The current device ("ps", or VEMTA_TYPESETTER when that is set);
+// programs assign it from their -T option before loading DESC.
+extern const char *device;
+
+// n * x / y rounded to the nearest integer, halves away from zero
+// (x >= 0, y > 0); the four-argument form applies a zoom z in thousandths.
+int scale_round(int n, int x, int y);
+int scale_round(int n, int x, int y, int z);
+
+struct font_char_metric;
+struct font_kern_list;
+struct font_widths_cache;
+
+class font {
+public:
+  enum {
+    LIG_ff = 1,
+    LIG_fi = 2,
+    LIG_fl = 4,
+    LIG_ffi = 8,
+    LIG_ffl = 16
+  };
+
+  explicit font(const char *name);
+  virtual ~font();
+  font(const font &) = delete;
+  font &operator=(const font &) = delete;
+
+  // A new font of that name with its description read, or null.  A missing
+  // file (or the name DESC) sets *not_found instead of a message when
+  // not_found is given; head_only reads only the header, silently.
+  static font *load_font(const char *name, int *not_found = 0,
+                         int head_only = 0);
+  // Reads this font's description file; 1 on success, 0 after a message.
+  int load(int *not_found = 0, int head_only = 0);
+
+  // Metrics, in device units at the size point_size (scaled points).
+  int contains(glyph *g);
+  int get_width(glyph *g, int point_size);
+  int get_height(glyph *g, int point_size);
+  int get_depth(glyph *g, int point_size);
+  int get_italic_correction(glyph *g, int point_size);
+  int get_left_italic_correction(glyph *g, int point_size);
+  int get_subscript_correction(glyph *g, int point_size);
+  int get_space_width(int point_size);
+  int get_kern(glyph *g1, glyph *g2, int point_size);  // 0 for no kern
+  int get_skew(glyph *g, int point_size, int sl);      // sl: extra slant
+  int get_character_type(glyph *g);
+  int get_code(glyph *g);
+  const char *get_special_device_encoding(glyph *g);   // or null
+  int has_ligature(int mask);  // the bits of mask (LIG_...) the font has
+  int is_special();
+  const char *get_name();
+  const char *get_internal_name();                     // or null
+  void set_zoom(int factor);   // thousandths, >= 0; 1000 means none
+  int get_zoom();              // 0 for none
+
+  // The device description.
+  static int load_desc();
+  static FONT_COMMAND_HANDLER
+  set_unknown_desc_command_handler(FONT_COMMAND_HANDLER handler);
+  static const char *get_image_generator();
+
+  // A paper size name (any case), a custom size "length,width" with a unit
+  // (i, c, p, P) after each number, or a file whose first line holds one.
+  // Gives the name ("custom" for a custom size) and the dimensions in
+  // inches; each out-parameter may be null.  1 when p denotes a size.
+  static int scan_papersize(const char *p, const char **size,
+                            double *length, double *width);
+  // Converts *value in the unit ('i', 'c', 'p', 'P') to inches.
+  static int unit_scale(double *value, char unit);
+
+  // The font path: "dev" + device + "/" + name along it.
+  static void command_line_font_dir(const char *dir);
+  // *pathp, when given, gets the path found (freed by the caller with
+  // delete[]).  Null when not found.
+  static FILE *open_file(const char *name, char **pathp = 0);
+
+  // Device parameters, set by load_desc.
+  static int res;
+  static int hor;
+  static int vert;
+  static int unitwidth;
+  static int paperwidth;
+  static int paperlength;
+  static const char *papersize;
+  static int biggestfont;
+  static int spare2;
+  static int sizescale;
+  static int tcommand;
+  static int pass_filenames;
+  static int unscaled_charwidths;
+  static int use_charnames_in_special;
+  static int is_unicode;
+  static const char *image_generator;
+  static const char **font_name_table;  // null-terminated
+  static int *sizes;                     // (lower, upper) pairs, then 0
+  static const char *family;
+  static const char **style_table;       // null-terminated
+
+protected:
+  // Called for each header keyword the reader does not know; arg is the
+  // rest of the line (null when there is none).  Ignored by default.
+  virtual void handle_unknown_font_command(const char *command,
+                                           const char *arg,
+                                           const char *filename, int lineno);
+
+protected:
+  unsigned ligatures;
+  font_kern_list **kern_hash_table;
+  int space_width;
+  int special;
+  char *name;
+  char *internalname;
+  double slant;
+  int zoom;
+  int *ch_index;
+  int nindices;
+  font_char_metric *ch;
+  int ch_used;
+  int ch_size;
+  font_widths_cache *widths_cache;
+
+private:
+  static FONT_COMMAND_HANDLER unknown_desc_command_handler;
+
+  enum { KERN_HASH_TABLE_SIZE = 503 };
+
+  const font_char_metric *metric(glyph *g);
+  const font_char_metric &known_metric(glyph *g);
+  int scale(int w, int point_size);
+  int zoomed_size(int point_size);
+  int *cached_widths(int zoomed);
+  static int hash_kern(glyph *g1, glyph *g2);
+  void add_entry(glyph *g, const font_char_metric &m);
+  void copy_entry(glyph *new_glyph, glyph *old_glyph);
+  void add_kern(glyph *g1, glyph *g2, int amount);
+  void alloc_ch_index(int index);
+  void extend_ch();
+  void compact();
+
+  friend class font_file_reader;
+};
+
+#endif

@@ -1,0 +1,37 @@
+// Line reader of font and device description files.
+#ifndef VEMTA_TEXTFILE_H
+#define VEMTA_TEXTFILE_H
+
+#include <cstdio>
+
+#include "errarg.h"
+
+class text_file {
+public:
+  // Takes ownership of the stream and of the path (allocated with new[]).
+  text_file(FILE *fp, char *path);
+  ~text_file();
+  text_file(const text_file &) = delete;
+  text_file &operator=(const text_file &) = delete;
+
+  // Reads the next line that is not blank (nor, with skip_comments, a
+  // comment) into buf, leading white space skipped; 0 at end of file.
+  int next();
+  // Reports at path and lineno, unless silent.
+  void error(const char *format, const errarg &arg1 = empty_errarg,
+             const errarg &arg2 = empty_errarg,
+             const errarg &arg3 = empty_errarg);
+
+  FILE *fp;
+  char *path;
+  int lineno;
+  int size;
+  int skip_comments;
+  int silent;
+  char *buf;
+};
+
+// s without leading and trailing white space (cut in place); null for null.
+char *trim_arg(char *s);
+
+#endif
