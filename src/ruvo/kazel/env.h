@@ -1,0 +1,368 @@
+// Environments: the formatting parameters together with the partial output
+// line built from input, and the type sizes of the device.
+#ifndef KAZEL_ENV_H
+#define KAZEL_ENV_H
+
+#include "units.h"
+#include "symbol.h"
+#include "tabs.h"
+
+class node;
+class charinfo;
+class color;
+class font_family;
+class statem;
+struct breakpoint;
+
+// A type size in scaled points, snapped to the device's table of sizes.
+class font_size {
+public:
+  font_size() = default;
+  explicit font_size(int sp);
+  int to_scaled_points() const { return p; }
+  int to_points() const;
+  units to_units() const;
+  bool operator==(font_size f) const { return p == f.p; }
+  bool operator!=(font_size f) const { return p != f.p; }
+  // `sizes' holds (min, max) pairs in scaled points ended by a 0 min.
+  static void init_size_table(const int *sizes);
+
+private:
+  struct size_range {
+    int min;
+    int max;
+  };
+  static size_range *size_table;
+  static int nranges;
+  int p = 0;
+};
+
+enum {
+  ADJUST_LEFT = 0,
+  ADJUST_BOTH = 1,
+  ADJUST_CENTER = 3,
+  ADJUST_RIGHT = 5
+};
+
+enum {
+  HYPHEN_LAST_LINE = 2,
+  HYPHEN_LAST_CHARS = 4,
+  HYPHEN_FIRST_CHARS = 8
+};
+
+// A finished line held back while a trap has been sprung.
+struct pending_output_line {
+  node *nd;
+  int no_fill;
+  int was_centered;
+  vunits vs;
+  vunits post_vs;
+  hunits width;
+  pending_output_line *next;
+
+  pending_output_line(node *n, int nf, vunits v, vunits pv, hunits w,
+                      int ce, pending_output_line *p = nullptr);
+  ~pending_output_line();
+  int output();
+};
+
+class environment {
+public:
+  explicit environment(symbol name);
+  explicit environment(const environment *e);  // scratch copy
+  ~environment();
+  environment(const environment &) = delete;
+  environment &operator=(const environment &) = delete;
+  void copy(const environment *e);             // request "evc"
+
+  // Input.
+  void add_char(charinfo *ci);
+  void add_node(node *n);
+  node *make_char_node(charinfo *ci);
+  void add_hyphen_indicator();
+  void add_italic_correction();
+  void space();
+  void space(hunits space_width, hunits sentence_space_width);
+  void space_newline();
+  node *extract_output_line();
+  hunits get_input_line_position();
+  void set_input_line_position(hunits n);
+
+  // Settings.
+  void set_font(symbol name);
+  void set_font(int n);
+  void set_family(symbol name);
+  void set_size(int n);
+  void set_char_height(int n);
+  void set_char_slant(int n);
+  void set_glyph_color(color *c);
+  void set_fill_color(color *c);
+  void set_composite() { composite = 1; }
+  void spread() { spread_flag = 1; }
+
+  // Getters.
+  hunits get_line_length() const { return line_length; }
+  hunits get_title_length() const { return title_length; }
+  vunits get_vertical_spacing() const { return vertical_spacing; }
+  vunits get_post_vertical_spacing() const { return post_vertical_spacing; }
+  int get_line_spacing() const { return line_spacing; }
+  int get_adjust_mode() const { return adjust_mode; }
+  int get_fill() const { return fill; }
+  hunits get_indent() const { return indent; }
+  hunits get_temporary_indent() const { return temporary_indent; }
+  hunits get_prev_text_length() const { return prev_text_length; }
+  int get_center_lines() const { return center_lines; }
+  int get_right_justify_lines() const { return right_justify_lines; }
+  int get_hyphenation_flags() const { return (int)hyphenation_flags; }
+  int get_hyphen_line_max() const { return hyphen_line_max; }
+  int get_hyphen_line_count() const { return hyphen_line_count; }
+  hunits get_hyphenation_space() const { return hyphenation_space; }
+  hunits get_hyphenation_margin() const { return hyphenation_margin; }
+  int get_space_size() const { return space_size; }
+  int get_sentence_space_size() const { return sentence_space_size; }
+  int get_char_height() const { return char_height; }
+  int get_char_slant() const { return char_slant; }
+  int get_font() const { return fontno; }
+  font_family *get_family() const { return family; }
+  font_size get_font_size() const { return size; }
+  units get_size() const { return size.to_units(); }
+  int get_point_size() const { return size.to_scaled_points(); }
+  int get_requested_point_size() const { return requested_size; }
+  color *get_glyph_color() const { return glyph_color; }
+  color *get_prev_glyph_color() const { return prev_glyph_color; }
+  color *get_fill_color() const { return fill_color; }
+  color *get_prev_fill_color() const { return prev_fill_color; }
+  int get_prev_line_interrupted() const { return prev_line_interrupted; }
+  int is_dummy() const { return dummy; }
+  int is_composite() const { return composite; }
+  int get_line_tabs() const { return line_tabs; }
+  symbol get_name() const { return name; }
+  unsigned char get_control_char() const { return control_char; }
+  unsigned char get_no_break_control_char() const
+  {
+    return no_break_control_char;
+  }
+  charinfo *get_hyphen_indicator_char() const { return hyphen_indicator_char; }
+  charinfo *get_tab_char() const { return tab_char; }
+  charinfo *get_leader_char() const { return leader_char; }
+
+  hunits get_saved_line_length() const;
+  hunits get_saved_indent() const;
+  vunits total_post_vertical_spacing() const;
+  int get_bold();
+  hunits get_digit_width();
+  hunits get_space_width();
+  hunits get_narrow_space_width();
+  hunits get_half_narrow_space_width();
+  hunits get_text_length() const;
+  node *get_prev_char();
+  hunits get_prev_char_width();
+  hunits get_prev_char_skew();
+  vunits get_prev_char_height();
+  vunits get_prev_char_depth();
+  void width_registers();
+
+  // Register texts.
+  const char *get_name_string();
+  const char *get_font_family_string();
+  const char *get_font_name_string();
+  const char *get_style_name_string();
+  const char *get_glyph_color_string();
+  const char *get_fill_color_string();
+  const char *get_point_size_string();
+  const char *get_requested_point_size_string();
+  const char *get_tabs();
+  int get_zoom();
+
+  // Output.
+  void output(node *nd, int no_fill, vunits vs, vunits post_vs,
+              hunits width, int was_centered);
+  void output_title(node *nd, int no_fill, vunits vs, vunits post_vs,
+                    hunits width);
+  void output_pending_lines();
+
+  // Filling and breaking.
+  void start_line();
+  void possibly_break_line(int start_here = 0, int forced = 0);
+  void newline();
+  void do_break(int do_spread = 0);
+  void final_break();
+  void interrupt();
+  int is_empty();
+
+  // Tabs, leaders and fields.
+  tab_type distance_to_next_tab(hunits *distance);
+  tab_type distance_to_next_tab(hunits *distance, hunits *leftpos);
+  void handle_tab(int is_leader = 0);
+  void wrap_up_tab();
+  node *make_tab_node(hunits d, node *next = nullptr);
+  void start_field();
+  void wrap_up_field();
+  void add_padding();
+  tab_stops &get_tab_stops() { return tabs; }
+
+  // Formatting-state records of the HTML device.
+  node *make_tag(const char *nm, int i);
+  statem *construct_state(int only_eol);
+  void construct_format_state(node *n, int was_centered, int filling);
+  void construct_new_line_state(node *n);
+
+  void print_env();
+
+  // The line-state flags parked by diversions.
+  struct line_state {
+    int seen_break, seen_space, seen_eol, suppress_next_eol;
+  };
+  line_state take_line_state();
+  void restore_line_state(const line_state &s);
+  void add_seen_space(int n) { seen_space += n; }
+  // The partial line and its measures, parked while a box is open.
+  struct partial_line {
+    node *line;
+    hunits width_total;
+    int space_total;
+    hunits saved_indent;
+    hunits target_text_length;
+    int prev_line_interrupted;
+  };
+  partial_line take_partial_line();
+  void restore_partial_line(const partial_line &p);
+
+  friend void environment_switch();
+  friend void title();
+  friend void number_lines();
+  friend void margin_character();
+  friend void do_underline(int);
+  friend void adjust();
+  friend void no_adjust();
+  friend void do_input_trap(int);
+  friend void print_env();
+  friend void dump_kazel_state();
+  friend class env_request_access;
+
+private:
+  int dummy;
+  hunits prev_line_length;
+  hunits line_length;
+  hunits prev_title_length;
+  hunits title_length;
+  font_size prev_size;
+  font_size size;
+  int requested_size;
+  int prev_requested_size;
+  int char_height = 0;
+  int char_slant = 0;
+  int prev_fontno = 1;
+  int fontno = 1;
+  font_family *prev_family;
+  font_family *family;
+  int space_size = 12;
+  int sentence_space_size = 12;
+  int adjust_mode = ADJUST_BOTH;
+  int fill = 1;
+  int interrupted = 0;
+  int prev_line_interrupted = 0;
+  int center_lines = 0;
+  int right_justify_lines = 0;
+  vunits prev_vertical_spacing;
+  vunits vertical_spacing;
+  vunits prev_post_vertical_spacing;
+  vunits post_vertical_spacing;
+  int prev_line_spacing = 1;
+  int line_spacing = 1;
+  hunits prev_indent;
+  hunits indent;
+  hunits temporary_indent;
+  int have_temporary_indent = 0;
+  hunits saved_indent;
+  hunits target_text_length;
+  int pre_underline_fontno = 0;
+  int underline_lines = 0;
+  int underline_spaces = 0;
+  symbol input_trap;
+  int input_trap_count = 0;
+  int continued_input_trap = 0;
+  node *line = nullptr;
+  hunits prev_text_length;
+  hunits width_total;
+  int space_total = 0;
+  hunits input_line_start;
+  node *tab_contents = nullptr;
+  hunits tab_width;
+  hunits tab_distance;
+  int line_tabs = 0;
+  tab_type current_tab = TAB_NONE;
+  node *leader_node = nullptr;
+  charinfo *tab_char = nullptr;
+  charinfo *leader_char = nullptr;
+  int current_field = 0;
+  hunits field_distance;
+  hunits pre_field_width;
+  int field_spaces = 0;
+  int tab_field_spaces = 0;
+  int tab_precedes_field = 0;
+  int discarding = 0;
+  int spread_flag = 0;
+  unsigned margin_character_flags = 0;
+  node *margin_character_node = nullptr;
+  hunits margin_character_distance;
+  node *numbering_nodes = nullptr;
+  hunits line_number_digit_width;
+  int number_text_separation = 1;
+  int line_number_indent = 0;
+  int line_number_multiple = 1;
+  int no_number_count = 0;
+  unsigned hyphenation_flags = 1;
+  int hyphen_line_count = 0;
+  int hyphen_line_max = -1;
+  hunits hyphenation_space;
+  hunits hyphenation_margin;
+  int composite = 0;
+  pending_output_line *pending_lines = nullptr;
+  color *glyph_color;
+  color *prev_glyph_color;
+  color *fill_color;
+  color *prev_fill_color;
+  int seen_space = 0;
+  int seen_eol = 0;
+  int suppress_next_eol = 0;
+  int seen_break = 0;
+  tab_stops tabs;
+  symbol name;
+  unsigned char control_char = '.';
+  unsigned char no_break_control_char = '\'';
+  charinfo *hyphen_indicator_char = nullptr;
+
+  breakpoint *choose_breakpoint();
+  void hyphenate_line(int start_here = 0);
+  void output_line(node *n, hunits width, int was_centered);
+  void remove_trailing_discardables();
+  void add_line_number(node **np, hunits *widthp);
+  void add_margin_character(node **np, hunits *widthp);
+  void set_next_line_indent();
+  void check_font();
+};
+
+extern environment *curenv;
+
+void init_environments();
+void init_env_requests();
+
+// The font family that new environments start with ("T").
+extern symbol default_family;
+// The number of the next numbered line (register "ln").
+extern int next_line_number;
+// Warn when adjusting adds more ems per space than this; negative: never.
+extern double spread_limit;
+
+// A device control "x u 1" or "x u 0" for continuous underlining.
+node *do_underline_special(int underline_spaces);
+// Spreads `desired_space' over the stretchable spaces of a node list.
+void distribute_space(node *n, int nspaces, hunits desired_space,
+                      int force_reverse = 0);
+node *node_list_reverse(node *n);
+// A size in scaled points as decimal points, in a static buffer.
+const char *sptoa(int sp);
+void dump_kazel_state();
+
+#endif

@@ -1,0 +1,32 @@
+// Tab stops of an environment.
+#ifndef KAZEL_TABS_H
+#define KAZEL_TABS_H
+
+#include "units.h"
+
+enum tab_type { TAB_NONE = 0, TAB_LEFT = 1, TAB_CENTER = 2, TAB_RIGHT = 3 };
+
+struct tab;
+
+// Stops in increasing order from the start of the line, then stops that
+// repeat from the last of them with the period of the last repeated stop.
+class tab_stops {
+public:
+  tab_stops();
+  tab_stops(hunits distance, tab_type type);
+  tab_stops(const tab_stops &);
+  tab_stops &operator=(const tab_stops &);
+  ~tab_stops();
+  void clear();
+  void add_tab(hunits pos, tab_type type, int repeated);
+  tab_type distance_to_next_tab(hunits curpos, hunits *distance) const;
+  tab_type distance_to_next_tab(hunits curpos, hunits *distance,
+                                hunits *nextpos) const;
+  const char *to_string() const;
+
+private:
+  tab *initial_list = nullptr;
+  tab *repeated_list = nullptr;
+};
+
+#endif
