@@ -1,0 +1,47 @@
+// Internal character codes: stored in macro bodies in place of escape
+// sequences and pushed as input by the formatter itself. All of them are
+// control characters or invalid input characters, so input text cannot
+// forge them.
+#ifndef KAZEL_INPUT_CODES_H
+#define KAZEL_INPUT_CODES_H
+
+enum {
+  LEADER_CODE = 001,
+  BACKSPACE_CODE = 010,
+  TAB_CODE = 011,
+  ESCAPE_QUESTION = 015,
+  BEGIN_TRAP = 016,
+  END_TRAP = 017,
+  PAGE_EJECTOR = 020,
+  ESCAPE_NEWLINE = 021,
+  ESCAPE_AMPERSAND = 022,
+  ESCAPE_UNDERSCORE = 023,
+  ESCAPE_BAR = 024,
+  ESCAPE_CIRCUMFLEX = 025,
+  ESCAPE_LEFT_BRACE = 026,
+  ESCAPE_RIGHT_BRACE = 027,
+  ESCAPE_LEFT_QUOTE = 030,
+  ESCAPE_RIGHT_QUOTE = 031,
+  ESCAPE_HYPHEN = 032,
+  ESCAPE_BANG = 033,
+  ESCAPE_c = 034,
+  ESCAPE_e = 035,
+  ESCAPE_PERCENT = 036,
+  ESCAPE_SPACE = 037,
+  TITLE_REQUEST = 0200,
+  COPY_FILE_REQUEST = 0201,
+  TRANSPARENT_FILE_REQUEST = 0202,
+  ESCAPE_E = 0204,
+  LAST_PAGE_EJECTOR = 0205,
+  ESCAPE_RIGHT_PARENTHESIS = 0206,
+  ESCAPE_TILDE = 0207,
+  ESCAPE_COLON = 0210,
+  PUSH_VEMTA_MODE = 0211,
+  PUSH_COMP_MODE = 0212,
+  POP_VEMTACOMP_MODE = 0213,
+  BEGIN_QUOTE = 0214,
+  END_QUOTE = 0215,
+  DOUBLE_QUOTE = 0216,
+};
+
+#endif

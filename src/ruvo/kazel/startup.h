@@ -1,0 +1,32 @@
+// Start-up state of the formatter: command-line settings, the output page
+// list, the output-extent and bounding-box registers.
+#ifndef KAZEL_STARTUP_H
+#define KAZEL_STARTUP_H
+
+class search_path;
+
+extern int ascii_output_flag;
+extern int suppress_output_flag;
+extern int color_flag;
+extern int compatible_flag;
+extern int unsafe_flag;
+extern int is_html;
+extern int tcommand_flag;
+extern search_path *mac_path;
+extern search_path include_search_path;
+
+// 0: no -o limit; -1: some range is open-ended; else the last page wanted.
+extern int last_page_number;
+int in_output_page_list(int n);
+
+void check_output_limits(int x, int y);
+void reset_output_registers();
+void get_output_registers(int *minx, int *miny, int *maxx, int *maxy);
+void assign_registers(int llx, int lly, int urx, int ury);
+extern int system_status;
+
+void set_string(const char *name, const char *value);
+int evaluate_expression(const char *text, int *result);
+void init_input_requests();
+
+#endif

@@ -1,0 +1,139 @@
+// Tokens: the units in which the main loop and the request handlers read
+// their input, the copy-mode reader and the readers of names.
+#ifndef KAZEL_TOKEN_H
+#define KAZEL_TOKEN_H
+
+#include "symbol.h"
+#include "units.h"
+
+class node;
+class charinfo;
+class macro;
+
+enum token_type {
+  TOKEN_BACKSPACE,
+  TOKEN_BEGIN_TRAP,
+  TOKEN_CHAR,
+  TOKEN_DUMMY,
+  TOKEN_EMPTY,
+  TOKEN_END_TRAP,
+  TOKEN_ESCAPE,
+  TOKEN_HYPHEN_INDICATOR,
+  TOKEN_INTERRUPT,
+  TOKEN_ITALIC_CORRECTION,
+  TOKEN_LEADER,
+  TOKEN_LEFT_BRACE,
+  TOKEN_MARK_INPUT,
+  TOKEN_NEWLINE,
+  TOKEN_NODE,
+  TOKEN_NUMBERED_CHAR,
+  TOKEN_PAGE_EJECTOR,
+  TOKEN_REQUEST,
+  TOKEN_RIGHT_BRACE,
+  TOKEN_SPACE,
+  TOKEN_SPECIAL,
+  TOKEN_SPREAD,
+  TOKEN_STRETCHABLE_SPACE,
+  TOKEN_UNSTRETCHABLE_SPACE,
+  TOKEN_TAB,
+  TOKEN_TRANSPARENT,
+  TOKEN_TRANSPARENT_DUMMY,
+  TOKEN_ZERO_WIDTH_BREAK,
+  TOKEN_EOF,
+};
+
+class token {
+  void next_escape(int cc);
+  bool classify_plain(int cc, node *n);
+public:
+  symbol nm;
+  node *nd = nullptr;
+  unsigned char c = 0;
+  int val = 0;
+  units dim = 0;
+  token_type type = TOKEN_EMPTY;
+
+  token() = default;
+  ~token();
+  token(const token &);
+  token &operator=(const token &);
+
+  void next();
+  void skip();
+  void make_space() { type = TOKEN_SPACE; }
+  void make_newline() { type = TOKEN_NEWLINE; }
+
+  int eof() const { return type == TOKEN_EOF; }
+  int newline() const { return type == TOKEN_NEWLINE; }
+  int space() const { return type == TOKEN_SPACE; }
+  int white_space() const { return type == TOKEN_SPACE || type == TOKEN_TAB; }
+  int special() const { return type == TOKEN_SPECIAL; }
+  int nspaces() const { return type == TOKEN_SPACE; }
+  int backspace() const { return type == TOKEN_BACKSPACE; }
+  int leader() const { return type == TOKEN_LEADER; }
+  int tab() const { return type == TOKEN_TAB; }
+  int zero_width_break() const { return type == TOKEN_ZERO_WIDTH_BREAK; }
+  int hyphen_indicator() const { return type == TOKEN_HYPHEN_INDICATOR; }
+  int unstretchable_space() const { return type == TOKEN_UNSTRETCHABLE_SPACE; }
+  int stretchable_space() const { return type == TOKEN_STRETCHABLE_SPACE; }
+  int transparent_dummy() const { return type == TOKEN_TRANSPARENT_DUMMY; }
+  int dummy() const { return type == TOKEN_DUMMY; }
+  int left_brace() const { return type == TOKEN_LEFT_BRACE; }
+  int right_brace() const { return type == TOKEN_RIGHT_BRACE; }
+  int page_ejector() const { return type == TOKEN_PAGE_EJECTOR; }
+  int transparent() const { return type == TOKEN_TRANSPARENT; }
+  int is_node() const { return type == TOKEN_NODE; }
+  int request() const { return type == TOKEN_REQUEST; }
+  int begin_trap() const { return type == TOKEN_BEGIN_TRAP; }
+  int end_trap() const { return type == TOKEN_END_TRAP; }
+  int mark_input() const { return type == TOKEN_MARK_INPUT; }
+  int italic_correction() const { return type == TOKEN_ITALIC_CORRECTION; }
+  int spread() const { return type == TOKEN_SPREAD; }
+  int interrupt() const { return type == TOKEN_INTERRUPT; }
+  int escape() const { return type == TOKEN_ESCAPE; }
+  int numbered_char() const { return type == TOKEN_NUMBERED_CHAR; }
+  unsigned char ch() const { return type == TOKEN_CHAR ? c : 0; }
+
+  int operator==(const token &) const;
+  int operator!=(const token &t) const { return !(*this == t); }
+  int delimiter(int report = 0);
+  const char *description();
+
+  // Character handling, implemented with the character tables.
+  charinfo *get_char(int required = 0);
+  int add_to_node_list(node **);
+  void process();
+};
+
+extern token tok;
+
+// Copy mode: returns a character or internal code, 0 for a node (stored
+// through nd), or EOF.
+int get_copy(node **nd, int defining = 0, int handle_escape_E = 0);
+
+enum read_mode { ALLOW_EMPTY, WITH_ARGS, NO_ARGS };
+
+extern int have_string_arg;
+
+void skip_line();
+int has_arg();
+symbol get_name(int required = 0);
+symbol get_long_name(int required = 0);
+symbol do_get_long_name(int required, char end);
+void empty_name_warning(int required);
+void non_empty_name_warning();
+
+int get_char_for_escape_name(int allow_space = 0);
+symbol read_two_char_escape_name();
+symbol read_long_escape_name(read_mode mode = NO_ARGS);
+symbol read_escape_name(read_mode mode = NO_ARGS);
+symbol read_increment_and_escape_name(int *incp);
+
+// The printable text of an input code (escape codes as their escape).
+const char *asciify(int c);
+// A description of an input character for messages.
+const char *input_char_description(int c);
+
+void compatible();  // the `cp' request
+
+#endif

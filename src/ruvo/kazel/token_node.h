@@ -1,0 +1,33 @@
+// Nodes of the input reader: a token pushed back into the input, and a raw
+// character that reappears when written into a macro.
+#ifndef KAZEL_TOKEN_NODE_H
+#define KAZEL_TOKEN_NODE_H
+
+#include "node.h"
+#include "token.h"
+
+class token_node : public node {
+public:
+  token tk;
+  explicit token_node(const token &t);
+  node *copy() override;
+  int force_tprint() override;
+  int is_tag() override;
+  token_node *get_token_node() override;
+  int same(node *) override;
+  const char *type() override;
+};
+
+class non_interpreted_char_node : public node {
+  unsigned char c;
+public:
+  explicit non_interpreted_char_node(unsigned char);
+  node *copy() override;
+  int force_tprint() override;
+  int is_tag() override;
+  int interpret(macro *) override;
+  int same(node *) override;
+  const char *type() override;
+};
+
+#endif
