@@ -5,7 +5,8 @@
 
 typedef int units;
 
-// Device parameters, set at start-up from the device description.
+// Device parameters, set at start-up from the device description (and
+// defined there).
 extern int units_per_inch;  // basic units per inch
 extern int hresolution;     // horizontal step in basic units (1 until set)
 extern int vresolution;     // vertical step in basic units (1 until set)
