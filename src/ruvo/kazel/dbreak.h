@@ -1,0 +1,39 @@
+// Discretionary breaks: the material of a line with and without a break.
+#ifndef KAZEL_DBREAK_H
+#define KAZEL_DBREAK_H
+
+#include "node.h"
+
+class dbreak_node : public node {
+public:
+  node *none;  // printed when the line is not broken here (newest first)
+  node *pre;   // ends the line when it is broken here
+  node *post;  // begins the next line when it is broken here, or null
+
+  dbreak_node(node *n, node *p, statem *s = nullptr, int divlevel = 0,
+              node *x = nullptr);
+  ~dbreak_node() override;
+
+  node *copy() override;
+  hunits width() override;
+  node *last_char_node() override;
+  hunits italic_correction() override;
+  hunits subscript_correction() override;
+  int ends_sentence() override;
+  node *merge_glyph_node(glyph_node *gn) override;
+  node *add_discretionary_hyphen() override;
+  breakpoint *get_breakpoints(hunits wd, int ns, breakpoint *rest = nullptr,
+                              int is_inner = 0) override;
+  int nbreaks() override;
+  void split(int where, node **prep, node **postp) override;
+  hyphenation_type get_hyphenation_type() override;
+  void ascii_print(ascii_output_file *ascii) override;
+  void asciify(macro *m) override;
+  void tprint(kazel_output_file *out) override;
+  int same(node *nd) override;
+  const char *type() override;
+  int force_tprint() override;
+  int is_tag() override;
+};
+
+#endif

@@ -1,0 +1,65 @@
+// The table of mounted fonts, font families and translations, the font
+// requests and the environment's width functions.
+#ifndef KAZEL_FONTTABLE_H
+#define KAZEL_FONTTABLE_H
+
+#include "symbol.h"
+#include "tfont.h"
+#include "units.h"
+
+class environment;
+class charinfo;
+
+// A family name and its resolution of style positions to font positions.
+class font_family {
+public:
+  int *map;      // for each position the resolved font position, or -1
+  int map_size;
+  symbol nm;
+
+  explicit font_family(symbol s);
+  ~font_family();
+  font_family(const font_family &) = delete;
+  font_family &operator=(const font_family &) = delete;
+
+  int make_definite(int fontno);
+  // Forgets every family's resolutions of and to position n.
+  static void invalidate_fontno(int n);
+};
+
+extern font_info **font_table;
+extern int font_table_size;
+extern special_font_list *global_special_fonts;
+extern int global_ligature_mode;  // 0 none, 1 all, 2 two-character only
+extern int global_kern_mode;      // 0 or 1
+extern charinfo *soft_hyphen_char;
+
+int mount_font(int n, symbol name, symbol external_name = NULL_SYMBOL);
+int mount_font_no_translate(int n, symbol name, symbol external_name,
+                            int check_only = 0);
+void mount_style(int n, symbol name);
+int check_style(symbol s);
+int check_font(symbol family, symbol name);
+symbol get_font_translation(symbol nm);
+font_family *lookup_family(symbol nm);
+int symbol_fontno(symbol s);
+int next_available_font_position();
+int is_good_fontno(int n);
+int get_underline_fontno();
+int get_bold_fontno(int n);
+symbol get_font_name(int fontno, environment *env);
+symbol get_style_name(int fontno);
+int get_fontno();  // reads a font argument of a request
+
+// The current family's position for the environment's font; -1 for none.
+int env_definite_font(environment *env);
+hunits env_space_width(environment *env);
+hunits env_sentence_space_width(environment *env);
+hunits env_narrow_space_width(environment *env);
+hunits env_half_narrow_space_width(environment *env);
+hunits env_digit_width(environment *env);
+int env_get_zoom(environment *env);
+
+void init_node_requests();
+
+#endif

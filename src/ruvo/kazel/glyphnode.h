@@ -1,0 +1,130 @@
+// Glyph nodes and the nodes that two merged glyphs become: ligatures and
+// kern pairs.
+#ifndef KAZEL_GLYPHNODE_H
+#define KAZEL_GLYPHNODE_H
+
+#include <cstddef>
+
+#include "node.h"
+
+// A node standing for one character.
+class charinfo_node : public node {
+public:
+  charinfo *ci;
+
+  charinfo_node(charinfo *c, statem *s, int divlevel, node *x = nullptr);
+  int ends_sentence() override;
+  int overlaps_horizontally() override;
+  int overlaps_vertically() override;
+};
+
+class glyph_node : public charinfo_node {
+public:
+  tfont *tf;
+  color *gcol;
+  color *fcol;
+  hunits wid;
+
+  glyph_node(charinfo *c, tfont *t, color *gc, color *fc,
+             statem *s = nullptr, int divlevel = 0, node *x = nullptr);
+  glyph_node(charinfo *c, tfont *t, color *gc, color *fc, hunits w,
+             statem *s = nullptr, int divlevel = 0, node *x = nullptr);
+
+  // Glyph nodes come from a pool of blocks that is never given back.
+  static void *operator new(std::size_t n);
+  static void operator delete(void *p);
+
+  node *copy() override;
+  hunits width() override;
+  void vertical_extent(vunits *min, vunits *max) override;
+  hunits skew() override;
+  hunits subscript_correction() override;
+  hunits italic_correction() override;
+  hunits left_italic_correction() override;
+  int character_type() override;
+  units size() override;
+  node *last_char_node() override;
+  tfont *get_tfont() override;
+  color *get_glyph_color() override;
+  color *get_fill_color() override;
+  hyphenation_type get_hyphenation_type() override;
+  hyphen_list *get_hyphen_list(hyphen_list *tail, int *count) override;
+  node *add_self(node *n, hyphen_list **p) override;
+  node *merge_self(node *nd) override;
+  node *merge_glyph_node(glyph_node *gn) override;
+  void ascii_print(ascii_output_file *ascii) override;
+  void asciify(macro *m) override;
+  void tprint(kazel_output_file *out) override;
+  void zero_width_tprint(kazel_output_file *out) override;
+  void debug_node() override;
+  int same(node *nd) override;
+  const char *type() override;
+  int force_tprint() override;
+  int is_tag() override;
+
+  // Nodes in the free list (the pool); for tests of the pool.
+  static std::size_t pool_free_count();
+  static std::size_t pool_block_count();
+
+private:
+  static glyph_node *free_list;
+};
+
+class ligature_node : public glyph_node {
+public:
+  node *n1;  // the first node replaced; owned
+  node *n2;  // the second node replaced; owned
+
+  ligature_node(charinfo *c, tfont *t, color *gc, color *fc, node *gn1,
+                node *gn2, statem *s = nullptr, int divlevel = 0,
+                node *x = nullptr);
+  ligature_node(charinfo *c, tfont *t, color *gc, color *fc, hunits w,
+                node *gn1, node *gn2, statem *s = nullptr, int divlevel = 0,
+                node *x = nullptr);
+  ~ligature_node() override;
+
+  // Larger than a glyph node: the ordinary allocator.
+  static void *operator new(std::size_t n) { return ::operator new(n); }
+  static void operator delete(void *p) { ::operator delete(p); }
+
+  node *copy() override;
+  hyphen_list *get_hyphen_list(hyphen_list *tail, int *count) override;
+  node *add_self(node *n, hyphen_list **p) override;
+  void ascii_print(ascii_output_file *ascii) override;
+  void asciify(macro *m) override;
+  int same(node *nd) override;
+  const char *type() override;
+};
+
+class kern_pair_node : public node {
+public:
+  hunits amount;  // added between the two nodes
+  node *n1;       // owned
+  node *n2;       // owned
+
+  kern_pair_node(hunits n, node *first, node *second, statem *s = nullptr,
+                 int divlevel = 0, node *x = nullptr);
+  ~kern_pair_node() override;
+
+  node *copy() override;
+  hunits width() override;
+  void vertical_extent(vunits *min, vunits *max) override;
+  hunits italic_correction() override;
+  hunits subscript_correction() override;
+  node *last_char_node() override;
+  int ends_sentence() override;
+  node *merge_glyph_node(glyph_node *gn) override;
+  node *add_discretionary_hyphen() override;
+  hyphenation_type get_hyphenation_type() override;
+  hyphen_list *get_hyphen_list(hyphen_list *tail, int *count) override;
+  node *add_self(node *n, hyphen_list **p) override;
+  void ascii_print(ascii_output_file *ascii) override;
+  void asciify(macro *m) override;
+  void tprint(kazel_output_file *out) override;
+  int same(node *nd) override;
+  const char *type() override;
+  int force_tprint() override;
+  int is_tag() override;
+};
+
+#endif

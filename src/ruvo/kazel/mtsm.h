@@ -1,0 +1,133 @@
+// The formatting state that the HTML device is told about: snapshots
+// attached to nodes, and the tracker that writes their changes.
+#ifndef KAZEL_MTSM_H
+#define KAZEL_MTSM_H
+
+#include <cstdio>
+
+#include "stringclass.h"
+#include "units.h"
+
+enum bool_value_state { MTSM_EOL, MTSM_BR, LAST_BOOL };
+enum int_value_state { MTSM_FI, MTSM_RJ, MTSM_CE, MTSM_SP, LAST_INT };
+enum units_value_state { MTSM_IN, MTSM_LL, MTSM_PO, MTSM_TI, LAST_UNITS };
+enum string_value_state { MTSM_TA, LAST_STRING };
+
+struct int_value {
+  int value = 0;
+  int is_known = 0;
+
+  void set(int v) { value = v; is_known = 1; }
+  void unset() { is_known = 0; }
+  void set_if_unknown(int v) { if (!is_known) set(v); }
+  int differs(const int_value &compare) const
+  {
+    return compare.is_known && (!is_known || value != compare.value);
+  }
+  void diff(FILE *fp, const char *s, const int_value &compare);
+};
+
+struct bool_value : int_value {
+  void diff(FILE *fp, const char *s, const bool_value &compare);
+};
+
+struct units_value : int_value {
+  void set(hunits v) { int_value::set(v.to_units()); }
+};
+
+struct string_value {
+  string value;
+  int is_known = 0;
+
+  void set(const string &v) { value = v; is_known = 1; }
+  void unset() { is_known = 0; }
+  int differs(const string_value &compare) const
+  {
+    return compare.is_known && (!is_known || value != compare.value);
+  }
+  void diff(FILE *fp, const char *s, const string_value &compare);
+};
+
+// One formatting state; copied whole, never shared.
+class statem {
+public:
+  int issue_no;
+  bool_value bool_values[LAST_BOOL];
+  int_value int_values[LAST_INT];
+  units_value units_values[LAST_UNITS];
+  string_value string_values[LAST_STRING];
+
+  statem();
+  explicit statem(statem *copy);
+
+  void add_tag(int_value_state t, int v);
+  void add_tag(units_value_state t, hunits v);
+  void add_tag(bool_value_state t);
+  void add_tag(string_value_state t, string v);
+  void add_tag_if_unknown(int_value_state t, int v);
+  void add_tag_ta();
+  void sub_tag_ce();
+  void flush(FILE *fp, statem *compare);
+  void display_state();
+  void update(statem *older, statem *newer, int_value_state t);
+  void update(statem *older, statem *newer, bool_value_state t);
+  void update(statem *older, statem *newer, units_value_state t);
+  void update(statem *older, statem *newer, string_value_state t);
+};
+
+// Which values of each kind a diversion has set.
+class state_set {
+public:
+  int boolset = 0;
+  int intset = 0;
+  int unitsset = 0;
+  int stringset = 0;
+
+  void incl(bool_value_state b) { boolset |= 1 << int(b); }
+  void incl(int_value_state i) { intset |= 1 << int(i); }
+  void incl(units_value_state u) { unitsset |= 1 << int(u); }
+  void incl(string_value_state s) { stringset |= 1 << int(s); }
+  void excl(bool_value_state b) { boolset &= ~(1 << int(b)); }
+  void excl(int_value_state i) { intset &= ~(1 << int(i)); }
+  void excl(units_value_state u) { unitsset &= ~(1 << int(u)); }
+  void excl(string_value_state s) { stringset &= ~(1 << int(s)); }
+  int is_in(bool_value_state b) const { return (boolset >> int(b)) & 1; }
+  int is_in(int_value_state i) const { return (intset >> int(i)) & 1; }
+  int is_in(units_value_state u) const { return (unitsset >> int(u)) & 1; }
+  int is_in(string_value_state s) const { return (stringset >> int(s)) & 1; }
+  int is_empty() const
+  {
+    return !boolset && !intset && !unitsset && !stringset;
+  }
+};
+
+// The states pushed for diversions, innermost first.
+struct stack {
+  stack *next;
+  statem *state;  // owned
+
+  stack(statem *s, stack *n) : next(n), state(s) {}
+  ~stack();
+};
+
+class mtsm {
+public:
+  mtsm();
+  ~mtsm();
+  mtsm(const mtsm &) = delete;
+  mtsm &operator=(const mtsm &) = delete;
+
+  void push_state(statem *n);
+  void pop_state();
+  int changed(statem *s);
+  void flush(FILE *fp, statem *s, string tag_list);
+  void add_tag(FILE *fp, string s);
+
+private:
+  void inherit(statem *s, int reset_bool);
+
+  statem *driver;  // what the driver was last told
+  stack *sp = nullptr;
+};
+
+#endif

@@ -1,0 +1,139 @@
+// Horizontal spaces of a line and the vertical spaces and file copies
+// that a diversion stores.
+#ifndef KAZEL_SPACE_H
+#define KAZEL_SPACE_H
+
+#include "node.h"
+#include "symbol.h"
+
+// The widths of one input space that a word space stands for.
+struct width_list {
+  hunits width;
+  hunits sentence_width;
+  width_list *next = nullptr;
+
+  width_list(hunits w, hunits s) : width(w), sentence_width(s) {}
+  explicit width_list(const width_list *w)
+    : width(w->width), sentence_width(w->sentence_width) {}
+};
+
+class space_node : public node {
+public:
+  hunits n;               // the current width
+  char set;               // fixed: neither stretched nor discarded
+  char was_escape_colon;  // the zero-width break point escape
+  color *col;             // fill colour; shared
+
+  space_node(hunits nn, color *c, node *x = nullptr)
+    : node(x), n(nn), set(0), was_escape_colon(0), col(c) {}
+  space_node(hunits nn, int s, int flag, color *c, statem *st = nullptr,
+             int divlevel = 0, node *x = nullptr)
+    : node(x, st, divlevel), n(nn), set(s), was_escape_colon(flag), col(c) {}
+
+  node *copy() override;
+  hunits width() override;
+  int nspaces() override;
+  int merge_space(hunits h, hunits sw, hunits ssw) override;
+  void spread_space(int *n_spaces, hunits *desired_space) override;
+  void freeze_space() override;
+  void is_escape_colon() override;
+  int discardable() override;
+  hyphenation_type get_hyphenation_type() override;
+  breakpoint *get_breakpoints(hunits wd, int ns, breakpoint *rest = nullptr,
+                              int is_inner = 0) override;
+  int nbreaks() override;
+  void split(int where, node **prep, node **postp) override;
+  void ascii_print(ascii_output_file *ascii) override;
+  void asciify(macro *m) override;
+  void tprint(kazel_output_file *out) override;
+  int same(node *nd) override;
+  const char *type() override;
+  int force_tprint() override;
+  int is_tag() override;
+};
+
+// A space between words of input text.
+class word_space_node : public space_node {
+public:
+  width_list *orig_width;  // owned, one entry per input space
+  unsigned char unformat;
+
+  word_space_node(hunits d, color *c, width_list *w, node *x = nullptr)
+    : space_node(d, c, x), orig_width(w), unformat(0) {}
+  word_space_node(hunits d, int s, color *c, width_list *w, int flag,
+                  statem *st = nullptr, int divlevel = 0, node *x = nullptr)
+    : space_node(d, s, 0, c, st, divlevel, x), orig_width(w),
+      unformat(flag) {}
+  ~word_space_node() override;
+
+  node *copy() override;
+  int merge_space(hunits h, hunits sw, hunits ssw) override;
+  int set_unformat_flag() override;
+  void asciify(macro *m) override;
+  int reread(int *bolp) override;
+  void tprint(kazel_output_file *out) override;
+  int same(node *nd) override;
+  const char *type() override;
+};
+
+// A space that adjusting may widen but that never breaks the line.
+class unbreakable_space_node : public word_space_node {
+public:
+  unbreakable_space_node(hunits d, color *c, node *x = nullptr)
+    : word_space_node(d, c, nullptr, x) {}
+  unbreakable_space_node(hunits d, int s, color *c, statem *st = nullptr,
+                         int divlevel = 0, node *x = nullptr)
+    : word_space_node(d, s, c, nullptr, 0, st, divlevel, x) {}
+
+  node *copy() override;
+  int merge_space(hunits h, hunits sw, hunits ssw) override;
+  breakpoint *get_breakpoints(hunits wd, int ns, breakpoint *rest = nullptr,
+                              int is_inner = 0) override;
+  int nbreaks() override;
+  void split(int where, node **prep, node **postp) override;
+  hyphenation_type get_hyphenation_type() override;
+  hyphen_list *get_hyphen_list(hyphen_list *tail, int *count) override;
+  node *add_self(node *nd, hyphen_list **p) override;
+  void asciify(macro *m) override;
+  int reread(int *bolp) override;
+  void tprint(kazel_output_file *out) override;
+  int same(node *nd) override;
+  const char *type() override;
+};
+
+class diverted_space_node : public node {
+public:
+  vunits n;
+
+  diverted_space_node(vunits d, node *x = nullptr) : node(x), n(d) {}
+  diverted_space_node(vunits d, statem *s, int divlevel, node *x = nullptr)
+    : node(x, s, divlevel), n(d) {}
+
+  node *copy() override;
+  int reread(int *bolp) override;
+  int same(node *nd) override;
+  const char *type() override;
+  int force_tprint() override;
+  int is_tag() override;
+};
+
+class diverted_copy_file_node : public node {
+public:
+  symbol filename;
+  vunits n;  // unused
+
+  diverted_copy_file_node(symbol s, node *x = nullptr)
+    : node(x), filename(s) {}
+  diverted_copy_file_node(symbol s, statem *st, int divlevel,
+                          node *x = nullptr)
+    : node(x, st, divlevel), filename(s) {}
+
+  node *copy() override;
+  int reread(int *bolp) override;
+  int same(node *nd) override;
+  const char *type() override;
+  int force_tprint() override;
+  int is_tag() override;
+};
+
+#endif

@@ -1,0 +1,165 @@
+// Fonts in use: mounted font positions and fonts at a size.
+#ifndef KAZEL_TFONT_H
+#define KAZEL_TFONT_H
+
+#include "env.h"
+#include "symbol.h"
+#include "units.h"
+
+class charinfo;
+class font;
+
+enum constant_space_type {
+  CONSTANT_SPACE_NONE,
+  CONSTANT_SPACE_RELATIVE,  // 36ths of the current type size
+  CONSTANT_SPACE_ABSOLUTE   // basic units
+};
+
+// Track kerning: an amount at a minimum size and one at a maximum size,
+// interpolated in between.
+struct track_kerning_function {
+  int non_zero = 0;     // 0: off
+  units min_size = 0;   // scaled points
+  hunits min_amount;
+  units max_size = 0;   // scaled points
+  hunits max_amount;
+
+  track_kerning_function() = default;
+  track_kerning_function(units min_s, hunits min_a, units max_s,
+                         hunits max_a);
+  int operator==(const track_kerning_function &tk) const;
+  int operator!=(const track_kerning_function &tk) const;
+  hunits compute(int point_size) const;
+};
+
+struct conditional_bold {
+  conditional_bold *next;
+  int fontno;     // the position whose glyphs are emboldened
+  hunits offset;
+
+  conditional_bold(int f, hunits h, conditional_bold *x)
+    : next(x), fontno(f), offset(h) {}
+};
+
+struct special_font_list {
+  int n;  // a font position
+  special_font_list *next;
+};
+
+class tfont;
+
+// One mounted font position: a font or a style.
+class font_info {
+public:
+  font_info(symbol nm, int n, symbol enm, font *f);
+  ~font_info();
+  font_info(const font_info &) = delete;
+  font_info &operator=(const font_info &) = delete;
+
+  tfont *get_tfont(font_size fs, int height, int slant, int fontno);
+  void set_bold(hunits offset);
+  void unbold();
+  int get_bold(hunits *res);
+  void set_conditional_bold(int fontno, hunits offset);
+  void conditional_unbold(int fontno);
+  void set_constant_space(constant_space_type type, units x);
+  void set_track_kern(track_kerning_function &tk);
+  void set_zoom(int zoom);
+  int get_zoom();
+  void flush();
+  int is_named(symbol s) const { return internal_name == s; }
+  symbol get_name() const { return internal_name; }
+  int is_style() const { return fm == nullptr; }
+  int is_special();
+  int contains(charinfo *ci);
+  hunits get_space_width(font_size fs, int space_size);
+  hunits get_narrow_space_width(font_size fs);
+  hunits get_half_narrow_space_width(font_size fs);
+
+  special_font_list *sf = nullptr;  // searched for missing glyphs
+
+private:
+  hunits constant_width(font_size fs) const;
+
+  tfont *last_tfont = nullptr;
+  int number;
+  font_size last_size;
+  int last_height = 0;
+  int last_slant = 0;
+  symbol internal_name;
+  symbol external_name;
+  font *fm;
+  char is_bold = 0;
+  hunits bold_offset;
+  track_kerning_function track_kern;
+  constant_space_type is_constant_spaced = CONSTANT_SPACE_NONE;
+  units constant_space = 0;
+  int last_ligature_mode = 1;
+  int last_kern_mode = 1;
+  conditional_bold *cond_bold_list = nullptr;
+};
+
+class tfont_spec {
+protected:
+  symbol name;
+  int input_position;
+  font *fm;
+  font_size size;
+  char is_bold = 0;
+  char is_constant_spaced = 0;
+  int ligature_mode = 1;
+  int kern_mode = 1;
+  hunits bold_offset;
+  hunits track_kern;
+  hunits constant_space_width;
+  int height;
+  int slant;
+
+public:
+  tfont_spec(symbol nm, int pos, font *f, font_size s, int h, int sl);
+  int operator==(const tfont_spec &spec) const;
+  tfont_spec plain() const;
+  unsigned hash() const;
+  friend class font_info;
+};
+
+// A font at a size: immutable and shared; equal specifications give the
+// same object, so pointer equality is specification equality.
+class tfont : public tfont_spec {
+public:
+  explicit tfont(tfont_spec &spec);
+
+  hunits get_width(charinfo *c);
+  vunits get_char_height(charinfo *c);
+  vunits get_char_depth(charinfo *c);
+  hunits get_char_skew(charinfo *c);
+  hunits get_italic_correction(charinfo *c);
+  hunits get_left_italic_correction(charinfo *c);
+  hunits get_subscript_correction(charinfo *c);
+  int get_kern(charinfo *c1, charinfo *c2, hunits *res);
+  charinfo *get_lig(charinfo *c1, charinfo *c2);
+  int contains(charinfo *c);
+  int get_character_type(charinfo *c);
+  int get_bold(hunits *res);
+  int get_constant_space(hunits *res);
+  hunits get_track_kern() const { return track_kern; }
+  tfont *get_plain() { return plain_version; }
+  int get_height() const { return height; }
+  int get_slant() const { return slant; }
+  font_size get_size() const { return size; }
+  symbol get_name() const { return name; }
+  int get_input_position() const { return input_position; }
+  int get_zoom();
+
+  static tfont *tfont_list;  // every tfont made, newest first
+
+private:
+  tfont *next;
+  tfont *plain_version;
+  tfont *hash_next = nullptr;  // chain of one bucket of make_tfont's table
+  friend tfont *make_tfont(tfont_spec &spec);
+};
+
+tfont *make_tfont(tfont_spec &spec);
+
+#endif
