@@ -1,0 +1,77 @@
+// The abstract printer of the output drivers and the drawing state that
+// the intermediate output reader hands to it.
+#ifndef VEMTA_PRINTER_H
+#define VEMTA_PRINTER_H
+
+#include "color.h"
+#include "font.h"
+#include "glyph.h"
+
+// The reader's drawing state; printers read it during a call only.
+struct environment {
+  int fontno;   // font position selected with "f"; -1 before any
+  int size;     // type size in scaled points
+  int hpos;     // current position in basic units
+  int vpos;
+  int height;   // character height in scaled points; 0: same as size
+  int slant;    // character slant in degrees
+  color *col;   // glyph and line colour
+  color *fill;  // fill colour
+};
+
+struct font_pointer_list {
+  font *p;
+  font_pointer_list *next;
+
+  font_pointer_list(font *f, font_pointer_list *fp) : p(f), next(fp) {}
+};
+
+class printer {
+public:
+  // Highest font position that "x font" may fill.
+  static constexpr int MAX_FONT_POSITION = 65535;
+
+  printer();
+  virtual ~printer();
+  printer(const printer &) = delete;
+  printer &operator=(const printer &) = delete;
+
+  void load_font(int n, const char *nm);
+  void set_ascii_char(unsigned char c, const environment *env,
+                      int *widthp = 0);
+  void set_special_char(const char *nm, const environment *env,
+                        int *widthp = 0);
+  virtual void set_numbered_char(int n, const environment *env,
+                                 int *widthp = 0);
+  glyph *set_char_and_width(const char *nm, const environment *env,
+                            int *widthp, font **f);
+  font *get_font_from_index(int fontno);
+
+  virtual void draw(int code, int *p, int np, const environment *env);
+  virtual void change_color(const environment *env);
+  virtual void change_fill_color(const environment *env);
+  virtual void begin_page(int n) = 0;
+  virtual void end_page(int page_length) = 0;
+  virtual font *make_font(const char *nm);
+  virtual void end_of_line();
+  virtual void special(char *arg, const environment *env, char type = 'p');
+  virtual void devtag(char *arg, const environment *env, char type = 'p');
+
+protected:
+  font_pointer_list *font_list;
+  font **font_table;
+  int nfonts;
+
+private:
+  font *find_font(const char *nm);
+  font *font_at(int fontno);
+  void print_named(const char *nm, const environment *env, int *widthp,
+                   const char *name);
+  virtual void set_char(glyph *g, font *f, const environment *env, int w,
+                        const char *name) = 0;
+};
+
+// Supplied by each driver: a new printer for the device just loaded.
+printer *make_printer();
+
+#endif

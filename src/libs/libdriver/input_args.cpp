@@ -1,0 +1,232 @@
+// Byte input and argument syntax of the intermediate output.
+
+#include "input_args.h"
+
+#include "driver.h"
+
+namespace {
+
+StringBuf word_buf;
+StringBuf extended_buf;
+
+bool is_digit(Char c) { return c >= '0' && c <= '9'; }
+
+// Appends c to buf; a NUL byte would cut the text short and is dropped.
+void append_checked(StringBuf &buf, Char c)
+{
+  if (c == 0)
+    error("NUL character ignored");
+  else
+    buf.append(c);
+}
+
+// Reads the digits starting with c; *valuep gets their value, or -1 when
+// it exceeds INTARG_MAX.  Returns the character after the digits.
+Char read_digits(Char c, long long *valuep)
+{
+  long long value = 0;
+  for (; is_digit(c); c = get_char())
+    if (value >= 0) {
+      value = value * 10 + (int(c) - '0');
+      if (value > INTARG_MAX)
+        value = -1;
+    }
+  *valuep = value;
+  return c;
+}
+
+}  // namespace
+
+Char get_char()
+{
+  return getc_unlocked(current_file);
+}
+
+void unget_char(Char c)
+{
+  if (c != EOF && ungetc(c, current_file) == EOF)
+    fatal("could not unget character");
+}
+
+Char next_command()
+{
+  for (;;) {
+    Char c = get_char();
+    if (c == '\n')
+      current_lineno++;
+    else if (c == '#')
+      skip_line();
+    else if (!is_space_or_tab(c))
+      return c;
+  }
+}
+
+Char next_arg_begin()
+{
+  Char c = get_char();
+  while (is_space_or_tab(c))
+    c = get_char();
+  if (is_line_end(c))
+    error("missing argument");
+  return c;
+}
+
+Char get_char_arg()
+{
+  Char c = next_arg_begin();
+  if (c == '\n')
+    unget_char(c);
+  return c;
+}
+
+IntArg get_integer_arg()
+{
+  Char c = next_arg_begin();
+  bool negative = c == '-';
+  if (negative)
+    c = get_char();
+  if (!is_digit(c)) {
+    error("integer argument expected");
+    unget_char(c);
+    return 0;
+  }
+  long long value;
+  unget_char(read_digits(c, &value));
+  if (value < 0) {
+    error("integer argument too large");
+    return 0;
+  }
+  return IntArg(negative ? -value : value);
+}
+
+ColorArg get_color_arg()
+{
+  IntArg n = get_integer_arg();
+  if (n < 0 || ColorArg(n) > COLORARG_MAX) {
+    error("color component argument out of range");
+    return 0;
+  }
+  return ColorArg(n);
+}
+
+char *get_string_arg()
+{
+  word_buf.reset();
+  Char c = next_arg_begin();
+  for (; !is_space_or_tab(c) && !is_line_end(c); c = get_char())
+    append_checked(word_buf, c);
+  unget_char(c);
+  word_buf.append(0);
+  return word_buf.get_string();
+}
+
+char *get_extended_arg()
+{
+  extended_buf.reset();
+  Char c = get_char();
+  while (is_space_or_tab(c))
+    c = get_char();
+  for (; c != EOF; c = get_char()) {
+    if (c != '\n') {
+      append_checked(extended_buf, c);
+      continue;
+    }
+    current_lineno++;
+    c = get_char();
+    if (c != '+') {
+      unget_char(c);
+      break;
+    }
+    extended_buf.append('\n');
+  }
+  extended_buf.append(0);
+  return extended_buf.get_string();
+}
+
+IntArray get_possibly_integer_args()
+{
+  IntArray args;
+  Char c = get_char();
+  for (;;) {
+    while (is_space_or_tab(c))
+      c = get_char();
+    bool negative = false;
+    if (c == '-') {
+      Char next = get_char();
+      if (is_digit(next)) {
+        negative = true;
+        c = next;
+      } else {
+        unget_char(next);
+      }
+    }
+    if (is_digit(c)) {
+      long long value;
+      c = read_digits(c, &value);
+      if (value < 0) {
+        error("invalid integer argument, set to 0");
+        value = 0;
+      }
+      args.push_back(IntArg(negative ? -value : value));
+      if (is_space_or_tab(c))
+        continue;
+    }
+    if (c == '\n') {
+      unget_char(c);
+      return args;
+    }
+    if (c == EOF)
+      return args;
+    if (c == '#') {
+      skip_to_end_of_line();
+      return args;
+    }
+    if (!is_space_or_tab(c)) {
+      error("integer argument expected");
+      c = get_char();
+    }
+  }
+}
+
+void skip_line()
+{
+  Char c;
+  do
+    c = get_char();
+  while (!is_line_end(c));
+  if (c == '\n')
+    current_lineno++;
+}
+
+void skip_to_end_of_line()
+{
+  Char c;
+  do
+    c = get_char();
+  while (!is_line_end(c));
+  unget_char(c);
+}
+
+bool skip_line_checked()
+{
+  Char c = get_char();
+  while (is_space_or_tab(c))
+    c = get_char();
+  if (c == '\n') {
+    current_lineno++;
+    return true;
+  }
+  if (c == EOF)
+    return true;
+  skip_line();
+  return c == '#';
+}
+
+void skip_line_warn()
+{
+  if (!skip_line_checked()) {
+    current_lineno--;
+    warning("too many arguments on current line");
+    current_lineno++;
+  }
+}

@@ -1,0 +1,68 @@
+// The intermediate output reader's byte input and argument readers.
+#ifndef VEMTA_LIBDRIVER_INPUT_ARGS_H
+#define VEMTA_LIBDRIVER_INPUT_ARGS_H
+
+#include <stddef.h>
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+typedef int IntArg;
+typedef unsigned int ColorArg;
+
+constexpr IntArg INTARG_MAX = 2147483647;
+constexpr ColorArg COLORARG_MAX = 65536;
+
+// One input character: a byte value, or EOF at the end of the input.
+class Char {
+public:
+  constexpr Char() : data(0) {}
+  constexpr Char(int c) : data(c) {}
+  constexpr operator int() const { return data; }
+
+private:
+  int data;
+};
+
+typedef std::vector<IntArg> IntArray;
+
+// A reused buffer of the bytes of one word or extended argument; what it
+// hands out stays valid until the next argument is read.
+class StringBuf {
+public:
+  StringBuf() { data.reserve(128); }
+  void append(Char c) { data.push_back(char(int(c))); }
+  void reset() { data.clear(); }
+  bool is_empty() const { return data.empty(); }
+  char *get_string() { return data.data(); }
+
+private:
+  std::string data;
+};
+
+Char get_char();
+void unget_char(Char c);
+inline bool is_space_or_tab(Char c) { return c == ' ' || c == '\t'; }
+inline bool is_line_end(Char c) { return c == '\n' || c == EOF; }
+
+Char next_command();
+Char next_arg_begin();
+// An argument character for "c", the two-digit form, a drawing code or a
+// colour scheme: the line end after "missing argument" is put back.
+Char get_char_arg();
+IntArg get_integer_arg();
+ColorArg get_color_arg();
+// Both return a text in a buffer that the next call reuses.
+char *get_string_arg();
+char *get_extended_arg();
+IntArray get_possibly_integer_args();
+
+void skip_line();
+void skip_to_end_of_line();
+bool skip_line_checked();
+void skip_line_warn();
+inline void skip_line_D() { skip_line_warn(); }
+inline void skip_line_x() { skip_line_warn(); }
+
+#endif

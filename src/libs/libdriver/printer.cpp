@@ -1,0 +1,151 @@
+// The printer base: fonts of a document and glyph look-up.
+
+#include <string.h>
+
+#include "driver.h"
+
+printer::printer() : font_list(nullptr), font_table(nullptr), nfonts(0) {}
+
+printer::~printer()
+{
+  delete[] font_table;
+  while (font_list != nullptr) {
+    font_pointer_list *node = font_list;
+    font_list = node->next;
+    delete node->p;
+    delete node;
+  }
+  if (ferror(stdout) || fflush(stdout) < 0)
+    fatal("output error");
+}
+
+void printer::load_font(int n, const char *nm)
+{
+  if (n < 0 || n > MAX_FONT_POSITION) {
+    error("font position `%1' out of range", n);
+    return;
+  }
+  if (n >= nfonts) {
+    int new_nfonts;
+    if (nfonts == 0)
+      new_nfonts = n >= 10 ? n + 1 : 10;
+    else
+      new_nfonts = n >= 2 * nfonts ? n + 1 : 2 * nfonts;
+    font **new_table = new font *[new_nfonts]();
+    for (int i = 0; i < nfonts; i++)
+      new_table[i] = font_table[i];
+    delete[] font_table;
+    font_table = new_table;
+    nfonts = new_nfonts;
+  }
+  font_table[n] = find_font(nm);
+}
+
+font *printer::find_font(const char *nm)
+{
+  for (font_pointer_list *node = font_list; node != nullptr; node = node->next)
+    if (strcmp(node->p->get_name(), nm) == 0)
+      return node->p;
+  font *f = make_font(nm);
+  if (f == nullptr)
+    fatal("sorry, I can't continue");
+  font_list = new font_pointer_list(f, font_list);
+  return f;
+}
+
+font *printer::make_font(const char *nm)
+{
+  return font::load_font(nm);
+}
+
+// The font at the environment's position, or null after a message.
+font *printer::font_at(int fontno)
+{
+  if (fontno < 0 || fontno >= nfonts) {
+    error("bad font position `%1'", fontno);
+    return nullptr;
+  }
+  font *f = font_table[fontno];
+  if (f == nullptr)
+    error("no font mounted at `%1'", fontno);
+  return f;
+}
+
+font *printer::get_font_from_index(int fontno)
+{
+  if (fontno < 0 || fontno >= nfonts)
+    return nullptr;
+  return font_table[fontno];
+}
+
+glyph *printer::set_char_and_width(const char *nm, const environment *env,
+                                   int *widthp, font **f)
+{
+  glyph *g = name_to_glyph(nm);
+  *f = font_at(env->fontno);
+  if (*f == nullptr)
+    return nullptr;
+  if (!(*f)->contains(g)) {
+    if (nm[0] != '\0' && nm[1] == '\0')
+      error("font `%1' does not contain ascii character `%2'",
+            (*f)->get_name(), nm[0]);
+    else
+      error("font `%1' does not contain special character `%2'",
+            (*f)->get_name(), nm);
+    return nullptr;
+  }
+  int w = (*f)->get_width(g, env->size);
+  if (widthp != nullptr)
+    *widthp = w;
+  return g;
+}
+
+void printer::print_named(const char *nm, const environment *env,
+                          int *widthp, const char *name)
+{
+  int w;
+  font *f;
+  glyph *g = set_char_and_width(nm, env, &w, &f);
+  if (g == nullptr)
+    return;
+  set_char(g, f, env, w, name);
+  if (widthp != nullptr)
+    *widthp = w;
+}
+
+void printer::set_ascii_char(unsigned char c, const environment *env,
+                             int *widthp)
+{
+  char name[2] = {char(c), '\0'};
+  print_named(name, env, widthp, nullptr);
+}
+
+void printer::set_special_char(const char *nm, const environment *env,
+                               int *widthp)
+{
+  print_named(nm, env, widthp, nm);
+}
+
+void printer::set_numbered_char(int n, const environment *env, int *widthp)
+{
+  glyph *g = number_to_glyph(n);
+  font *f = font_at(env->fontno);
+  if (f == nullptr)
+    return;
+  if (!f->contains(g)) {
+    error("font `%1' does not contain numbered character %2", f->get_name(),
+          n);
+    return;
+  }
+  int w = f->get_width(g, env->size);
+  if (widthp != nullptr)
+    *widthp = w;
+  set_char(g, f, env, w, nullptr);
+}
+
+void printer::draw(int, int *, int, const environment *) {}
+void printer::change_color(const environment *) {}
+void printer::change_fill_color(const environment *) {}
+void printer::end_of_line() {}
+void printer::special(char *, const environment *, char) {}
+void printer::devtag(char *, const environment *, char) {}
