@@ -101,6 +101,9 @@ const char *number_format_to_ascii(char format, int width);
 // The register of that name; an undefined one is warned about and
 // created with the value 0.
 reg *lookup_number_reg(symbol name);
+// The register of that name, created silently with the value 0 when
+// there is none.
+reg *find_or_create_number_reg(symbol name);
 // Sets the register, creating it when needed.
 void set_number_reg(symbol name, units n);
 // Shorthand for set_number_reg(symbol(name), n).
