@@ -1,0 +1,36 @@
+// Hash and sizes of the string- and integer-keyed tables.
+
+#include "error.h"
+#include "lib.h"
+#include "ptable.h"
+
+unsigned long hash_string(const char* s)
+{
+  vemta_assert(s != nullptr);
+  unsigned long h = 0;
+  for (; *s != '\0'; s++) {
+    h = (h << 4) + static_cast<unsigned long>(static_cast<long>(static_cast<signed char>(*s)));
+    unsigned long g = h & 0xf0000000ul;
+    if (g != 0) {
+      h ^= g >> 24;
+      h ^= g;
+    }
+  }
+  return h;
+}
+
+static const unsigned table_sizes[] = {
+  101, 503, 1009, 2003, 3001, 4001, 5003, 10007, 20011, 40009, 80021,
+  160001, 500009, 1000003, 2000003, 4000037, 8000009, 16000057, 32000011,
+  64000031, 128000003, 0
+};
+
+unsigned next_ptable_size(unsigned n)
+{
+  const unsigned* p = table_sizes;
+  while (*p != 0 && *p <= n)
+    p++;
+  if (*p == 0)
+    fatal("cannot expand table");
+  return *p;
+}
