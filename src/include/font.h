@@ -111,6 +111,7 @@ public:
   static int *sizes;                     // (lower, upper) pairs, then 0
   static const char *family;
   static const char **style_table;       // null-terminated
+  static FONT_COMMAND_HANDLER unknown_desc_command_handler;
 
 protected:
   // Called for each header keyword the reader does not know; arg is the
@@ -136,8 +137,6 @@ protected:
   font_widths_cache *widths_cache;
 
 private:
-  static FONT_COMMAND_HANDLER unknown_desc_command_handler;
-
   enum { KERN_HASH_TABLE_SIZE = 503 };
 
   const font_char_metric *metric(glyph *g);

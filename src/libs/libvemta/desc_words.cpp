@@ -1,0 +1,63 @@
+// Words and numbers of the lines of font and device description files.
+#include <limits.h>
+#include <string.h>
+
+#include "cset.h"
+#include "desc_words.h"
+#include "textfile.h"
+
+static const char WORD_SEPARATORS[] = " \t\r\n";
+
+char *next_word(char **p)
+{
+  if (!*p)
+    return nullptr;
+  char *s = *p + strspn(*p, WORD_SEPARATORS);
+  if (*s == '\0') {
+    *p = s;
+    return nullptr;
+  }
+  char *end = s + strcspn(s, WORD_SEPARATORS);
+  if (*end != '\0')
+    *end++ = '\0';
+  *p = end;
+  return s;
+}
+
+char *split_command(char *line, char **arg)
+{
+  char *word = line + strspn(line, WORD_SEPARATORS);
+  if (*word == '\0') {
+    *arg = nullptr;
+    return nullptr;
+  }
+  char *end = word + strcspn(word, WORD_SEPARATORS);
+  if (*end == '\0' || *end == '\n') {
+    *end = '\0';
+    *arg = nullptr;
+  }
+  else {
+    *end = '\0';
+    *arg = trim_arg(end + 1);
+  }
+  return word;
+}
+
+const char *scan_int(const char *s, int *n)
+{
+  while (csspace(static_cast<unsigned char>(*s)))
+    s++;
+  bool negative = *s == '-';
+  if (*s == '-' || *s == '+')
+    s++;
+  if (!csdigit(static_cast<unsigned char>(*s)))
+    return nullptr;
+  long long value = 0;
+  for (; csdigit(static_cast<unsigned char>(*s)); s++)
+    if (value <= INT_MAX)
+      value = value * 10 + (*s - '0');
+  if (negative)
+    value = -value;
+  *n = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : int(value);
+  return s;
+}

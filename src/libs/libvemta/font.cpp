@@ -1,0 +1,370 @@
+// Font metrics: the tables of one font and the look-ups in them.
+#include <limits.h>
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "font.h"
+#include "font_metric.h"
+#include "lib.h"
+#include "unicode.h"
+
+font::font(const char *s)
+  : ligatures(0), kern_hash_table(nullptr), space_width(0), special(0),
+    name(strsave(s)), internalname(nullptr), slant(0.0), zoom(0),
+    ch_index(nullptr), nindices(0), ch(nullptr), ch_used(0), ch_size(0),
+    widths_cache(nullptr)
+{
+}
+
+font::~font()
+{
+  for (int i = 0; i < ch_used; i++)
+    delete[] ch[i].special_device_coding;
+  delete[] ch;
+  delete[] ch_index;
+  if (kern_hash_table) {
+    for (int i = 0; i < KERN_HASH_TABLE_SIZE; i++)
+      for (font_kern_list *k = kern_hash_table[i]; k;) {
+        font_kern_list *next = k->next;
+        delete k;
+        k = next;
+      }
+    delete[] kern_hash_table;
+  }
+  delete[] name;
+  delete[] internalname;
+  while (widths_cache) {
+    font_widths_cache *next = widths_cache->next;
+    delete widths_cache;
+    widths_cache = next;
+  }
+}
+
+void font::handle_unknown_font_command(const char *, const char *,
+                                       const char *, int)
+{
+}
+
+// Building the tables.
+
+void font::alloc_ch_index(int index)
+{
+  int n;
+  if (nindices == 0)
+    n = index < 128 ? 128 : index + 10;
+  else
+    n = nindices <= INT_MAX / 2 && nindices * 2 > index ? nindices * 2
+                                                         : index + 10;
+  int *bigger = new int[n];
+  for (int i = 0; i < nindices; i++)
+    bigger[i] = ch_index[i];
+  for (int i = nindices; i < n; i++)
+    bigger[i] = -1;
+  delete[] ch_index;
+  ch_index = bigger;
+  nindices = n;
+}
+
+void font::extend_ch()
+{
+  int n = ch_size == 0 ? 16 : ch_size * 2;
+  font_char_metric *bigger = new font_char_metric[n];
+  for (int i = 0; i < ch_used; i++)
+    bigger[i] = ch[i];
+  delete[] ch;
+  ch = bigger;
+  ch_size = n;
+}
+
+void font::compact()
+{
+  int n = nindices;
+  while (n > 0 && ch_index[n - 1] < 0)
+    n--;
+  if (n < nindices) {
+    int *smaller = new int[n];
+    memcpy(smaller, ch_index, n * sizeof(int));
+    delete[] ch_index;
+    ch_index = smaller;
+    nindices = n;
+  }
+  if (ch_used < ch_size) {
+    font_char_metric *smaller = new font_char_metric[ch_used];
+    for (int i = 0; i < ch_used; i++)
+      smaller[i] = ch[i];
+    delete[] ch;
+    ch = smaller;
+    ch_size = ch_used;
+  }
+}
+
+void font::add_entry(glyph *g, const font_char_metric &m)
+{
+  int index = glyph_to_index(g);
+  vemta_assert(index >= 0);
+  if (index >= nindices)
+    alloc_ch_index(index);
+  if (ch_used + 1 >= ch_size)
+    extend_ch();
+  ch_index[index] = ch_used;
+  ch[ch_used++] = m;
+}
+
+void font::copy_entry(glyph *new_glyph, glyph *old_glyph)
+{
+  int new_index = glyph_to_index(new_glyph);
+  int old_index = glyph_to_index(old_glyph);
+  vemta_assert(new_index >= 0 && old_index >= 0 && old_index < nindices);
+  if (new_index >= nindices)
+    alloc_ch_index(new_index);
+  ch_index[new_index] = ch_index[old_index];
+}
+
+// The remainder is taken in 64-bit arithmetic, so that no index overflows.
+int font::hash_kern(glyph *g1, glyph *g2)
+{
+  long long n = (long long)glyph_to_index(g1) * 1024 + glyph_to_index(g2);
+  return int(llabs(n % KERN_HASH_TABLE_SIZE));
+}
+
+void font::add_kern(glyph *g1, glyph *g2, int amount)
+{
+  if (!kern_hash_table) {
+    kern_hash_table = new font_kern_list *[KERN_HASH_TABLE_SIZE];
+    for (int i = 0; i < KERN_HASH_TABLE_SIZE; i++)
+      kern_hash_table[i] = nullptr;
+  }
+  font_kern_list *&head = kern_hash_table[hash_kern(g1, g2)];
+  head = new font_kern_list{g1, g2, amount, head};
+}
+
+// Scaling.
+
+int font::scale(int w, int point_size)
+{
+  if (zoom)
+    return scale_round(w, point_size, unitwidth, zoom);
+  return point_size == unitwidth ? w : scale_round(w, point_size, unitwidth);
+}
+
+static int clamp_to_int(double d)
+{
+  if (d >= double(INT_MAX))
+    return INT_MAX;
+  if (d <= double(INT_MIN))
+    return INT_MIN;
+  return int(d);
+}
+
+int font::zoomed_size(int point_size)
+{
+  if (!zoom)
+    return point_size;
+  if (point_size >= 0 && point_size <= (INT_MAX - 500) / zoom)
+    return (point_size * zoom + 500) / 1000;
+  return clamp_to_int(point_size * double(zoom) / 1000.0 + 0.5);
+}
+
+int *font::cached_widths(int zoomed)
+{
+  if (!widths_cache)
+    widths_cache = new font_widths_cache(nullptr, zoomed, ch_size);
+  else if (widths_cache->point_size != zoomed) {
+    font_widths_cache **p = &widths_cache->next;
+    while (*p && (*p)->point_size != zoomed)
+      p = &(*p)->next;
+    if (*p) {
+      font_widths_cache *found = *p;
+      *p = found->next;
+      found->next = widths_cache;
+      widths_cache = found;
+    }
+    else
+      widths_cache = new font_widths_cache(widths_cache, zoomed, ch_size);
+  }
+  return widths_cache->width;
+}
+
+void font::set_zoom(int factor)
+{
+  vemta_assert(factor >= 0);
+  zoom = factor == 1000 ? 0 : factor;
+}
+
+int font::get_zoom()
+{
+  return zoom;
+}
+
+// Look-ups.
+
+// Width of the glyphs a Unicode device has without an entry for them.
+static const int UNICODE_DEFAULT_WIDTH = 24;
+
+const font_char_metric *font::metric(glyph *g)
+{
+  int index = glyph_to_index(g);
+  vemta_assert(index >= 0);
+  if (index < nindices && ch_index[index] >= 0)
+    return &ch[ch_index[index]];
+  return nullptr;
+}
+
+// The entry of a glyph that only a Unicode device may lack; asking for a
+// glyph the font does not contain is an internal error elsewhere.
+const font_char_metric &font::known_metric(glyph *g)
+{
+  static const font_char_metric unicode_default = {0, 0, 0, 0, 0, 0, 0, 0,
+                                                   nullptr};
+  const font_char_metric *m = metric(g);
+  if (m)
+    return *m;
+  vemta_assert(is_unicode);
+  return unicode_default;
+}
+
+// The value of "char" + a decimal number below 128 (one to three digits
+// without a leading zero), or -1.
+static int small_char_code(const char *nm)
+{
+  if (strncmp(nm, "char", 4) != 0)
+    return -1;
+  const char *digits = nm + 4;
+  size_t n = strspn(digits, "0123456789");
+  if (n == 0 || n > 3 || digits[n] != '\0' || (digits[0] == '0' && n > 1))
+    return -1;
+  int value = atoi(digits);
+  return value < 128 ? value : -1;
+}
+
+// The code of a glyph that a Unicode device has without an entry for it,
+// or -1 when the device has no such glyph.
+static int unicode_glyph_code(glyph *g)
+{
+  if (const char *nm = glyph_to_name(g)) {
+    int code = small_char_code(nm);
+    if (code >= 0)
+      return code;
+    if (const char *hex = check_unicode_name(nm))
+      return int(strtol(hex, nullptr, 16));
+    char escaped[3] = {'\\', nm[0], '\0'};
+    const char *u = glyph_name_to_unicode(nm[0] && !nm[1] ? escaped : nm);
+    if (u && !strchr(u, '_'))
+      return int(strtol(u, nullptr, 16));
+  }
+  return glyph_to_number(g) >= 0 ? glyph_to_number(g) : -1;
+}
+
+int font::contains(glyph *g)
+{
+  if (metric(g))
+    return 1;
+  return is_unicode && unicode_glyph_code(g) >= 0;
+}
+
+int font::get_code(glyph *g)
+{
+  if (const font_char_metric *m = metric(g))
+    return m->code;
+  vemta_assert(is_unicode);
+  int code = unicode_glyph_code(g);
+  vemta_assert(code >= 0);
+  return code;
+}
+
+int font::get_width(glyph *g, int point_size)
+{
+  int zoomed = zoomed_size(point_size);
+  bool unscaled = zoomed == unitwidth || unscaled_charwidths;
+  int index = glyph_to_index(g);
+  const font_char_metric *m = metric(g);
+  if (!m) {
+    vemta_assert(is_unicode);
+    return unscaled ? UNICODE_DEFAULT_WIDTH
+                    : scale(UNICODE_DEFAULT_WIDTH, point_size);
+  }
+  if (unscaled)
+    return m->width;
+  int *cache = cached_widths(zoomed);
+  int slot = ch_index[index];
+  if (cache[slot] < 0)
+    cache[slot] = scale(m->width, point_size);
+  return cache[slot];
+}
+
+int font::get_height(glyph *g, int point_size)
+{
+  return scale(known_metric(g).height, point_size);
+}
+
+int font::get_depth(glyph *g, int point_size)
+{
+  return scale(known_metric(g).depth, point_size);
+}
+
+int font::get_italic_correction(glyph *g, int point_size)
+{
+  return scale(known_metric(g).italic_correction, point_size);
+}
+
+int font::get_left_italic_correction(glyph *g, int point_size)
+{
+  return scale(known_metric(g).pre_math_space, point_size);
+}
+
+int font::get_subscript_correction(glyph *g, int point_size)
+{
+  return scale(known_metric(g).subscript_correction, point_size);
+}
+
+int font::get_character_type(glyph *g)
+{
+  return known_metric(g).type;
+}
+
+const char *font::get_special_device_encoding(glyph *g)
+{
+  return known_metric(g).special_device_coding;
+}
+
+int font::get_space_width(int point_size)
+{
+  return scale(space_width, point_size);
+}
+
+int font::get_kern(glyph *g1, glyph *g2, int point_size)
+{
+  if (!kern_hash_table)
+    return 0;
+  for (font_kern_list *k = kern_hash_table[hash_kern(g1, g2)]; k; k = k->next)
+    if (k->glyph1 == g1 && k->glyph2 == g2)
+      return scale(k->amount, point_size);
+  return 0;
+}
+
+int font::get_skew(glyph *g, int point_size, int sl)
+{
+  int h = get_height(g, point_size);
+  return clamp_to_int(h * tan((slant + sl) * M_PI / 180.0) + 0.5);
+}
+
+int font::has_ligature(int mask)
+{
+  return int(mask & ligatures);
+}
+
+int font::is_special()
+{
+  return special;
+}
+
+const char *font::get_name()
+{
+  return name;
+}
+
+const char *font::get_internal_name()
+{
+  return internalname;
+}
