@@ -41,11 +41,15 @@ void mount_style(int n, symbol name);
 int check_style(symbol s);
 int check_font(symbol family, symbol name);
 symbol get_font_translation(symbol nm);
+// Translates `from' to `to' from now on; a null `to', or `to' equal to
+// `from', removes the translation.
+void set_font_translation(symbol from, symbol to);
 font_family *lookup_family(symbol nm);
 int symbol_fontno(symbol s);
 int next_available_font_position();
 int is_good_fontno(int n);
 int get_underline_fontno();
+void set_underline_fontno(int n);
 int get_bold_fontno(int n);
 symbol get_font_name(int fontno, environment *env);
 symbol get_style_name(int fontno);

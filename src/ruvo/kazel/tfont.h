@@ -158,8 +158,16 @@ private:
   tfont *plain_version;
   tfont *hash_next = nullptr;  // chain of one bucket of make_tfont's table
   friend tfont *make_tfont(tfont_spec &spec);
+
+// nx * x / y for a product nx that may not fit an int (x >= 0, y > 0),
+// clamped to the int range.
+units scale_product(long long nx, units x, units y);
 };
 
 tfont *make_tfont(tfont_spec &spec);
+
+// nx * x / y for a product nx that may not fit an int (x >= 0, y > 0),
+// clamped to the int range.
+units scale_product(long long nx, units x, units y);
 
 #endif

@@ -1,0 +1,464 @@
+// Mounted font positions and the shared fonts at a size made from them.
+#include "tfont.h"
+
+#include <climits>
+
+#include "charinfo.h"
+#include "font.h"
+#include "fonttable.h"
+#include "lib.h"
+
+// Fixed-point helpers.
+
+units scale_product(long long nx, units x, units y)
+{
+  if (nx <= INT_MAX && nx >= INT_MIN)
+    return scale(units(nx), x, y);
+  double r = double(nx) * x / y;
+  if (r >= INT_MAX)
+    return INT_MAX;
+  if (r <= INT_MIN)
+    return INT_MIN;
+  return units(r);
+}
+
+// Track kerning.
+
+track_kerning_function::track_kerning_function(units min_s, hunits min_a,
+                                               units max_s, hunits max_a)
+  : non_zero(1), min_size(min_s), min_amount(min_a), max_size(max_s),
+    max_amount(max_a)
+{
+}
+
+int track_kerning_function::operator==(const track_kerning_function &tk) const
+{
+  if (non_zero)
+    return tk.non_zero && min_size == tk.min_size
+           && min_amount == tk.min_amount && max_size == tk.max_size
+           && max_amount == tk.max_amount;
+  return !tk.non_zero;
+}
+
+int track_kerning_function::operator!=(const track_kerning_function &tk) const
+{
+  return !(*this == tk);
+}
+
+hunits track_kerning_function::compute(int size) const
+{
+  if (!non_zero)
+    return H0;
+  if (max_size <= min_size || size <= min_size)
+    return min_amount;
+  if (size >= max_size)
+    return max_amount;
+  return scale(max_amount, size - min_size, max_size - min_size)
+         + scale(min_amount, max_size - size, max_size - min_size);
+}
+
+// Specifications.
+
+tfont_spec::tfont_spec(symbol nm, int n, font *f, font_size s, int h, int sl)
+  : name(nm), input_position(n), fm(f), size(s),
+    height(h == s.to_scaled_points() ? 0 : h), slant(sl)
+{
+}
+
+int tfont_spec::operator==(const tfont_spec &spec) const
+{
+  return fm == spec.fm && size == spec.size
+         && input_position == spec.input_position && name == spec.name
+         && height == spec.height && slant == spec.slant
+         && ligature_mode == spec.ligature_mode
+         && kern_mode == spec.kern_mode && track_kern == spec.track_kern
+         && (is_bold ? spec.is_bold && bold_offset == spec.bold_offset
+                     : !spec.is_bold)
+         && (is_constant_spaced
+               ? spec.is_constant_spaced
+                   && constant_space_width == spec.constant_space_width
+               : !spec.is_constant_spaced);
+}
+
+tfont_spec tfont_spec::plain() const
+{
+  return tfont_spec(name, input_position, fm, size, height, slant);
+}
+
+unsigned tfont_spec::hash() const
+{
+  // Only fields that equal specifications always share.
+  unsigned long h = reinterpret_cast<unsigned long>(fm) >> 4;
+  h = h * 31 + reinterpret_cast<unsigned long>(name.contents());
+  h = h * 31 + unsigned(size.to_scaled_points());
+  h = h * 31 + unsigned(input_position);
+  h = h * 31 + unsigned(height);
+  h = h * 31 + unsigned(slant);
+  h = h * 31 + unsigned(ligature_mode * 4 + kern_mode * 2 + is_bold);
+  h = h * 31 + unsigned(track_kern.n);
+  return unsigned(h ^ (h >> 16));
+}
+
+// The table of every tfont: a list, and buckets chained through
+// hash_next so that a look-up does not walk the whole list.
+
+tfont *tfont::tfont_list = nullptr;
+
+namespace {
+const unsigned TFONT_BUCKETS = 1021;
+tfont *tfont_bucket[TFONT_BUCKETS];
+}
+
+tfont *make_tfont(tfont_spec &spec)
+{
+  for (tfont *p = tfont_bucket[spec.hash() % TFONT_BUCKETS]; p;
+       p = p->hash_next)
+    if (*p == spec)
+      return p;
+  return new tfont(spec);
+}
+
+tfont::tfont(tfont_spec &spec) : tfont_spec(spec)
+{
+  next = tfont_list;
+  tfont_list = this;
+  tfont *&bucket = tfont_bucket[hash() % TFONT_BUCKETS];
+  hash_next = bucket;
+  bucket = this;
+  tfont_spec plain_spec = plain();
+  plain_version = plain_spec == *this ? this : make_tfont(plain_spec);
+}
+
+// Metrics of a font at a size.
+
+hunits tfont::get_width(charinfo *c)
+{
+  if (is_constant_spaced)
+    return constant_space_width;
+  hunits w = hunits(fm->get_width(c->as_glyph(), size.to_scaled_points()))
+             + track_kern;
+  if (is_bold)
+    w += bold_offset;
+  return w;
+}
+
+static vunits scaled_height(vunits v, int height, font_size size)
+{
+  int sp = size.to_scaled_points();
+  if (height != 0 && height != sp && sp > 0 && height > 0)
+    return scale(v, height, sp);
+  return v;
+}
+
+vunits tfont::get_char_height(charinfo *c)
+{
+  vunits v = fm->get_height(c->as_glyph(), size.to_scaled_points());
+  return scaled_height(v, height, size);
+}
+
+vunits tfont::get_char_depth(charinfo *c)
+{
+  vunits v = fm->get_depth(c->as_glyph(), size.to_scaled_points());
+  return scaled_height(v, height, size);
+}
+
+hunits tfont::get_char_skew(charinfo *c)
+{
+  return hunits(fm->get_skew(c->as_glyph(), size.to_scaled_points(), slant));
+}
+
+hunits tfont::get_italic_correction(charinfo *c)
+{
+  return hunits(fm->get_italic_correction(c->as_glyph(),
+                                          size.to_scaled_points()));
+}
+
+hunits tfont::get_left_italic_correction(charinfo *c)
+{
+  return hunits(fm->get_left_italic_correction(c->as_glyph(),
+                                               size.to_scaled_points()));
+}
+
+hunits tfont::get_subscript_correction(charinfo *c)
+{
+  return hunits(fm->get_subscript_correction(c->as_glyph(),
+                                             size.to_scaled_points()));
+}
+
+int tfont::get_kern(charinfo *c1, charinfo *c2, hunits *res)
+{
+  if (kern_mode == 0)
+    return 0;
+  int n = fm->get_kern(c1->as_glyph(), c2->as_glyph(),
+                       size.to_scaled_points());
+  if (n == 0)
+    return 0;
+  *res = hunits(n);
+  return 1;
+}
+
+namespace {
+// The ligature characters, looked up once.
+struct ligature_chars {
+  charinfo *ff, *fi, *fl, *ffi, *ffl;
+  ligature_chars()
+    : ff(get_charinfo(symbol("ff"))), fi(get_charinfo(symbol("fi"))),
+      fl(get_charinfo(symbol("fl"))), ffi(get_charinfo(symbol("Fi"))),
+      ffl(get_charinfo(symbol("Fl")))
+  {
+  }
+};
+}
+
+static const ligature_chars &lig_chars()
+{
+  static const ligature_chars chars;
+  return chars;
+}
+
+charinfo *tfont::get_lig(charinfo *c1, charinfo *c2)
+{
+  if (ligature_mode == 0)
+    return nullptr;
+  const ligature_chars &lc = lig_chars();
+  charinfo *ci = nullptr;
+  if (c1->get_ascii_code() == 'f') {
+    switch (c2->get_ascii_code()) {
+    case 'f':
+      if (fm->has_ligature(font::LIG_ff))
+        ci = lc.ff;
+      break;
+    case 'i':
+      if (fm->has_ligature(font::LIG_fi))
+        ci = lc.fi;
+      break;
+    case 'l':
+      if (fm->has_ligature(font::LIG_fl))
+        ci = lc.fl;
+      break;
+    }
+  }
+  else if (ligature_mode != 2 && c1 == lc.ff) {
+    switch (c2->get_ascii_code()) {
+    case 'i':
+      if (fm->has_ligature(font::LIG_ffi))
+        ci = lc.ffi;
+      break;
+    case 'l':
+      if (fm->has_ligature(font::LIG_ffl))
+        ci = lc.ffl;
+      break;
+    }
+  }
+  if (ci != nullptr && fm->contains(ci->as_glyph()))
+    return ci;
+  return nullptr;
+}
+
+int tfont::contains(charinfo *c) { return fm->contains(c->as_glyph()); }
+
+int tfont::get_character_type(charinfo *c)
+{
+  return fm->get_character_type(c->as_glyph());
+}
+
+int tfont::get_bold(hunits *res)
+{
+  if (!is_bold)
+    return 0;
+  *res = bold_offset;
+  return 1;
+}
+
+int tfont::get_constant_space(hunits *res)
+{
+  if (!is_constant_spaced)
+    return 0;
+  *res = constant_space_width;
+  return 1;
+}
+
+int tfont::get_zoom() { return fm->get_zoom(); }
+
+// Mounted positions.
+
+font_info::font_info(symbol nm, int n, symbol enm, font *f)
+  : number(n), internal_name(nm), external_name(enm), fm(f)
+{
+}
+
+font_info::~font_info()
+{
+  while (cond_bold_list) {
+    conditional_bold *tem = cond_bold_list;
+    cond_bold_list = cond_bold_list->next;
+    delete tem;
+  }
+  while (sf) {
+    special_font_list *tem = sf;
+    sf = sf->next;
+    delete tem;
+  }
+}
+
+hunits font_info::constant_width(font_size fs) const
+{
+  if (is_constant_spaced == CONSTANT_SPACE_ABSOLUTE)
+    return hunits(constant_space);
+  vemta_assert(is_constant_spaced == CONSTANT_SPACE_RELATIVE);
+  return hunits(scale_product((long long)constant_space * fs.to_scaled_points(),
+                             units_per_inch, 36 * 72 * sizescale));
+}
+
+tfont *font_info::get_tfont(font_size fs, int height, int slant, int fontno)
+{
+  if (fontno == number && last_tfont != nullptr && fs == last_size
+      && height == last_height && slant == last_slant
+      && global_ligature_mode == last_ligature_mode
+      && global_kern_mode == last_kern_mode)
+    return last_tfont;
+  font_info *f = font_table[fontno];
+  tfont_spec spec(f->external_name, f->number, f->fm, fs, height, slant);
+  for (conditional_bold *p = cond_bold_list; p; p = p->next)
+    if (p->fontno == fontno) {
+      spec.is_bold = 1;
+      spec.bold_offset = p->offset;
+      break;
+    }
+  if (!spec.is_bold && is_bold) {
+    spec.is_bold = 1;
+    spec.bold_offset = bold_offset;
+  }
+  spec.track_kern = track_kern.compute(fs.to_scaled_points());
+  spec.ligature_mode = global_ligature_mode;
+  spec.kern_mode = global_kern_mode;
+  if (is_constant_spaced != CONSTANT_SPACE_NONE) {
+    spec.is_constant_spaced = 1;
+    spec.constant_space_width = constant_width(fs);
+  }
+  if (fontno != number)
+    return make_tfont(spec);
+  last_tfont = make_tfont(spec);
+  last_size = fs;
+  last_height = height;
+  last_slant = slant;
+  last_ligature_mode = global_ligature_mode;
+  last_kern_mode = global_kern_mode;
+  return last_tfont;
+}
+
+int font_info::get_bold(hunits *res)
+{
+  if (!is_bold)
+    return 0;
+  *res = bold_offset;
+  return 1;
+}
+
+void font_info::flush() { last_tfont = nullptr; }
+
+void font_info::set_bold(hunits offset)
+{
+  if (!is_bold || offset != bold_offset) {
+    is_bold = 1;
+    bold_offset = offset;
+    flush();
+  }
+}
+
+void font_info::unbold()
+{
+  if (is_bold) {
+    is_bold = 0;
+    flush();
+  }
+}
+
+void font_info::set_conditional_bold(int fontno, hunits offset)
+{
+  for (conditional_bold *p = cond_bold_list; p; p = p->next)
+    if (p->fontno == fontno) {
+      if (offset != p->offset) {
+        p->offset = offset;
+        flush();
+      }
+      return;
+    }
+  cond_bold_list = new conditional_bold(fontno, offset, cond_bold_list);
+  flush();
+}
+
+void font_info::conditional_unbold(int fontno)
+{
+  for (conditional_bold **p = &cond_bold_list; *p; p = &(*p)->next)
+    if ((*p)->fontno == fontno) {
+      conditional_bold *tem = *p;
+      *p = (*p)->next;
+      delete tem;
+      flush();
+      return;
+    }
+}
+
+void font_info::set_constant_space(constant_space_type type, units x)
+{
+  if (type != is_constant_spaced
+      || (type != CONSTANT_SPACE_NONE && x != constant_space)) {
+    flush();
+    is_constant_spaced = type;
+    constant_space = x;
+  }
+}
+
+void font_info::set_track_kern(track_kerning_function &tk)
+{
+  if (track_kern != tk) {
+    track_kern = tk;
+    flush();
+  }
+}
+
+void font_info::set_zoom(int zoom)
+{
+  vemta_assert(fm != nullptr);
+  fm->set_zoom(zoom);
+}
+
+int font_info::get_zoom()
+{
+  return is_style() ? 0 : fm->get_zoom();
+}
+
+int font_info::is_special() { return fm != nullptr && fm->is_special(); }
+
+int font_info::contains(charinfo *ci)
+{
+  return fm != nullptr && fm->contains(ci->as_glyph());
+}
+
+hunits font_info::get_space_width(font_size fs, int space_size)
+{
+  if (is_constant_spaced == CONSTANT_SPACE_NONE)
+    return scale(hunits(fm->get_space_width(fs.to_scaled_points())),
+                 space_size, 12);
+  return constant_width(fs);
+}
+
+static hunits narrow_width(font *fm, font_size fs, unsigned char c,
+                           int divisor)
+{
+  glyph *g = charset_table[c]->as_glyph();
+  if (fm->contains(g))
+    return hunits(fm->get_width(g, fs.to_scaled_points()));
+  return hunits(fs.to_units() / divisor);
+}
+
+hunits font_info::get_narrow_space_width(font_size fs)
+{
+  return narrow_width(fm, fs, '|', 6);
+}
+
+hunits font_info::get_half_narrow_space_width(font_size fs)
+{
+  return narrow_width(fm, fs, '^', 12);
+}
