@@ -1,0 +1,134 @@
+// The terminal driver: its fonts, the cells of a character page, the
+// printer and the program switches.
+#ifndef VEMTA_JOVTTY_TTY_H
+#define VEMTA_JOVTTY_TTY_H
+
+#include <vector>
+
+#include "driver.h"
+#include "ptable.h"
+
+typedef unsigned int output_character;
+typedef signed char schar;
+
+enum {
+  UNDERLINE_MODE = 0x01,
+  BOLD_MODE = 0x02,
+  VDRAW_MODE = 0x04,
+  HDRAW_MODE = 0x08,
+  CU_MODE = 0x10,
+  COLOR_CHANGE = 0x20,
+  START_LINE = 0x40,
+  END_LINE = 0x80
+};
+
+// Switches of the program (tty_options.cpp).
+extern int old_drawing_scheme;
+extern int draw_flag;
+extern int overstrike_flag;
+extern int horizontal_tab_flag;
+extern int form_feed_flag;
+extern int bold_flag_option;
+extern int underline_flag_option;
+extern int bold_underline_mode_option;
+extern int italic_flag_option;
+extern int reverse_flag_option;
+extern int bold_flag;
+extern int underline_flag;
+extern int bold_underline_mode;
+extern int italic_flag;
+extern int reverse_flag;
+extern output_character hline_char;
+extern output_character vline_char;
+
+void update_options();
+
+class tty_font : public font {
+public:
+  static tty_font *load_tty_font(const char *s);
+  unsigned char get_mode() const { return mode; }
+
+private:
+  explicit tty_font(const char *nm) : font(nm), mode(0) {}
+  unsigned char mode;
+};
+
+// One cell of a row; rows keep them in descending column order.
+struct tty_glyph {
+  tty_glyph *next;
+  int w;
+  int hpos;
+  output_character code;
+  unsigned char mode;
+  schar back_color_idx;
+  schar fore_color_idx;
+
+  int draw_mode() const { return mode & (VDRAW_MODE | HDRAW_MODE); }
+  int order() const
+  {
+    return mode & (VDRAW_MODE | HDRAW_MODE | CU_MODE | COLOR_CHANGE);
+  }
+
+  // Cells come from blocks shared by the whole program.
+  static void *operator new(size_t);
+  static void operator delete(void *p);
+};
+
+declare_ptable(schar);
+
+class tty_printer : public printer {
+public:
+  // Rows beyond this one are refused; it bounds the row table.
+  static constexpr int MAX_ROW = 1 << 20;
+
+  explicit tty_printer(const char *dev);
+  ~tty_printer() override;
+
+  void draw(int code, int *p, int np, const environment *env) override;
+  void change_color(const environment *env) override;
+  void change_fill_color(const environment *env) override;
+  void begin_page(int) override;
+  void end_page(int page_length) override;
+  font *make_font(const char *nm) override;
+  void special(char *arg, const environment *env, char type) override;
+
+private:
+  int is_utf8;
+  std::vector<tty_glyph *> lines;  // entry r - 1 holds row r
+  int cached_v;
+  int cached_vpos;
+  schar curr_fore_idx;
+  schar curr_back_idx;
+  int is_underline;
+  int is_bold;
+  int cu_flag;
+  schar_ptable tty_colors;
+
+  void set_char(glyph *g, font *f, const environment *env, int w,
+                const char *name) override;
+  void add_char(output_character c, int w, int h, int v, color *fore,
+                color *back, unsigned char mode);
+  schar color_to_idx(color *col);
+  bool tty_color(unsigned r, unsigned g, unsigned b, schar *idx,
+                 schar value);
+  void line(long long hpos, long long vpos, long long dx, long long dy,
+            color *col, color *fill);
+  void rule(bool vertical, long long hpos, long long vpos, long long d,
+            color *col, color *fill);
+  void draw_line(int *p, int np, const environment *env);
+  void draw_polygon(int *p, int np, const environment *env);
+
+  // Page output (tty_page_output.cpp).
+  void write_row(tty_glyph *p);
+  void merge_rule_pieces(tty_glyph *p, tty_glyph *q);
+  void move_to_column(long long *colp, const tty_glyph *p);
+  void prepare_blank(int w);
+  void put_colors(const tty_glyph *p);
+  void put_char(output_character c);
+  void put_color(schar color_index, int back);
+  void put_underline(bool on);
+  void make_underline(int w);
+  void make_bold(output_character c, int w);
+};
+
+#endif

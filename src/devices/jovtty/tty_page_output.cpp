@@ -1,0 +1,258 @@
+// Writing a page: rows of cells as text with SGR sequences or overstrikes.
+
+#include "tty.h"
+
+namespace {
+
+// Box-drawing characters by 4 * (horizontal ends) + (vertical ends).
+constexpr output_character crossings[16] = {
+  0x0000, 0x2577, 0x2575, 0x2502,
+  0x2576, 0x250C, 0x2514, 0x251C,
+  0x2574, 0x2510, 0x2518, 0x2524,
+  0x2500, 0x252C, 0x2534, 0x253C,
+};
+
+constexpr int ENDS = START_LINE | END_LINE;
+
+void put_byte(int c)
+{
+  putc_unlocked(c, stdout);
+}
+
+void put_sgr(const char *s)
+{
+  put_byte('\033');
+  fputs_unlocked(s, stdout);
+}
+
+// Reverses a row into ascending column order.
+tty_glyph *reverse(tty_glyph *p)
+{
+  tty_glyph *r = nullptr;
+  while (p != nullptr) {
+    tty_glyph *next = p->next;
+    p->next = r;
+    r = p;
+    p = next;
+  }
+  return r;
+}
+
+}  // namespace
+
+void tty_printer::end_page(int page_length)
+{
+  if (page_length % font::vert != 0)
+    error("vertical position at end of page not multiple of vertical "
+          "resolution");
+  int lines_per_page = page_length / font::vert;
+  int last = int(lines.size());
+  while (last > 0 && lines[last - 1] == nullptr)
+    last--;
+  for (int row = 0; row < last; row++) {
+    tty_glyph *p = lines[row];
+    lines[row] = nullptr;
+    write_row(reverse(p));
+  }
+  if (form_feed_flag) {
+    if (last < lines_per_page)
+      put_byte('\f');
+  } else {
+    for (; last < lines_per_page; last++)
+      put_byte('\n');
+  }
+}
+
+void tty_printer::write_row(tty_glyph *p)
+{
+  long long col = 0;
+  curr_fore_idx = curr_back_idx = -1;
+  is_underline = is_bold = 0;
+  for (tty_glyph *q; p != nullptr; delete p, p = q) {
+    q = p->next;
+    if (p->mode & CU_MODE) {
+      cu_flag = p->code != 0;
+      continue;
+    }
+    if (q != nullptr && q->hpos == p->hpos) {
+      if (p->draw_mode() != 0 && q->draw_mode() != 0) {
+        merge_rule_pieces(p, q);
+        continue;
+      }
+      if (!overstrike_flag)
+        continue;
+    }
+    move_to_column(&col, p);
+    if (p->mode & COLOR_CHANGE) {
+      if (!old_drawing_scheme)
+        put_colors(p);
+      continue;
+    }
+    if (p->mode & UNDERLINE_MODE)
+      make_underline(p->w);
+    else if (!old_drawing_scheme && is_underline)
+      put_underline(false);
+    if (p->mode & BOLD_MODE) {
+      make_bold(p->code, p->w);
+    } else if (!old_drawing_scheme && is_bold) {
+      put_sgr("[22m");
+      is_bold = 0;
+    }
+    if (!old_drawing_scheme)
+      put_colors(p);
+    put_char(p->code);
+    col += p->w / font::hor;
+  }
+  if (!old_drawing_scheme
+      && (is_bold || is_underline || curr_fore_idx != -1 || curr_back_idx != -1))
+    put_sgr("[0m");
+  put_byte('\n');
+}
+
+// Two rule pieces in one column become q: a crossing when p is horizontal
+// and q vertical, else q takes p's character and both pieces' ends.
+void tty_printer::merge_rule_pieces(tty_glyph *p, tty_glyph *q)
+{
+  if (p->draw_mode() == HDRAW_MODE && q->draw_mode() == VDRAW_MODE) {
+    q->code = is_utf8
+      ? crossings[4 * ((p->mode & ENDS) >> 6) + ((q->mode & ENDS) >> 6)]
+      : '+';
+  } else {
+    q->code = p->code;
+    if (p->draw_mode() == q->draw_mode())
+      q->mode |= p->mode & ENDS;
+  }
+}
+
+void tty_printer::move_to_column(long long *colp, const tty_glyph *p)
+{
+  long long col = *colp;
+  if (col > p->hpos) {
+    for (; col > p->hpos; col--)
+      put_byte('\b');
+  } else {
+    if (horizontal_tab_flag)
+      for (long long stop; (stop = (col + 8) / 8 * 8) <= p->hpos; col = stop) {
+        prepare_blank(p->w);
+        put_byte('\t');
+      }
+    for (; col < p->hpos; col++) {
+      prepare_blank(p->w);
+      put_byte(' ');
+    }
+  }
+  *colp = col;
+}
+
+void tty_printer::prepare_blank(int w)
+{
+  if (cu_flag)
+    make_underline(w);
+  else if (!old_drawing_scheme && is_underline)
+    put_underline(false);
+}
+
+void tty_printer::put_colors(const tty_glyph *p)
+{
+  if (p->fore_color_idx != curr_fore_idx) {
+    put_color(p->fore_color_idx, 0);
+    curr_fore_idx = p->fore_color_idx;
+  }
+  if (p->back_color_idx != curr_back_idx) {
+    put_color(p->back_color_idx, 1);
+    curr_back_idx = p->back_color_idx;
+  }
+}
+
+void tty_printer::put_color(schar color_index, int back)
+{
+  if (color_index == -1) {
+    put_sgr("[0m");
+    if (is_bold)
+      put_sgr("[1m");
+    if (is_underline)
+      put_underline(true);
+    color_index = back ? curr_fore_idx : curr_back_idx;
+    back = !back;
+  }
+  if (color_index != -1) {
+    put_sgr("[");
+    put_byte(back ? '4' : '3');
+    put_byte('0' + color_index);
+    put_byte('m');
+  }
+}
+
+// Writes the underline-on or -off sequence and notes it.
+void tty_printer::put_underline(bool on)
+{
+  if (italic_flag)
+    put_sgr(on ? "[3m" : "[23m");
+  else if (reverse_flag)
+    put_sgr(on ? "[7m" : "[27m");
+  else
+    put_sgr(on ? "[4m" : "[24m");
+  is_underline = on;
+}
+
+void tty_printer::make_underline(int w)
+{
+  if (!old_drawing_scheme) {
+    if (!is_underline)
+      put_underline(true);
+    return;
+  }
+  if (w == 0) {
+    warning("can't underline zero-width character");
+    return;
+  }
+  int n = w / font::hor;
+  for (int i = 0; i < n; i++)
+    put_byte('_');
+  for (int i = 0; i < n; i++)
+    put_byte('\b');
+}
+
+void tty_printer::make_bold(output_character c, int w)
+{
+  if (!old_drawing_scheme) {
+    if (!is_bold) {
+      put_sgr("[1m");
+      is_bold = 1;
+    }
+    return;
+  }
+  if (w == 0) {
+    warning("can't print zero-width character in bold");
+    return;
+  }
+  put_char(c);
+  int n = w / font::hor;
+  for (int i = 0; i < n; i++)
+    put_byte('\b');
+}
+
+void tty_printer::put_char(output_character c)
+{
+  if (!is_utf8 || c < 0x80) {
+    put_byte(int(c & 0xff));
+    return;
+  }
+  int nbytes;
+  if (c < 0x800)
+    nbytes = 2;
+  else if (c < 0x10000)
+    nbytes = 3;
+  else if (c < 0x200000)
+    nbytes = 4;
+  else if (c < 0x4000000)
+    nbytes = 5;
+  else if (c <= 0x7fffffff)
+    nbytes = 6;
+  else
+    return;
+  static const unsigned char lead[7] = {0, 0, 0xc0, 0xe0, 0xf0, 0xf8, 0xfc};
+  put_byte(lead[nbytes] | (c >> (6 * (nbytes - 1))));
+  for (int i = nbytes - 2; i >= 0; i--)
+    put_byte(0x80 | ((c >> (6 * i)) & 0x3f));
+}

@@ -1,0 +1,305 @@
+// The terminal printer: glyphs, colour changes and rules become cells of
+// the rows of the current page.
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+
+#include "tty.h"
+
+namespace {
+
+constexpr int MIN_COLUMN = -32768;
+constexpr int MAX_COLUMN = 32767;
+constexpr int INITIAL_LINES = 66;
+
+// The colour key of an rgb triple: its six bytes with each 0 replaced by
+// 1 and noted in a flag byte, then a NUL, so that every triple differs.
+void make_rgb_string(unsigned r, unsigned g, unsigned b, char key[8])
+{
+  unsigned char bytes[6] = {
+    static_cast<unsigned char>(r >> 8), static_cast<unsigned char>(r),
+    static_cast<unsigned char>(g >> 8), static_cast<unsigned char>(g),
+    static_cast<unsigned char>(b >> 8), static_cast<unsigned char>(b)};
+  unsigned char flags = 0x80;
+  for (int i = 0; i < 6; i++) {
+    if (bytes[i] == 0) {
+      bytes[i] = 1;
+      flags |= 1 << i;
+    }
+    key[i] = char(bytes[i]);
+  }
+  key[6] = char(flags);
+  key[7] = '\0';
+}
+
+long long floor_div(long long a, long long b)
+{
+  long long q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+long long ceil_div(long long a, long long b)
+{
+  return -floor_div(-a, b);
+}
+
+}  // namespace
+
+tty_printer::tty_printer(const char *dev)
+  : is_utf8(strcmp(dev, "utf8") == 0),
+    lines(INITIAL_LINES, nullptr),
+    cached_v(0),
+    cached_vpos(0),
+    curr_fore_idx(-1),
+    curr_back_idx(-1),
+    is_underline(0),
+    is_bold(0),
+    cu_flag(0)
+{
+  if (is_utf8) {
+    hline_char = 0x2500;
+    vline_char = 0x2502;
+  }
+  static const struct {
+    unsigned r, g, b;
+    schar idx;
+  } colors[] = {
+    {0, 0, 0, 0},
+    {65535, 65535, 65535, 7},
+    {65535, 0, 0, 1},
+    {0, 65535, 0, 2},
+    {0, 0, 65535, 4},
+    {65535, 65535, 0, 3},
+    {65535, 0, 65535, 5},
+    {0, 65535, 65535, 6},
+  };
+  schar dummy;
+  for (const auto &c : colors)
+    tty_color(c.r, c.g, c.b, &dummy, c.idx);
+}
+
+tty_printer::~tty_printer()
+{
+  for (tty_glyph *row : lines)
+    while (row != nullptr) {
+      tty_glyph *next = row->next;
+      delete row;
+      row = next;
+    }
+}
+
+font *tty_printer::make_font(const char *nm)
+{
+  return tty_font::load_tty_font(nm);
+}
+
+void tty_printer::begin_page(int) {}
+
+void tty_printer::set_char(glyph *g, font *f, const environment *env, int w,
+                           const char *)
+{
+  if (w % font::hor != 0)
+    fatal("width of character not a multiple of horizontal resolution");
+  add_char(output_character(f->get_code(g)), w, env->hpos, env->vpos,
+           env->col, env->fill, static_cast<tty_font *>(f)->get_mode());
+}
+
+void tty_printer::add_char(output_character c, int w, int h, int v,
+                           color *fore, color *back, unsigned char mode)
+{
+  int hpos = h / font::hor;
+  if (hpos < MIN_COLUMN || hpos > MAX_COLUMN) {
+    error("character with ridiculous horizontal position discarded");
+    return;
+  }
+  int vpos;
+  if (v == cached_v && cached_v != 0) {
+    vpos = cached_vpos;
+  } else {
+    if (v % font::vert != 0)
+      fatal("vertical position not a multiple of vertical resolution");
+    vpos = v / font::vert;
+    if (vpos > MAX_ROW) {
+      error("character with ridiculous vertical position discarded");
+      return;
+    }
+    if (vpos > int(lines.size()))
+      lines.resize(vpos + 1, nullptr);
+    if (vpos < 1) {
+      error("character above first line discarded");
+      return;
+    }
+    cached_v = v;
+    cached_vpos = vpos;
+  }
+  tty_glyph *g = new tty_glyph;
+  g->w = w;
+  g->hpos = hpos;
+  g->code = c;
+  g->fore_color_idx = color_to_idx(fore);
+  g->back_color_idx = color_to_idx(back);
+  g->mode = mode;
+  tty_glyph **pp = &lines[vpos - 1];
+  while (*pp != nullptr
+         && ((*pp)->hpos > hpos
+             || ((*pp)->hpos == hpos && (*pp)->order() < g->order())))
+    pp = &(*pp)->next;
+  g->next = *pp;
+  *pp = g;
+}
+
+// Looks the colour of an rgb triple up, entering value for it when it is
+// new; *idx gets the index stored.  True when the colour was new.
+bool tty_printer::tty_color(unsigned r, unsigned g, unsigned b, schar *idx,
+                            schar value)
+{
+  char key[8];
+  make_rgb_string(r, g, b, key);
+  schar *v = tty_colors.lookup(key);
+  bool is_new = v == nullptr;
+  if (is_new) {
+    v = new schar(value);
+    tty_colors.define(key, v);
+  }
+  *idx = *v;
+  return is_new;
+}
+
+schar tty_printer::color_to_idx(color *col)
+{
+  if (col->is_default())
+    return -1;
+  unsigned r, g, b;
+  col->get_rgb(&r, &g, &b);
+  schar idx;
+  if (tty_color(r, g, b, &idx, -1)) {
+    char *s = col->print_color();
+    error("Unknown color (%1) mapped to default", s);
+    delete[] s;
+  }
+  return idx;
+}
+
+void tty_printer::change_color(const environment *env)
+{
+  add_char(0, 0, env->hpos, env->vpos, env->col, env->fill, COLOR_CHANGE);
+}
+
+void tty_printer::change_fill_color(const environment *env)
+{
+  change_color(env);
+}
+
+void tty_printer::draw(int code, int *p, int np, const environment *env)
+{
+  if (!draw_flag)
+    return;
+  if (code == 'l')
+    draw_line(p, np, env);
+  else if (code == 'p')
+    draw_polygon(p, np, env);
+}
+
+void tty_printer::draw_line(int *p, int np, const environment *env)
+{
+  if (np != 2) {
+    error("2 arguments required for line");
+    return;
+  }
+  line(env->hpos, env->vpos, p[0], p[1], env->col, env->fill);
+}
+
+void tty_printer::draw_polygon(int *p, int np, const environment *env)
+{
+  if (np % 2 != 0) {
+    error("even number of arguments required for polygon");
+    return;
+  }
+  if (np == 0) {
+    error("no arguments for polygon");
+    return;
+  }
+  long long sum_h = 0;
+  long long sum_v = 0;
+  for (int i = 0; i < np; i += 2) {
+    if (p[i] != 0 && p[i + 1] != 0)
+      return;
+    sum_h += p[i];
+    sum_v += p[i + 1];
+  }
+  if (sum_h != 0 && sum_v != 0)
+    return;
+  long long h = env->hpos;
+  long long v = env->vpos;
+  for (int i = 0; i < np; i += 2) {
+    line(h, v, p[i], p[i + 1], env->col, env->fill);
+    h += p[i];
+    v += p[i + 1];
+  }
+  line(h, v, -sum_h, -sum_v, env->col, env->fill);
+}
+
+void tty_printer::line(long long hpos, long long vpos, long long dx,
+                       long long dy, color *col, color *fill)
+{
+  if (dx == 0)
+    rule(true, hpos, vpos, dy, col, fill);
+  if (dy == 0)
+    rule(false, hpos, vpos, dx, col, fill);
+}
+
+// The pieces of a rule of length d from (hpos, vpos) along one axis, one
+// a row or column, each end marked with the direction it goes on in.
+// Pieces off the page are dropped with one message for the rule.
+void tty_printer::rule(bool vertical, long long hpos, long long vpos,
+                       long long d, color *col, color *fill)
+{
+  const long long across = vertical ? hpos : vpos;
+  if (across < -2147483648LL || across > 2147483647LL) {
+    error(vertical ? "character with ridiculous horizontal position discarded"
+                   : "character with ridiculous vertical position discarded");
+    return;
+  }
+  const long long step = vertical ? font::vert : font::hor;
+  const long long start = (vertical ? vpos : hpos) + (d < 0 ? d : 0);
+  const long long last = ceil_div(d < 0 ? -d : d, step);
+  // The positions whose cells fit on the page (and in an int).
+  long long lo, hi;
+  if (vertical) {
+    lo = step;
+    hi = (MAX_ROW + 1LL) * step - 1;
+  } else {
+    lo = (MIN_COLUMN - 1LL) * step + 1;
+    hi = (MAX_COLUMN + 1LL) * step - 1;
+  }
+  lo = std::max(lo, -2147483648LL);
+  hi = std::min(hi, 2147483647LL);
+  const long long first_shown = std::max(0LL, ceil_div(lo - start, step));
+  const long long last_shown = std::min(last, floor_div(hi - start, step));
+  if (first_shown > 0 || last_shown < last) {
+    if (!vertical)
+      error("character with ridiculous horizontal position discarded");
+    else if (first_shown > 0)
+      error("character above first line discarded");
+    else
+      error("character with ridiculous vertical position discarded");
+  }
+  const output_character c = vertical ? vline_char : hline_char;
+  const unsigned char draw = vertical ? VDRAW_MODE : HDRAW_MODE;
+  for (long long i = first_shown; i <= last_shown; i++) {
+    unsigned char mode = draw;
+    if (i < last)
+      mode |= START_LINE;
+    if (i > 0)
+      mode |= END_LINE;
+    if (last == 0)
+      mode |= START_LINE | END_LINE;
+    int pos = int(start + i * step);
+    if (vertical)
+      add_char(c, font::hor, int(across), pos, col, fill, mode);
+    else
+      add_char(c, font::hor, pos, int(across), col, fill, mode);
+  }
+}
