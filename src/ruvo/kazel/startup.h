@@ -3,7 +3,7 @@
 #ifndef KAZEL_STARTUP_H
 #define KAZEL_STARTUP_H
 
-class search_path;
+#include "searchpath.h"
 
 extern int ascii_output_flag;
 extern int suppress_output_flag;

@@ -43,8 +43,9 @@ enum token_type {
 };
 
 class token {
-  void next_escape(int cc);
+  bool next_escape_done();
   bool classify_plain(int cc, node *n);
+  bool make_node(node *n);
 public:
   symbol nm;
   node *nd = nullptr;

@@ -1,0 +1,330 @@
+// Copy mode: the character-level reader used while bodies, strings and
+// arguments are collected. Interpolating escapes act at once; the others
+// are stored as internal codes.
+#include "token.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "definitions.h"
+#include "escapes.h"
+#include "input.h"
+#include "input_codes.h"
+#include "kmessages.h"
+#include "lib.h"
+#include "macro_input.h"
+#include "mainloop.h"
+#include "startup.h"
+
+int have_string_arg = 0;
+
+namespace {
+
+bool usable(symbol s)
+{
+  return !s.is_null() && !s.is_empty();
+}
+
+// The code copy mode stores for the escape whose character is c; 0 when
+// the sequence is stored as written.
+int copy_mode_code(int c)
+{
+  switch (c) {
+  case ' ':
+    return ESCAPE_SPACE;
+  case '!':
+    return ESCAPE_BANG;
+  case '%':
+    return ESCAPE_PERCENT;
+  case '&':
+    return ESCAPE_AMPERSAND;
+  case '\'':
+    return ESCAPE_RIGHT_QUOTE;
+  case ')':
+    return ESCAPE_RIGHT_PARENTHESIS;
+  case '-':
+    return ESCAPE_HYPHEN;
+  case '.':
+    return '.';
+  case ':':
+    return ESCAPE_COLON;
+  case '?':
+    return ESCAPE_QUESTION;
+  case 'E':
+    return ESCAPE_E;
+  case '^':
+    return ESCAPE_CIRCUMFLEX;
+  case '_':
+    return ESCAPE_UNDERSCORE;
+  case '`':
+    return ESCAPE_LEFT_QUOTE;
+  case 'a':
+    return LEADER_CODE;
+  case 'c':
+    return ESCAPE_c;
+  case 'e':
+    return ESCAPE_e;
+  case 't':
+    return TAB_CODE;
+  case '{':
+    return ESCAPE_LEFT_BRACE;
+  case '|':
+    return ESCAPE_BAR;
+  case '}':
+    return ESCAPE_RIGHT_BRACE;
+  case '~':
+    return ESCAPE_TILDE;
+  default:
+    return 0;
+  }
+}
+
+void skip_to_newline()
+{
+  int c;
+  do
+    c = input_stack::get(nullptr);
+  while (c != '\n' && c != EOF);
+}
+
+}  // namespace
+
+int get_copy(node **nd, int defining, int handle_escape_E)
+{
+  for (;;) {
+    int c = input_stack::get(nd);
+    switch (c) {
+    case PUSH_VEMTA_MODE:
+      input_stack::save_compatible_flag(compatible_flag);
+      compatible_flag = 0;
+      continue;
+    case PUSH_COMP_MODE:
+      input_stack::save_compatible_flag(compatible_flag);
+      compatible_flag = 1;
+      continue;
+    case POP_VEMTACOMP_MODE:
+      compatible_flag = input_stack::get_compatible_flag();
+      continue;
+    case BEGIN_QUOTE:
+      input_stack::increase_level();
+      continue;
+    case END_QUOTE:
+      input_stack::decrease_level();
+      continue;
+    case DOUBLE_QUOTE:
+      continue;
+    default:
+      break;
+    }
+    if (c == ESCAPE_E && handle_escape_E)
+      c = escape_char;
+    if (c == ESCAPE_NEWLINE) {
+      if (defining)
+        return c;
+      continue;
+    }
+    if (c != escape_char || escape_char <= 0)
+      return c;
+    int next = input_stack::peek();
+    symbol s;
+    switch (next) {
+    case '\n':
+      input_stack::get(nullptr);
+      if (defining)
+        return ESCAPE_NEWLINE;
+      continue;
+    case '"':
+      skip_to_newline();
+      return '\n';
+    case '#':
+      skip_to_newline();
+      continue;
+    case '$':
+      input_stack::get(nullptr);
+      s = read_escape_name(NO_ARGS);
+      if (usable(s))
+        interpolate_arg(s);
+      continue;
+    case '*':
+      input_stack::get(nullptr);
+      s = read_escape_name(WITH_ARGS);
+      if (usable(s)) {
+        if (have_string_arg) {
+          have_string_arg = 0;
+          interpolate_string_with_args(s);
+        }
+        else
+          interpolate_string(s);
+      }
+      continue;
+    case 'g':
+      input_stack::get(nullptr);
+      s = read_escape_name(NO_ARGS);
+      if (usable(s))
+        interpolate_number_format(s);
+      continue;
+    case 'n': {
+      input_stack::get(nullptr);
+      int inc;
+      s = read_increment_and_escape_name(&inc);
+      if (usable(s))
+        interpolate_number_reg(s, inc);
+      continue;
+    }
+    case 'V':
+      input_stack::get(nullptr);
+      s = read_escape_name(NO_ARGS);
+      if (usable(s))
+        interpolate_environment_variable(s);
+      continue;
+    default:
+      break;
+    }
+    if (next == escape_char) {
+      input_stack::get(nullptr);
+      return escape_char;
+    }
+    if (next == EOF || next == 0)
+      return escape_char;
+    int code = copy_mode_code(next);
+    if (code == 0)
+      return escape_char;
+    input_stack::get(nullptr);
+    return code;
+  }
+}
+
+int get_char_for_escape_name(int allow_space)
+{
+  int c = get_copy(nullptr, 0, 1);
+  switch (c) {
+  case EOF:
+    copy_mode_error("end of input in escape name");
+    return 0;
+  case '\n':
+    input_stack::push(make_temp_iterator("\n"));
+    // fall through
+  case LEADER_CODE:
+  case BACKSPACE_CODE:
+  case TAB_CODE:
+    copy_mode_error("%1 is not allowed in an escape name",
+                    input_char_description(c));
+    return 0;
+  case ' ':
+    if (allow_space)
+      return c;
+    copy_mode_error("%1 is not allowed in an escape name",
+                    input_char_description(c));
+    return 0;
+  default:
+    if (invalid_input_char(c)) {
+      copy_mode_error("%1 is not allowed in an escape name",
+                      input_char_description(c));
+      return 0;
+    }
+    return c;
+  }
+}
+
+symbol read_two_char_escape_name()
+{
+  char buf[3];
+  buf[0] = static_cast<char>(get_char_for_escape_name());
+  if (buf[0] != '\0') {
+    buf[1] = static_cast<char>(get_char_for_escape_name());
+    if (buf[1] == '\0')
+      buf[0] = '\0';
+    else
+      buf[2] = '\0';
+  }
+  return symbol(buf);
+}
+
+symbol read_long_escape_name(read_mode mode)
+{
+  int start_level = input_stack::get_level();
+  char small_buf[16];
+  char *buf = small_buf;
+  int buf_size = sizeof small_buf;
+  int i = 0;
+  bool ended_by_space = false;
+  for (;;) {
+    int c = get_char_for_escape_name(mode == WITH_ARGS && i > 0);
+    if (c == 0) {
+      if (buf != small_buf)
+        delete[] buf;
+      return NULL_SYMBOL;
+    }
+    if (c == ' ') {
+      ended_by_space = true;
+      break;
+    }
+    if (c == ']' && input_stack::get_level() == start_level)
+      break;
+    if (i + 2 > buf_size) {
+      int new_size = buf == small_buf ? 32 : buf_size * 2;
+      char *new_buf = new char[new_size];
+      memcpy(new_buf, buf, size_t(i));
+      if (buf != small_buf)
+        delete[] buf;
+      buf = new_buf;
+      buf_size = new_size;
+    }
+    buf[i++] = static_cast<char>(c);
+  }
+  buf[i] = '\0';
+  if (ended_by_space)
+    have_string_arg = 1;
+  symbol s(buf);
+  if (buf != small_buf)
+    delete[] buf;
+  if (i == 0) {
+    if (mode != ALLOW_EMPTY)
+      copy_mode_error("empty escape name");
+    return EMPTY_SYMBOL;
+  }
+  return s;
+}
+
+symbol read_escape_name(read_mode mode)
+{
+  int c = get_char_for_escape_name();
+  if (c == 0)
+    return NULL_SYMBOL;
+  if (c == '(')
+    return read_two_char_escape_name();
+  if (c == '[' && !compatible_flag)
+    return read_long_escape_name(mode);
+  char buf[2] = { static_cast<char>(c), '\0' };
+  return symbol(buf);
+}
+
+symbol read_increment_and_escape_name(int *incp)
+{
+  int c = get_char_for_escape_name();
+  switch (c) {
+  case 0:
+    *incp = 0;
+    return NULL_SYMBOL;
+  case '(':
+    *incp = 0;
+    return read_two_char_escape_name();
+  case '+':
+    *incp = 1;
+    return read_escape_name();
+  case '-':
+    *incp = -1;
+    return read_escape_name();
+  case '[':
+    if (!compatible_flag) {
+      *incp = 0;
+      return read_long_escape_name();
+    }
+    break;
+  default:
+    break;
+  }
+  *incp = 0;
+  char buf[2] = { static_cast<char>(c), '\0' };
+  return symbol(buf);
+}

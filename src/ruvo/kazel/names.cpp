@@ -1,0 +1,187 @@
+// Readers of request-argument names and the descriptions of input codes
+// used in messages.
+#include "token.h"
+
+#include <cstring>
+
+#include "input.h"
+#include "input_codes.h"
+#include "kmessages.h"
+#include "lib.h"
+#include "startup.h"
+
+void empty_name_warning(int required)
+{
+  if (tok.newline() || tok.eof()) {
+    if (required)
+      warning(WARN_MISSING, "missing name");
+    return;
+  }
+  if (tok.right_brace() || tok.tab()) {
+    token first = tok;
+    while (tok.space() || tok.right_brace() || tok.tab())
+      tok.next();
+    if (tok.newline() || tok.eof()) {
+      if (required)
+        warning(WARN_MISSING, "missing name");
+    }
+    else
+      error("%1 is not allowed before an argument", first.description());
+    return;
+  }
+  if (required)
+    error("name expected (got %1)", tok.description());
+  else
+    error("name expected (got %1): treated as missing", tok.description());
+}
+
+void non_empty_name_warning()
+{
+  if (!tok.newline() && !tok.eof() && !tok.space() && !tok.tab()
+      && !tok.right_brace() && !tok.left_brace())
+    error("%1 is not allowed in a name", tok.description());
+}
+
+static symbol get_compatible_name(int required)
+{
+  tok.skip();
+  char buf[3];
+  buf[0] = static_cast<char>(tok.ch());
+  if (buf[0] == '\0') {
+    empty_name_warning(required);
+    return NULL_SYMBOL;
+  }
+  tok.next();
+  buf[1] = static_cast<char>(tok.ch());
+  if (buf[1] == '\0')
+    non_empty_name_warning();
+  else {
+    tok.make_space();
+  }
+  buf[2] = '\0';
+  return symbol(buf);
+}
+
+symbol get_name(int required)
+{
+  if (compatible_flag)
+    return get_compatible_name(required);
+  return get_long_name(required);
+}
+
+symbol get_long_name(int required)
+{
+  return do_get_long_name(required, 0);
+}
+
+symbol do_get_long_name(int required, char end)
+{
+  tok.skip();
+  char small_buf[16];
+  char *buf = small_buf;
+  int buf_size = sizeof small_buf;
+  int i = 0;
+  bool stopped_at_end = false;
+  for (;;) {
+    unsigned char c = tok.ch();
+    if (c == 0)
+      break;
+    if (i + 2 > buf_size) {
+      int new_size = buf_size * 2;
+      char *new_buf = new char[new_size];
+      memcpy(new_buf, buf, size_t(i));
+      if (buf != small_buf)
+        delete[] buf;
+      buf = new_buf;
+      buf_size = new_size;
+    }
+    buf[i++] = static_cast<char>(c);
+    if (end != 0 && c == static_cast<unsigned char>(end)) {
+      stopped_at_end = true;
+      break;
+    }
+    tok.next();
+  }
+  buf[i] = '\0';
+  symbol s = i == 0 ? NULL_SYMBOL : symbol(buf);
+  if (buf != small_buf)
+    delete[] buf;
+  if (i == 0) {
+    empty_name_warning(required);
+    return NULL_SYMBOL;
+  }
+  if (!stopped_at_end)
+    non_empty_name_warning();
+  return s;
+}
+
+const char *asciify(int c)
+{
+  static char buf[3];
+  buf[0] = static_cast<char>(escape_char == 0 ? '\\' : escape_char);
+  buf[1] = buf[2] = '\0';
+  switch (c) {
+  case ESCAPE_QUESTION: buf[1] = '?'; break;
+  case ESCAPE_AMPERSAND: buf[1] = '&'; break;
+  case ESCAPE_RIGHT_PARENTHESIS: buf[1] = ')'; break;
+  case ESCAPE_UNDERSCORE: buf[1] = '_'; break;
+  case ESCAPE_BAR: buf[1] = '|'; break;
+  case ESCAPE_CIRCUMFLEX: buf[1] = '^'; break;
+  case ESCAPE_LEFT_BRACE: buf[1] = '{'; break;
+  case ESCAPE_RIGHT_BRACE: buf[1] = '}'; break;
+  case ESCAPE_LEFT_QUOTE: buf[1] = '`'; break;
+  case ESCAPE_RIGHT_QUOTE: buf[1] = '\''; break;
+  case ESCAPE_HYPHEN: buf[1] = '-'; break;
+  case ESCAPE_BANG: buf[1] = '!'; break;
+  case ESCAPE_c: buf[1] = 'c'; break;
+  case ESCAPE_e: buf[1] = 'e'; break;
+  case ESCAPE_E: buf[1] = 'E'; break;
+  case ESCAPE_PERCENT: buf[1] = '%'; break;
+  case ESCAPE_SPACE: buf[1] = ' '; break;
+  case ESCAPE_TILDE: buf[1] = '~'; break;
+  case ESCAPE_COLON: buf[1] = ':'; break;
+  default:
+    if (invalid_input_char(c))
+      buf[0] = '\0';
+    else
+      buf[0] = static_cast<char>(c);
+    break;
+  }
+  return buf;
+}
+
+const char *input_char_description(int c)
+{
+  switch (c) {
+  case '\n':
+    return "a newline character";
+  case BACKSPACE_CODE:
+    return "a backspace character";
+  case LEADER_CODE:
+    return "a leader character";
+  case TAB_CODE:
+    return "a tab character";
+  case ' ':
+    return "a space character";
+  case '\0':
+    return "a node";
+  default:
+    break;
+  }
+  static char buf[sizeof "magic character code " + 3 * sizeof(int)];
+  if (invalid_input_char(c)) {
+    strcpy(buf, "magic character code ");
+    strcat(buf, i_to_a(c));
+    return buf;
+  }
+  if (c >= 0x20 && c < 0x7f) {
+    buf[0] = '`';
+    buf[1] = static_cast<char>(c);
+    buf[2] = '\'';
+    buf[3] = '\0';
+    return buf;
+  }
+  strcpy(buf, "character code ");
+  strcat(buf, i_to_a(c));
+  return buf;
+}

@@ -1,0 +1,764 @@
+// The token reader: input codes and escape sequences become tokens, nodes,
+// environment changes or pushed input.
+#include "token.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "charinfo.h"
+#include "env.h"
+#include "escapes.h"
+#include "expr.h"
+#include "definitions.h"
+#include "fonttable.h"
+#include "input.h"
+#include "input_codes.h"
+#include "kmessages.h"
+#include "mainloop.h"
+#include "motion.h"
+#include "request.h"
+#include "special.h"
+#include "startup.h"
+#include "token_node.h"
+#include "unicode.h"
+#include "wrapper.h"
+
+token tok;
+
+token::~token()
+{
+  delete nd;
+}
+
+token::token(const token &t)
+  : nm(t.nm), nd(t.nd != nullptr ? t.nd->copy() : nullptr), c(t.c),
+    val(t.val), dim(t.dim), type(t.type)
+{
+}
+
+token &token::operator=(const token &t)
+{
+  if (this == &t)
+    return *this;
+  delete nd;
+  nm = t.nm;
+  nd = t.nd != nullptr ? t.nd->copy() : nullptr;
+  c = t.c;
+  val = t.val;
+  dim = t.dim;
+  type = t.type;
+  return *this;
+}
+
+namespace {
+
+// Escapes whose effect is a change of state count as input on the line,
+// except in compatible mode.
+void note_input()
+{
+  if (!compatible_flag)
+    have_input = 1;
+}
+
+bool usable(symbol s)
+{
+  return !s.is_null() && !s.is_empty();
+}
+
+bool all_digits(const char *s)
+{
+  if (*s == '\0')
+    return false;
+  for (; *s != '\0'; s++)
+    if (*s < '0' || *s > '9')
+      return false;
+  return true;
+}
+
+// A bracketed Unicode name becomes its glyph name when there is one, or
+// its canonical decomposition written as a Unicode name.
+symbol canonical_special_name(symbol s)
+{
+  const char *code = check_unicode_name(s.contents());
+  if (code == nullptr)
+    return s;
+  const char *decomposed = decompose_unicode(code);
+  if (decomposed != nullptr)
+    code = decomposed + 1;
+  const char *glyph_name = unicode_to_glyph_name(code);
+  if (glyph_name != nullptr)
+    return symbol(glyph_name);
+  if (decomposed == nullptr)
+    return s;
+  char *buf = new char[strlen(code) + 2];
+  buf[0] = 'u';
+  strcpy(buf + 1, code);
+  symbol result(buf);
+  delete[] buf;
+  return result;
+}
+
+node *motion_node_h(hunits h)
+{
+  return new hmotion_node(h, curenv->get_fill_color());
+}
+
+node *motion_node_v(vunits v)
+{
+  return new vmotion_node(v, curenv->get_fill_color());
+}
+
+node *line_node(int vertical)
+{
+  units n;
+  charinfo *ci = nullptr;
+  if (!get_line_arg(&n, vertical ? 'v' : 'm', &ci))
+    return nullptr;
+  if (ci == nullptr)
+    ci = get_charinfo(symbol(vertical ? "br" : "ru"));
+  node *glyph = curenv->make_char_node(ci);
+  if (glyph == nullptr)
+    return nullptr;
+  if (vertical)
+    return new vline_node(vunits(n), glyph);
+  return new hline_node(hunits(n), glyph);
+}
+
+node *zero_width_of_next_token()
+{
+  tok.next();
+  if (tok.type == TOKEN_NODE) {
+    node *n = tok.nd;
+    tok.nd = nullptr;
+    return new zero_width_node(n);
+  }
+  charinfo *ci = tok.get_char(1);
+  if (ci == nullptr)
+    return nullptr;
+  node *gn = curenv->make_char_node(ci);
+  return gn != nullptr ? new zero_width_node(gn) : nullptr;
+}
+
+node *transparent_macro_node()
+{
+  symbol s = read_escape_name(NO_ARGS);
+  if (!usable(s))
+    return nullptr;
+  macro *m = lookup_request(s)->to_macro();
+  if (m == nullptr) {
+    error("can't transparently throughput a request");
+    return nullptr;
+  }
+  return new special_node(*m);
+}
+
+}  // namespace
+
+void token::skip()
+{
+  while (space())
+    next();
+}
+
+// Sets the token for plain code cc (a node n with code 0); false when the
+// code produces no token.
+bool token::classify_plain(int cc, node *n)
+{
+  switch (cc) {
+  case EOF:
+    type = TOKEN_EOF;
+    return true;
+  case 0: {
+    token_node *tn = n->get_token_node();
+    if (tn != nullptr) {
+      *this = tn->tk;
+      delete n;
+    }
+    else {
+      type = TOKEN_NODE;
+      nd = n;
+    }
+    return true;
+  }
+  case '\n':
+    type = TOKEN_NEWLINE;
+    return true;
+  case ' ':
+    type = TOKEN_SPACE;
+    return true;
+  case TAB_CODE:
+    type = TOKEN_TAB;
+    return true;
+  case BACKSPACE_CODE:
+    type = TOKEN_BACKSPACE;
+    return true;
+  case LEADER_CODE:
+    type = TOKEN_LEADER;
+    return true;
+  case BEGIN_TRAP:
+    type = TOKEN_BEGIN_TRAP;
+    return true;
+  case END_TRAP:
+    type = TOKEN_END_TRAP;
+    return true;
+  case LAST_PAGE_EJECTOR:
+    seen_last_page_ejector = 1;
+    // fall through
+  case PAGE_EJECTOR:
+    type = TOKEN_PAGE_EJECTOR;
+    return true;
+  case ESCAPE_NEWLINE:
+    have_input = 0;
+    return false;
+  case ESCAPE_QUESTION:
+    nd = do_non_interpreted();
+    if (nd == nullptr)
+      return false;
+    type = TOKEN_NODE;
+    return true;
+  case ESCAPE_AMPERSAND:
+    type = TOKEN_DUMMY;
+    return true;
+  case ESCAPE_UNDERSCORE:
+    type = TOKEN_SPECIAL;
+    nm = symbol("ul");
+    return true;
+  case ESCAPE_BAR:
+    type = TOKEN_NODE;
+    nd = motion_node_h(curenv->get_narrow_space_width());
+    return true;
+  case ESCAPE_CIRCUMFLEX:
+    type = TOKEN_NODE;
+    nd = motion_node_h(curenv->get_half_narrow_space_width());
+    return true;
+  case ESCAPE_LEFT_BRACE:
+    type = TOKEN_LEFT_BRACE;
+    return true;
+  case ESCAPE_RIGHT_BRACE:
+    type = TOKEN_RIGHT_BRACE;
+    return true;
+  case ESCAPE_LEFT_QUOTE:
+    type = TOKEN_SPECIAL;
+    nm = symbol("ga");
+    return true;
+  case ESCAPE_RIGHT_QUOTE:
+    type = TOKEN_SPECIAL;
+    nm = symbol("aa");
+    return true;
+  case ESCAPE_HYPHEN:
+    type = TOKEN_SPECIAL;
+    nm = symbol("-");
+    return true;
+  case ESCAPE_BANG:
+    type = TOKEN_TRANSPARENT;
+    return true;
+  case ESCAPE_c:
+    type = TOKEN_INTERRUPT;
+    return true;
+  case ESCAPE_e:
+    type = TOKEN_ESCAPE;
+    return true;
+  case ESCAPE_PERCENT:
+    type = TOKEN_HYPHEN_INDICATOR;
+    return true;
+  case ESCAPE_SPACE:
+    type = TOKEN_UNSTRETCHABLE_SPACE;
+    return true;
+  case ESCAPE_RIGHT_PARENTHESIS:
+    type = TOKEN_TRANSPARENT_DUMMY;
+    return true;
+  case ESCAPE_TILDE:
+    type = TOKEN_STRETCHABLE_SPACE;
+    return true;
+  case ESCAPE_COLON:
+    type = TOKEN_ZERO_WIDTH_BREAK;
+    return true;
+  case PUSH_VEMTA_MODE:
+    input_stack::save_compatible_flag(compatible_flag);
+    compatible_flag = 0;
+    return false;
+  case PUSH_COMP_MODE:
+    input_stack::save_compatible_flag(compatible_flag);
+    compatible_flag = 1;
+    return false;
+  case POP_VEMTACOMP_MODE:
+    compatible_flag = input_stack::get_compatible_flag();
+    return false;
+  case BEGIN_QUOTE:
+    input_stack::increase_level();
+    return false;
+  case END_QUOTE:
+    input_stack::decrease_level();
+    return false;
+  case DOUBLE_QUOTE:
+    return false;
+  case TITLE_REQUEST:
+  case COPY_FILE_REQUEST:
+  case TRANSPARENT_FILE_REQUEST:
+    type = TOKEN_REQUEST;
+    c = static_cast<unsigned char>(cc);
+    return true;
+  default:
+    type = TOKEN_CHAR;
+    c = static_cast<unsigned char>(cc);
+    return true;
+  }
+}
+
+void token::next()
+{
+  if (nd != nullptr) {
+    delete nd;
+    nd = nullptr;
+  }
+  for (;;) {
+    node *n = nullptr;
+    int cc = input_stack::get(&n);
+    if (cc == ESCAPE_E || (cc == escape_char && escape_char > 0)) {
+      if (next_escape_done())
+        return;
+      continue;
+    }
+    if (classify_plain(cc, n))
+      return;
+  }
+}
+
+// Reads the escape after the escape character; false when it produced no
+// token.
+bool token::next_escape_done()
+{
+  for (;;) {
+    node *n = nullptr;
+    int cc = input_stack::get(&n);
+    units x;
+    symbol s;
+    switch (cc) {
+    case EOF:
+      error("end of input after escape character");
+      type = TOKEN_EOF;
+      return true;
+    case '\n':
+      return false;
+    case ' ':
+      type = TOKEN_UNSTRETCHABLE_SPACE;
+      return true;
+    case '!':
+      type = TOKEN_TRANSPARENT;
+      return true;
+    case '"':
+      do
+        cc = input_stack::get(nullptr);
+      while (cc != '\n' && cc != EOF);
+      type = cc == EOF ? TOKEN_EOF : TOKEN_NEWLINE;
+      return true;
+    case '#':
+      do
+        cc = input_stack::get(nullptr);
+      while (cc != '\n' && cc != EOF);
+      if (cc == EOF) {
+        type = TOKEN_EOF;
+        return true;
+      }
+      return false;
+    case '$':
+      s = read_escape_name(NO_ARGS);
+      if (usable(s))
+        interpolate_arg(s);
+      return false;
+    case '%':
+      type = TOKEN_HYPHEN_INDICATOR;
+      return true;
+    case '&':
+      type = TOKEN_DUMMY;
+      return true;
+    case '\'':
+      type = TOKEN_SPECIAL;
+      nm = symbol("aa");
+      return true;
+    case '(':
+      s = read_two_char_escape_name();
+      if (!usable(s))
+        return false;
+      type = TOKEN_SPECIAL;
+      nm = s;
+      return true;
+    case ')':
+      type = TOKEN_TRANSPARENT_DUMMY;
+      return true;
+    case '*':
+      s = read_escape_name(WITH_ARGS);
+      if (usable(s)) {
+        if (have_string_arg) {
+          have_string_arg = 0;
+          interpolate_string_with_args(s);
+        }
+        else
+          interpolate_string(s);
+      }
+      return false;
+    case ',':
+      return make_node(new left_italic_corrected_node);
+    case '-':
+      type = TOKEN_SPECIAL;
+      nm = symbol("-");
+      return true;
+    case '.':
+      type = TOKEN_CHAR;
+      c = '.';
+      return true;
+    case '/':
+      type = TOKEN_ITALIC_CORRECTION;
+      return true;
+    case '0':
+      return make_node(motion_node_h(env_digit_width(curenv)));
+    case ':':
+      type = TOKEN_ZERO_WIDTH_BREAK;
+      return true;
+    case '?':
+      return make_node(do_non_interpreted());
+    case 'A':
+      type = TOKEN_CHAR;
+      c = do_name_test() ? '1' : '0';
+      return true;
+    case 'B':
+      type = TOKEN_CHAR;
+      c = do_expr_test() ? '1' : '0';
+      return true;
+    case 'b':
+      return make_node(do_bracket());
+    case 'C':
+      s = get_delim_name();
+      if (s.is_null())
+        return false;
+      type = TOKEN_SPECIAL;
+      nm = s;
+      return true;
+    case 'c':
+      type = TOKEN_INTERRUPT;
+      return true;
+    case 'D':
+      return make_node(read_draw_node());
+    case 'd':
+      return make_node(motion_node_v(vunits(curenv->get_size() / 2)));
+    case 'E':
+      continue;
+    case 'e':
+      type = TOKEN_ESCAPE;
+      return true;
+    case 'F':
+      s = read_escape_name(ALLOW_EMPTY);
+      if (s.is_null())
+        return false;
+      curenv->set_family(s);
+      have_input = 1;
+      return false;
+    case 'f':
+      s = read_escape_name(ALLOW_EMPTY);
+      if (s.is_null())
+        return false;
+      if (all_digits(s.contents()))
+        curenv->set_font(atoi(s.contents()));
+      else
+        curenv->set_font(s);
+      note_input();
+      return false;
+    case 'g':
+      s = read_escape_name(NO_ARGS);
+      if (usable(s))
+        interpolate_number_format(s);
+      return false;
+    case 'H': {
+      int prev = curenv->get_char_height();
+      if (prev == 0 || compatible_flag)
+        prev = curenv->get_requested_point_size();
+      if (get_delim_number(&x, 'z', prev))
+        curenv->set_char_height(x);
+      note_input();
+      return false;
+    }
+    case 'h':
+      if (!get_delim_number(&x, 'm'))
+        return false;
+      return make_node(motion_node_h(hunits(x)));
+    case 'k':
+      s = read_escape_name(NO_ARGS);
+      if (!usable(s))
+        return false;
+      type = TOKEN_MARK_INPUT;
+      nm = s;
+      return true;
+    case 'L':
+      return make_node(line_node(1));
+    case 'l':
+      return make_node(line_node(0));
+    case 'M':
+      s = read_escape_name(ALLOW_EMPTY);
+      if (!s.is_null())
+        do_fill_color(s);
+      note_input();
+      return false;
+    case 'm':
+      s = read_escape_name(ALLOW_EMPTY);
+      if (!s.is_null())
+        do_glyph_color(s);
+      note_input();
+      return false;
+    case 'N':
+      if (!get_delim_number(&x, 0))
+        return false;
+      if (x < 0) {
+        warning(WARN_CHAR, "invalid numbered character %1", x);
+        return false;
+      }
+      type = TOKEN_NUMBERED_CHAR;
+      val = x;
+      return true;
+    case 'n': {
+      int inc;
+      s = read_increment_and_escape_name(&inc);
+      if (usable(s))
+        interpolate_number_reg(s, inc);
+      return false;
+    }
+    case 'O':
+      s = read_escape_name(NO_ARGS);
+      if (s.is_null())
+        return false;
+      return make_node(do_suppress(s));
+    case 'o':
+      return make_node(do_overstrike());
+    case 'p':
+      type = TOKEN_SPREAD;
+      return true;
+    case 'R':
+      do_register();
+      note_input();
+      return false;
+    case 'r':
+      return make_node(motion_node_v(vunits(-curenv->get_size())));
+    case 'S':
+      if (get_delim_number(&x, 0))
+        curenv->set_char_slant(x);
+      note_input();
+      return false;
+    case 's':
+      if (read_size(&x))
+        curenv->set_size(x);
+      note_input();
+      return false;
+    case 't':
+      return make_node(new non_interpreted_char_node(TAB_CODE));
+    case 'u':
+      return make_node(motion_node_v(vunits(-curenv->get_size() / 2)));
+    case 'V':
+      s = read_escape_name(NO_ARGS);
+      if (usable(s))
+        interpolate_environment_variable(s);
+      return false;
+    case 'v':
+      if (!get_delim_number(&x, 'v'))
+        return false;
+      return make_node(motion_node_v(vunits(x)));
+    case 'w':
+      do_width();
+      return false;
+    case 'X':
+      return make_node(do_special());
+    case 'x':
+      if (!get_delim_number(&x, 'v'))
+        return false;
+      return make_node(new extra_size_node(vunits(x)));
+    case 'Y':
+      return make_node(transparent_macro_node());
+    case 'Z':
+      return make_node(do_zero_width());
+    case 'z':
+      return make_node(zero_width_of_next_token());
+    case '[':
+      if (compatible_flag) {
+        type = TOKEN_CHAR;
+        c = '[';
+        return true;
+      }
+      s = read_long_escape_name(WITH_ARGS);
+      if (!usable(s))
+        return false;
+      if (have_string_arg) {
+        have_string_arg = 0;
+        s = composite_glyph_name(s);
+      }
+      else
+        s = canonical_special_name(s);
+      type = TOKEN_SPECIAL;
+      nm = s;
+      return true;
+    case '^':
+      return make_node(motion_node_h(curenv->get_half_narrow_space_width()));
+    case '_':
+      type = TOKEN_SPECIAL;
+      nm = symbol("ul");
+      return true;
+    case '`':
+      type = TOKEN_SPECIAL;
+      nm = symbol("ga");
+      return true;
+    case 'a':
+      return make_node(new non_interpreted_char_node(LEADER_CODE));
+    case '{':
+      type = TOKEN_LEFT_BRACE;
+      return true;
+    case '|':
+      return make_node(motion_node_h(curenv->get_narrow_space_width()));
+    case '}':
+      type = TOKEN_RIGHT_BRACE;
+      return true;
+    case '~':
+      type = TOKEN_STRETCHABLE_SPACE;
+      return true;
+    default:
+      if (cc == escape_char) {
+        type = TOKEN_CHAR;
+        c = static_cast<unsigned char>(cc);
+        return true;
+      }
+      warning(WARN_ESCAPE, "escape character ignored before %1",
+              input_char_description(cc));
+      return classify_plain(cc, n);
+    }
+  }
+}
+
+bool token::make_node(node *n)
+{
+  if (n == nullptr)
+    return false;
+  type = TOKEN_NODE;
+  nd = n;
+  return true;
+}
+
+int token::operator==(const token &t) const
+{
+  if (type != t.type)
+    return 0;
+  switch (type) {
+  case TOKEN_CHAR:
+    return c == t.c;
+  case TOKEN_SPECIAL:
+    return nm == t.nm;
+  case TOKEN_NUMBERED_CHAR:
+    return val == t.val;
+  default:
+    return 1;
+  }
+}
+
+int token::delimiter(int report)
+{
+  switch (type) {
+  case TOKEN_CHAR:
+    if (c >= '%' && c <= '>' && c != '\'' && c != ',' && c != ';') {
+      if (report)
+        error("cannot use character `%1' as a starting delimiter", char(c));
+      return 0;
+    }
+    return 1;
+  case TOKEN_NODE:
+  case TOKEN_SPACE:
+  case TOKEN_STRETCHABLE_SPACE:
+  case TOKEN_UNSTRETCHABLE_SPACE:
+  case TOKEN_TAB:
+  case TOKEN_NEWLINE:
+    if (report)
+      error("cannot use %1 as a starting delimiter", description());
+    return 0;
+  default:
+    return 1;
+  }
+}
+
+const char *token::description()
+{
+  static char buf[5];
+  switch (type) {
+  case TOKEN_BACKSPACE:
+    return "a backspace character";
+  case TOKEN_CHAR:
+    buf[0] = '`';
+    buf[1] = static_cast<char>(c);
+    buf[2] = '\'';
+    buf[3] = '\0';
+    return buf;
+  case TOKEN_DUMMY:
+    return "`\\&'";
+  case TOKEN_ESCAPE:
+    return "`\\e'";
+  case TOKEN_HYPHEN_INDICATOR:
+    return "`\\%'";
+  case TOKEN_INTERRUPT:
+    return "`\\c'";
+  case TOKEN_ITALIC_CORRECTION:
+    return "`\\/'";
+  case TOKEN_LEADER:
+    return "a leader character";
+  case TOKEN_LEFT_BRACE:
+    return "`\\{'";
+  case TOKEN_MARK_INPUT:
+    return "`\\k'";
+  case TOKEN_NEWLINE:
+    return "newline";
+  case TOKEN_NODE:
+    return "a node";
+  case TOKEN_NUMBERED_CHAR:
+    return "`\\N'";
+  case TOKEN_RIGHT_BRACE:
+    return "`\\}'";
+  case TOKEN_SPACE:
+    return "a space";
+  case TOKEN_SPECIAL:
+    return "a special character";
+  case TOKEN_SPREAD:
+    return "`\\p'";
+  case TOKEN_STRETCHABLE_SPACE:
+    return "`\\~'";
+  case TOKEN_UNSTRETCHABLE_SPACE:
+    return "`\\ '";
+  case TOKEN_TAB:
+    return "a tab character";
+  case TOKEN_TRANSPARENT:
+    return "`\\!'";
+  case TOKEN_TRANSPARENT_DUMMY:
+    return "`\\)'";
+  case TOKEN_ZERO_WIDTH_BREAK:
+    return "`\\:'";
+  case TOKEN_EOF:
+    return "end of input";
+  default:
+    return "a magic token";
+  }
+}
+
+void skip_line()
+{
+  while (!tok.newline() && !tok.eof())
+    tok.next();
+  if (tok.newline())
+    tok.next();
+}
+
+int has_arg()
+{
+  tok.skip();
+  return !tok.newline();
+}
+
+void compatible()
+{
+  int n;
+  if (has_arg() && get_integer(&n))
+    compatible_flag = n != 0;
+  else
+    compatible_flag = 1;
+  skip_line();
+}

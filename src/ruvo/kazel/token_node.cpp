@@ -1,0 +1,75 @@
+// Nodes that carry a token pushed back into the input, or a raw character.
+#include "token_node.h"
+
+#include <cstring>
+
+#include "request.h"
+
+token_node::token_node(const token &t) : tk(t)
+{
+}
+
+node *token_node::copy()
+{
+  return new token_node(tk);
+}
+
+int token_node::force_tprint()
+{
+  return 0;
+}
+
+int token_node::is_tag()
+{
+  return 0;
+}
+
+token_node *token_node::get_token_node()
+{
+  return this;
+}
+
+int token_node::same(node *n)
+{
+  return tk == static_cast<token_node *>(n)->tk;
+}
+
+const char *token_node::type()
+{
+  return "token_node";
+}
+
+non_interpreted_char_node::non_interpreted_char_node(unsigned char ch) : c(ch)
+{
+}
+
+node *non_interpreted_char_node::copy()
+{
+  return new non_interpreted_char_node(c);
+}
+
+int non_interpreted_char_node::force_tprint()
+{
+  return 0;
+}
+
+int non_interpreted_char_node::is_tag()
+{
+  return 0;
+}
+
+int non_interpreted_char_node::interpret(macro *m)
+{
+  m->append(c);
+  return 1;
+}
+
+int non_interpreted_char_node::same(node *n)
+{
+  return c == static_cast<non_interpreted_char_node *>(n)->c;
+}
+
+const char *non_interpreted_char_node::type()
+{
+  return "non_interpreted_char_node";
+}
