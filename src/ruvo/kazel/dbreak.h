@@ -36,4 +36,14 @@ public:
   int is_tag() override;
 };
 
+// The discretionary break for a hyphen after n (the head of a list) in
+// the font tf and the colours: n itself when tf lacks the soft hyphen.
+node *make_discretionary_hyphen(node *n, tfont *tf, color *gcol,
+                                color *fcol);
+
+// A new break candidate in front of rest, naming nd with index 0 or,
+// inside another node's list (is_inner), the break node of rest.
+breakpoint *new_breakpoint(node *nd, hunits wd, int ns, breakpoint *rest,
+                           int is_inner, char hyphenated);
+
 #endif

@@ -67,7 +67,10 @@ public:
   static std::size_t pool_block_count();
 
 private:
-  static glyph_node *free_list;
+  struct free_cell {
+    free_cell *next;
+  };
+  static free_cell *free_list;
 };
 
 class ligature_node : public glyph_node {

@@ -120,6 +120,13 @@ const char *line_start_node::type() { return "line_start_node"; }
 int line_start_node::force_tprint() { return 0; }
 int line_start_node::is_tag() { return 0; }
 
+void pop_hyphen_entry(hyphen_list **p)
+{
+  hyphen_list *pp = *p;
+  *p = pp->next;
+  delete pp;
+}
+
 node *copy_node_list(node *n)
 {
   node *p = nullptr;

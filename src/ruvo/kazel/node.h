@@ -45,6 +45,9 @@ struct hyphen_list {
 
 enum hyphenation_type { HYPHEN_MIDDLE, HYPHEN_BOUNDARY, HYPHEN_INHIBIT };
 
+// Removes and frees the first entry of *p.
+void pop_hyphen_entry(hyphen_list **p);
+
 class node {
 public:
   node *next = nullptr;

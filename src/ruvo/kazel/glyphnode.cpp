@@ -1,0 +1,459 @@
+// Glyph nodes, their pool, and the ligatures and kern pairs that adjacent
+// glyphs merge into.
+#include "glyphnode.h"
+
+#include <cstdio>
+#include <new>
+
+#include "charinfo.h"
+#include "dbreak.h"
+#include "lib.h"
+#include "mtsm.h"
+#include "output.h"
+#include "request.h"
+#include "tfont.h"
+
+// Character nodes.
+
+charinfo_node::charinfo_node(charinfo *c, statem *s, int divlevel, node *x)
+  : node(x, s, divlevel), ci(c)
+{
+}
+
+int charinfo_node::ends_sentence()
+{
+  if (ci->ends_sentence())
+    return 1;
+  if (ci->transparent())
+    return 2;
+  return 0;
+}
+
+int charinfo_node::overlaps_horizontally()
+{
+  return ci->overlaps_horizontally();
+}
+
+int charinfo_node::overlaps_vertically()
+{
+  return ci->overlaps_vertically();
+}
+
+// The pool: blocks of BLOCK cells, chained through their first word while
+// free.  Blocks are never given back.
+
+namespace {
+const int BLOCK = 1024;
+std::size_t n_free = 0;
+std::size_t n_blocks = 0;
+}
+
+glyph_node::free_cell *glyph_node::free_list = nullptr;
+
+void *glyph_node::operator new(std::size_t n)
+{
+  vemta_assert(n == sizeof(glyph_node));
+  if (free_list == nullptr) {
+    static_assert(sizeof(glyph_node) >= sizeof(free_cell));
+    char *block = static_cast<char *>(
+      ::operator new(sizeof(glyph_node) * BLOCK,
+                     std::align_val_t(alignof(glyph_node))));
+    for (int i = BLOCK - 1; i >= 0; i--) {
+      free_cell *cell =
+        new (block + i * sizeof(glyph_node)) free_cell{free_list};
+      free_list = cell;
+    }
+    n_free += BLOCK;
+    n_blocks++;
+  }
+  free_cell *p = free_list;
+  free_list = p->next;
+  n_free--;
+  return p;
+}
+
+void glyph_node::operator delete(void *p)
+{
+  if (p == nullptr)
+    return;
+  free_list = new (p) free_cell{free_list};
+  n_free++;
+}
+
+std::size_t glyph_node::pool_free_count() { return n_free; }
+std::size_t glyph_node::pool_block_count() { return n_blocks; }
+
+// Glyph nodes.
+
+glyph_node::glyph_node(charinfo *c, tfont *t, color *gc, color *fc,
+                       statem *s, int divlevel, node *x)
+  : charinfo_node(c, s, divlevel, x), tf(t), gcol(gc), fcol(fc),
+    wid(t->get_width(c))
+{
+}
+
+glyph_node::glyph_node(charinfo *c, tfont *t, color *gc, color *fc,
+                       hunits w, statem *s, int divlevel, node *x)
+  : charinfo_node(c, s, divlevel, x), tf(t), gcol(gc), fcol(fc), wid(w)
+{
+}
+
+node *glyph_node::copy()
+{
+  return new glyph_node(ci, tf, gcol, fcol, wid, state, div_nest_level);
+}
+
+hunits glyph_node::width() { return wid; }
+
+void glyph_node::vertical_extent(vunits *min, vunits *max)
+{
+  *min = -tf->get_char_height(ci);
+  *max = tf->get_char_depth(ci);
+}
+
+hunits glyph_node::skew() { return tf->get_char_skew(ci); }
+
+hunits glyph_node::subscript_correction()
+{
+  return tf->get_subscript_correction(ci);
+}
+
+hunits glyph_node::italic_correction()
+{
+  return tf->get_italic_correction(ci);
+}
+
+hunits glyph_node::left_italic_correction()
+{
+  return tf->get_left_italic_correction(ci);
+}
+
+int glyph_node::character_type() { return tf->get_character_type(ci); }
+units glyph_node::size() { return tf->get_size().to_units(); }
+node *glyph_node::last_char_node() { return this; }
+tfont *glyph_node::get_tfont() { return tf; }
+color *glyph_node::get_glyph_color() { return gcol; }
+color *glyph_node::get_fill_color() { return fcol; }
+hyphenation_type glyph_node::get_hyphenation_type() { return HYPHEN_MIDDLE; }
+
+hyphen_list *glyph_node::get_hyphen_list(hyphen_list *tail, int *count)
+{
+  (*count)++;
+  return new hyphen_list(ci->get_hyphenation_code(), tail);
+}
+
+// Removes the first entry of *p; re-adds the discretionary hyphen it asks
+// for after nd.
+static node *consume_hyphen_entry(node *nd, hyphen_list **p)
+{
+  if ((*p)->hyphen)
+    nd = nd->add_discretionary_hyphen();
+  pop_hyphen_entry(p);
+  return nd;
+}
+
+node *glyph_node::add_self(node *n, hyphen_list **p)
+{
+  vemta_assert(ci->get_hyphenation_code() == (*p)->hyphenation_code);
+  next = nullptr;
+  node *nn = n ? n->merge_glyph_node(this) : nullptr;
+  if (nn == nullptr) {
+    next = n;
+    nn = this;
+  }
+  return consume_hyphen_entry(nn, p);
+}
+
+node *glyph_node::merge_self(node *nd) { return nd->merge_glyph_node(this); }
+
+node *glyph_node::merge_glyph_node(glyph_node *gn)
+{
+  if (tf != gn->tf || gcol != gn->gcol || fcol != gn->fcol)
+    return nullptr;
+  if (charinfo *lig = tf->get_lig(ci, gn->ci)) {
+    node *next1 = next;
+    next = nullptr;
+    return new ligature_node(lig, tf, gcol, fcol, this, gn, state,
+                             gn->div_nest_level, next1);
+  }
+  hunits kern;
+  if (tf->get_kern(ci, gn->ci, &kern)) {
+    node *next1 = next;
+    next = nullptr;
+    return new kern_pair_node(kern, this, gn, state, gn->div_nest_level,
+                              next1);
+  }
+  return nullptr;
+}
+
+void glyph_node::ascii_print(ascii_output_file *ascii)
+{
+  unsigned char c = ci->get_ascii_code();
+  if (c)
+    ascii->outc(c);
+  else
+    ascii->outs(ci->get_symbol().contents());
+}
+
+// The code that asciifying a character gives, or 0.
+static unsigned char asciify_code(charinfo *ci)
+{
+  unsigned char c = ci->get_asciify_code();
+  return c ? c : ci->get_ascii_code();
+}
+
+void glyph_node::asciify(macro *m)
+{
+  unsigned char c = asciify_code(ci);
+  if (c) {
+    m->append(c);
+    delete this;
+  }
+  else
+    m->append(this);
+}
+
+void glyph_node::debug_node()
+{
+  unsigned char c = ci->get_ascii_code();
+  fprintf(stderr, "{ %s [", type());
+  if (c)
+    fprintf(stderr, "%c", c);
+  else
+    fputs(ci->get_symbol().contents(), stderr);
+  if (push_state)
+    fprintf(stderr, " <push_state>");
+  if (state)
+    state->display_state();
+  fprintf(stderr, " nest level %d", div_nest_level);
+  fprintf(stderr, "]}\n");
+  fflush(stderr);
+}
+
+int glyph_node::same(node *nd)
+{
+  glyph_node *g = static_cast<glyph_node *>(nd);
+  return ci == g->ci && tf == g->tf && gcol == g->gcol && fcol == g->fcol;
+}
+
+const char *glyph_node::type() { return "glyph_node"; }
+int glyph_node::force_tprint() { return 0; }
+int glyph_node::is_tag() { return 0; }
+
+// The two members of a ligature or kern pair, as the hyphenation and
+// asciifying protocols see them.
+static hyphen_list *pair_hyphen_list(node *n1, node *n2, hyphen_list *tail,
+                                     int *count)
+{
+  hyphen_list *hl = n2->get_hyphen_list(tail, count);
+  return n1->get_hyphen_list(hl, count);
+}
+
+static node *pair_add_self(node *n1, node *n2, node *n, hyphen_list **p)
+{
+  n = n1->add_self(n, p);
+  return n2->add_self(n, p);
+}
+
+static void pair_ascii_print(node *n1, node *n2, ascii_output_file *ascii)
+{
+  n1->ascii_print(ascii);
+  n2->ascii_print(ascii);
+}
+
+static void pair_asciify(node *n1, node *n2, macro *m)
+{
+  n1->asciify(m);
+  n2->asciify(m);
+}
+
+// Ligatures.
+
+ligature_node::ligature_node(charinfo *c, tfont *t, color *gc, color *fc,
+                             node *gn1, node *gn2, statem *s, int divlevel,
+                             node *x)
+  : glyph_node(c, t, gc, fc, s, divlevel, x), n1(gn1), n2(gn2)
+{
+}
+
+ligature_node::ligature_node(charinfo *c, tfont *t, color *gc, color *fc,
+                             hunits w, node *gn1, node *gn2, statem *s,
+                             int divlevel, node *x)
+  : glyph_node(c, t, gc, fc, w, s, divlevel, x), n1(gn1), n2(gn2)
+{
+}
+
+ligature_node::~ligature_node()
+{
+  delete n1;
+  delete n2;
+}
+
+node *ligature_node::copy()
+{
+  return new ligature_node(ci, tf, gcol, fcol, wid, n1->copy(), n2->copy(),
+                           state, div_nest_level);
+}
+
+hyphen_list *ligature_node::get_hyphen_list(hyphen_list *tail, int *count)
+{
+  return pair_hyphen_list(n1, n2, tail, count);
+}
+
+node *ligature_node::add_self(node *n, hyphen_list **p)
+{
+  n = pair_add_self(n1, n2, n, p);
+  n1 = n2 = nullptr;
+  delete this;
+  return n;
+}
+
+void ligature_node::ascii_print(ascii_output_file *ascii)
+{
+  pair_ascii_print(n1, n2, ascii);
+}
+
+void ligature_node::asciify(macro *m)
+{
+  pair_asciify(n1, n2, m);
+  n1 = n2 = nullptr;
+  delete this;
+}
+
+int ligature_node::same(node *nd)
+{
+  ligature_node *l = static_cast<ligature_node *>(nd);
+  return same_node(n1, l->n1) && same_node(n2, l->n2)
+         && glyph_node::same(nd);
+}
+
+const char *ligature_node::type() { return "ligature_node"; }
+
+// Kern pairs.
+
+kern_pair_node::kern_pair_node(hunits n, node *first, node *second,
+                               statem *s, int divlevel, node *x)
+  : node(x, s, divlevel), amount(n), n1(first), n2(second)
+{
+}
+
+kern_pair_node::~kern_pair_node()
+{
+  delete n1;
+  delete n2;
+}
+
+node *kern_pair_node::copy()
+{
+  return new kern_pair_node(amount, n1->copy(), n2->copy(), state,
+                            div_nest_level);
+}
+
+hunits kern_pair_node::width()
+{
+  return n1->width() + n2->width() + amount;
+}
+
+void kern_pair_node::vertical_extent(vunits *min, vunits *max)
+{
+  n1->vertical_extent(min, max);
+  vunits min2, max2;
+  n2->vertical_extent(&min2, &max2);
+  if (min2 < *min)
+    *min = min2;
+  if (max2 > *max)
+    *max = max2;
+}
+
+hunits kern_pair_node::italic_correction() { return n2->italic_correction(); }
+
+hunits kern_pair_node::subscript_correction()
+{
+  return n2->subscript_correction();
+}
+
+node *kern_pair_node::last_char_node()
+{
+  node *nd = n2->last_char_node();
+  return nd ? nd : n1->last_char_node();
+}
+
+int kern_pair_node::ends_sentence()
+{
+  switch (n2->ends_sentence()) {
+  case 0:
+    return 0;
+  case 1:
+    return 1;
+  case 2:
+    return n1->ends_sentence();
+  default:
+    vemta_assert(0);
+    return 0;
+  }
+}
+
+node *kern_pair_node::merge_glyph_node(glyph_node *gn)
+{
+  node *nd = n2->merge_glyph_node(gn);
+  if (nd == nullptr)
+    return nullptr;
+  n2 = nd;
+  nd = n2->merge_self(n1);
+  if (nd) {
+    nd->next = next;
+    n1 = n2 = nullptr;
+    delete this;
+    return nd;
+  }
+  return this;
+}
+
+node *kern_pair_node::add_discretionary_hyphen()
+{
+  tfont *tf = n2->get_tfont();
+  if (tf == nullptr)
+    return this;
+  return make_discretionary_hyphen(this, tf, n2->get_glyph_color(),
+                                   n2->get_fill_color());
+}
+
+hyphenation_type kern_pair_node::get_hyphenation_type()
+{
+  return HYPHEN_MIDDLE;
+}
+
+hyphen_list *kern_pair_node::get_hyphen_list(hyphen_list *tail, int *count)
+{
+  return pair_hyphen_list(n1, n2, tail, count);
+}
+
+node *kern_pair_node::add_self(node *n, hyphen_list **p)
+{
+  n = pair_add_self(n1, n2, n, p);
+  n1 = n2 = nullptr;
+  delete this;
+  return n;
+}
+
+void kern_pair_node::ascii_print(ascii_output_file *ascii)
+{
+  pair_ascii_print(n1, n2, ascii);
+}
+
+void kern_pair_node::asciify(macro *m)
+{
+  pair_asciify(n1, n2, m);
+  n1 = n2 = nullptr;
+  delete this;
+}
+
+int kern_pair_node::same(node *nd)
+{
+  kern_pair_node *k = static_cast<kern_pair_node *>(nd);
+  return amount == k->amount && same_node(n1, k->n1) && same_node(n2, k->n2);
+}
+
+const char *kern_pair_node::type() { return "kern_pair_node"; }
+int kern_pair_node::force_tprint() { return 0; }
+int kern_pair_node::is_tag() { return 0; }
