@@ -30,20 +30,12 @@ void do_error_with_file_and_line(const char* filename,
       fprintf(stderr, "%s:%d:", filename, lineno);
     need_space = true;
   }
-  switch (type) {
-  case WARNING:
-    fputs("warning:", stderr);
-    need_space = true;
-    break;
-  case ERROR:
-    break;
-  case FATAL:
-    fputs("fatal error:", stderr);
-    need_space = true;
-    break;
-  }
   if (need_space)
     putc(' ', stderr);
+  if (type == WARNING)
+    fputs("warning: ", stderr);
+  else if (type == FATAL)
+    fputs("fatal error: ", stderr);
   errprint(format, arg1, arg2, arg3);
   putc('\n', stderr);
   fflush(stderr);
