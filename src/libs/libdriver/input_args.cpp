@@ -8,6 +8,9 @@ namespace {
 
 StringBuf word_buf;
 StringBuf extended_buf;
+// The newline that ended an extended argument, counted when the next
+// command is read, so that what the command does is reported at its line.
+bool newline_pending = false;
 
 bool is_digit(Char c) { return c >= '0' && c <= '9'; }
 
@@ -50,6 +53,10 @@ void unget_char(Char c)
 
 Char next_command()
 {
+  if (newline_pending) {
+    current_lineno++;
+    newline_pending = false;
+  }
   for (;;) {
     Char c = get_char();
     if (c == '\n')
@@ -131,12 +138,13 @@ char *get_extended_arg()
       append_checked(extended_buf, c);
       continue;
     }
-    current_lineno++;
     c = get_char();
     if (c != '+') {
       unget_char(c);
+      newline_pending = c != EOF;
       break;
     }
+    current_lineno++;
     extended_buf.append('\n');
   }
   extended_buf.append(0);
@@ -207,26 +215,22 @@ void skip_to_end_of_line()
   unget_char(c);
 }
 
+// The newline is left for next_command, which counts it.
 bool skip_line_checked()
 {
   Char c = get_char();
   while (is_space_or_tab(c))
     c = get_char();
-  if (c == '\n') {
-    current_lineno++;
+  if (is_line_end(c)) {
+    unget_char(c);
     return true;
   }
-  if (c == EOF)
-    return true;
-  skip_line();
+  skip_to_end_of_line();
   return c == '#';
 }
 
 void skip_line_warn()
 {
-  if (!skip_line_checked()) {
-    current_lineno--;
+  if (!skip_line_checked())
     warning("too many arguments on current line");
-    current_lineno++;
-  }
 }
