@@ -39,6 +39,28 @@ int charinfo_node::overlaps_vertically()
   return ci->overlaps_vertically();
 }
 
+void charinfo_node::ascii_print_char(ascii_output_file *ascii)
+{
+  unsigned char c = ci->get_ascii_code();
+  if (c)
+    ascii->outc(c);
+  else
+    ascii->outs(ci->get_symbol().contents());
+}
+
+void charinfo_node::asciify_char(macro *m)
+{
+  unsigned char c = ci->get_asciify_code();
+  if (c == 0)
+    c = ci->get_ascii_code();
+  if (c) {
+    m->append(c);
+    delete this;
+  }
+  else
+    m->append(this);
+}
+
 // The pool: blocks of BLOCK cells, chained through their first word while
 // free.  Blocks are never given back.
 
@@ -188,30 +210,10 @@ node *glyph_node::merge_glyph_node(glyph_node *gn)
 
 void glyph_node::ascii_print(ascii_output_file *ascii)
 {
-  unsigned char c = ci->get_ascii_code();
-  if (c)
-    ascii->outc(c);
-  else
-    ascii->outs(ci->get_symbol().contents());
+  ascii_print_char(ascii);
 }
 
-// The code that asciifying a character gives, or 0.
-static unsigned char asciify_code(charinfo *ci)
-{
-  unsigned char c = ci->get_asciify_code();
-  return c ? c : ci->get_ascii_code();
-}
-
-void glyph_node::asciify(macro *m)
-{
-  unsigned char c = asciify_code(ci);
-  if (c) {
-    m->append(c);
-    delete this;
-  }
-  else
-    m->append(this);
-}
+void glyph_node::asciify(macro *m) { asciify_char(m); }
 
 void glyph_node::debug_node()
 {

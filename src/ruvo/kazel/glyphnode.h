@@ -16,6 +16,13 @@ public:
   int ends_sentence() override;
   int overlaps_horizontally() override;
   int overlaps_vertically() override;
+
+protected:
+  // The character as one byte or, without an ASCII code, its name.
+  void ascii_print_char(ascii_output_file *ascii);
+  // Appends the character's asciify or ASCII code and deletes the node;
+  // without a code the node itself is appended.
+  void asciify_char(macro *m);
 };
 
 class glyph_node : public charinfo_node {

@@ -64,6 +64,8 @@ public:
   void determine_line_limits(char code, hvpair *point, int npoints);
   // Writes an unpaddable space of width w for the HTML device.
   void put_html_space(hunits w);
+  // Has the state tracker write the tag line s at once.
+  void write_tag(const string &s) { state.add_tag(fp, s); }
 
 private:
   enum { TBUF_SIZE = 256 };
