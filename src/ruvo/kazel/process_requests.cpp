@@ -1,0 +1,118 @@
+// Requests that run commands: pso, sy and pi, allowed only in unsafe mode.
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+
+#include <string>
+
+#include "file_request_handlers.h"
+#include "file_requests.h"
+#include "input.h"
+#include "kmessages.h"
+#include "output.h"
+#include "startup.h"
+#include "symbol.h"
+#include "token.h"
+
+const char *pipe_command = nullptr;
+int output_failure = 0;
+
+namespace {
+
+// In safer mode: reports the refused request, skips its line, returns 1.
+int refused_in_safer_mode(const char *message)
+{
+  if (unsafe_flag)
+    return 0;
+  error(message);
+  skip_line();
+  return 1;
+}
+
+} // namespace
+
+void pipe_source()
+{
+  if (refused_in_safer_mode(".pso request not allowed in safer mode"))
+    return;
+  if (tok.newline() || tok.eof()) {
+    error("missing command");
+    skip_line();
+    return;
+  }
+  std::string command;
+  for (unsigned char c : read_rest_of_line(1, 0))
+    command += asciify(c);
+  // The name lives on in messages and the .F register: keep it interned.
+  const char *name = symbol(command.c_str()).contents();
+  errno = 0;
+  FILE *fp = popen(name, "r");
+  if (fp)
+    input_stack::push(new file_iterator(fp, name, 1));
+  else
+    error("can't open pipe to process `%1': %2", name, strerror(errno));
+  tok.next();
+}
+
+void system_request()
+{
+  if (refused_in_safer_mode(".sy request not allowed in safer mode"))
+    return;
+  char *command = read_string();
+  if (!command)
+    error("empty command");
+  else {
+    system_status = system(command);
+    delete[] command;
+  }
+}
+
+void pipe_output()
+{
+  if (refused_in_safer_mode(".pi request not allowed in safer mode"))
+    return;
+  if (the_output) {
+    error("can't pipe: output already started");
+    skip_line();
+    return;
+  }
+  char *command = read_string();
+  if (!command) {
+    error("can't pipe to empty command");
+    return;
+  }
+  if (!pipe_command) {
+    pipe_command = command;
+    return;
+  }
+  size_t old_len = strlen(pipe_command);
+  size_t len = strlen(command);
+  char *joined = new char[old_len + 1 + len + 1];
+  memcpy(joined, pipe_command, old_len);
+  joined[old_len] = '|';
+  memcpy(joined + old_len + 1, command, len + 1);
+  delete[] pipe_command;
+  delete[] command;
+  pipe_command = joined;
+}
+
+int close_output_pipe(FILE *fp)
+{
+  errno = 0;
+  int status = pclose(fp);
+  const char *command = pipe_command ? pipe_command : "";
+  if (status == -1)
+    error("can't close pipe to `%1': %2", command, strerror(errno));
+  else if (WIFSIGNALED(status))
+    error("output command `%1' was terminated by signal %2", command,
+          WTERMSIG(status));
+  else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+    error("output command `%1' failed with exit status %2", command,
+          WEXITSTATUS(status));
+  else
+    return 1;
+  output_failure = 1;
+  return 0;
+}
