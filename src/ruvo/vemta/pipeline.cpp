@@ -85,6 +85,7 @@ void account_for(int i, int status, int ncommands, char ***commands,
 
 extern "C" int run_pipeline(int ncommands, char ***commands, int no_pipe)
 {
+  vemta_assert(ncommands >= 1 && ncommands <= MAX_COMMANDS);
   pid_t pids[MAX_COMMANDS];
   int last_input = 0;
   for (int i = 0; i < ncommands; i++) {

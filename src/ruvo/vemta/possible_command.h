@@ -27,6 +27,7 @@ public:
   void clear_args();
   void append_arg(const char *s, const char *t = nullptr);
   void insert_arg(const char *s);
+  // s holds arguments, each followed by a NUL byte.
   void insert_args(const string &s);
   void append_args(const string &s);
 
