@@ -110,13 +110,14 @@ extern unsigned char hpf_code_table[256];
 extern int translate_space_to_dummy;
 // The character that titles replace by the page number.
 extern charinfo *page_character;
-// Whether colour commands reach the output.
-extern int color_flag;
 
 charinfo *get_charinfo(symbol nm);
 charinfo *get_charinfo_by_number(int n);
 void init_charset_table();
 void init_hpf_code_table();
+// Registers tr, trnt, trin, cflags, hcode, hpfcode, composite, defcolor
+// and color.
+void init_charinfo_requests();
 
 // Argument readers for characters (the current token `tok').
 charinfo *get_optional_char();

@@ -11,7 +11,8 @@ class macro;
 class state_set;
 
 // The vertical measures of one output line.
-struct vertical_size {
+class vertical_size {
+public:
   vunits pre_extra;
   vunits post_extra;
   vunits pre;
@@ -134,8 +135,7 @@ public:
   void change_trap(symbol nam, vunits pos);
   void print_traps();
 
-  friend void page_offset();
-  friend void page_length();
+  hunits get_prev_page_offset() const { return prev_page_offset; }
 
 private:
   int page_number = 0;
@@ -164,10 +164,13 @@ extern int dl_reg_contents;              // register "dl"
 extern int dn_reg_contents;              // register "dn"
 extern int began_page_in_end_macro;
 
+// Registers box, boxa, da, di and dt.
+void init_diversion_requests();
 void continue_page_eject();
 void end_diversions();
 [[noreturn]] void cleanup_and_exit(int exit_code);
 void blank_line();
+// Registers the page, spacing and diversion requests and their registers.
 void init_div_requests();
 
 #endif

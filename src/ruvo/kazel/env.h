@@ -9,6 +9,7 @@
 
 class node;
 class charinfo;
+class dictionary;
 class color;
 class font_family;
 class statem;
@@ -134,6 +135,9 @@ public:
   color *get_prev_fill_color() const { return prev_fill_color; }
   int get_prev_line_interrupted() const { return prev_line_interrupted; }
   int is_dummy() const { return dummy; }
+  int have_temporary_indent_set() const { return have_temporary_indent; }
+  int get_seen_break() const { return seen_break; }
+  int get_seen_space() const { return seen_space; }
   int is_composite() const { return composite; }
   int get_line_tabs() const { return line_tabs; }
   symbol get_name() const { return name; }
@@ -200,6 +204,7 @@ public:
   void wrap_up_field();
   void add_padding();
   tab_stops &get_tab_stops() { return tabs; }
+  void set_line_tabs(int n) { line_tabs = n; }
 
   // Formatting-state records of the HTML device.
   node *make_tag(const char *nm, int i);
@@ -214,6 +219,9 @@ public:
     int seen_break, seen_space, seen_eol, suppress_next_eol;
   };
   line_state take_line_state();
+  // Takes seen_space, seen_eol and suppress_next_eol from `e' (popping
+  // the environment stack).
+  void carry_line_state_from(const environment *e);
   void restore_line_state(const line_state &s);
   void add_seen_space(int n) { seen_space += n; }
   // The partial line and its measures, parked while a box is open.
@@ -226,19 +234,11 @@ public:
     int prev_line_interrupted;
   };
   partial_line take_partial_line();
-  void restore_partial_line(const partial_line &p);
+  // Returns 1 when an unfinished line collected meanwhile was discarded.
+  int restore_partial_line(const partial_line &p);
 
-  friend void environment_switch();
-  friend void title();
-  friend void number_lines();
-  friend void margin_character();
-  friend void do_underline(int);
-  friend void adjust();
-  friend void no_adjust();
-  friend void do_input_trap(int);
-  friend void print_env();
-  friend void dump_kazel_state();
-  friend class env_request_access;
+  // The request handlers that set the fields directly.
+  friend class env_requests;
 
 private:
   int dummy;
@@ -344,6 +344,9 @@ private:
 };
 
 extern environment *curenv;
+enum { NENVIRONMENTS = 10 };
+extern environment *env_table[NENVIRONMENTS];  // numbered environments
+extern dictionary env_dictionary;                // named environments
 
 void init_environments();
 void init_env_requests();
@@ -364,5 +367,8 @@ node *node_list_reverse(node *n);
 // A size in scaled points as decimal points, in a static buffer.
 const char *sptoa(int sp);
 void dump_kazel_state();
+// Reads the three delimited parts of a title into newest-first node lists
+// with their widths.
+void read_title_parts(node **part, hunits *part_width);
 
 #endif

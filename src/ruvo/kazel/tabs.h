@@ -7,6 +7,11 @@
 enum tab_type { TAB_NONE = 0, TAB_LEFT = 1, TAB_CENTER = 2, TAB_RIGHT = 3 };
 
 struct tab;
+class charinfo;
+
+// The field delimiter and padding indicator characters of "fc".
+extern charinfo *field_delimiter_char;
+extern charinfo *padding_indicator_char;
 
 // Stops in increasing order from the start of the line, then stops that
 // repeat from the last of them with the period of the last repeated stop.
@@ -28,5 +33,10 @@ private:
   tab *initial_list = nullptr;
   tab *repeated_list = nullptr;
 };
+
+// Requests "ta", "fc" and "linetabs".
+void set_tabs();
+void field_characters();
+void line_tabs_request();
 
 #endif

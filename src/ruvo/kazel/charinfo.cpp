@@ -1,0 +1,426 @@
+// Character records, their tables and the requests that change them.
+#include "charinfo.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "cset.h"
+#include "dictionary.h"
+#include "expr.h"
+#include "input.h"
+#include "input_codes.h"
+#include "kmessages.h"
+#include "lib.h"
+#include "macro_input.h"
+#include "request.h"
+#include "stringclass.h"
+#include "token.h"
+#include "unicode.h"
+
+int charinfo::next_index = 0;
+
+charinfo *charset_table[256];
+unsigned char hpf_code_table[256];
+int translate_space_to_dummy = 0;
+charinfo *page_character = nullptr;
+
+static dictionary charinfo_dictionary(501);
+static charinfo *number_table[256];
+static dictionary numbered_charinfo_dictionary(11);
+static dictionary composite_dictionary(17);
+
+charinfo::charinfo(symbol s) : glyph(next_index++, -1), nm(s)
+{
+}
+
+void charinfo::set_translation(charinfo *ci, int transparent, int input)
+{
+  translation = ci;
+  if (ci && input) {
+    if (hyphenation_code != 0)
+      ci->set_hyphenation_code(hyphenation_code);
+    if (asciify_code != 0)
+      ci->set_asciify_code(asciify_code);
+    else if (ascii_code != 0)
+      ci->set_asciify_code(ascii_code);
+    ci->set_translation_input();
+  }
+  special_translation = TRANSLATE_NONE;
+  transparent_translate = transparent;
+}
+
+void charinfo::set_special_translation(int code, int transparent)
+{
+  special_translation = (unsigned char)code;
+  translation = nullptr;
+  transparent_translate = transparent;
+}
+
+macro *charinfo::set_macro(macro *m)
+{
+  macro *old = mac;
+  mac = m;
+  return old;
+}
+
+macro *charinfo::setx_macro(macro *m, char_mode cm)
+{
+  macro *old = mac;
+  mac = m;
+  mode = cm;
+  return old;
+}
+
+void charinfo::set_number(int n)
+{
+  vemta_assert(n >= 0);
+  number = n;
+}
+
+int charinfo::get_number()
+{
+  vemta_assert(number >= 0);
+  return number;
+}
+
+int charinfo::first_time_not_found()
+{
+  if (not_found)
+    return 0;
+  not_found = 1;
+  return 1;
+}
+
+charinfo *get_charinfo(symbol nm)
+{
+  void *p = charinfo_dictionary.lookup(nm);
+  if (p)
+    return static_cast<charinfo *>(p);
+  charinfo *cp = new charinfo(nm);
+  charinfo_dictionary.lookup(nm, cp);
+  return cp;
+}
+
+static charinfo *new_numbered_charinfo(int n)
+{
+  charinfo *ci = new charinfo(symbol("---"));
+  ci->set_number(n);
+  return ci;
+}
+
+charinfo *get_charinfo_by_number(int n)
+{
+  if (n >= 0 && n < 256) {
+    if (!number_table[n])
+      number_table[n] = new_numbered_charinfo(n);
+    return number_table[n];
+  }
+  symbol key(i_to_a(n));
+  void *p = numbered_charinfo_dictionary.lookup(key);
+  if (p)
+    return static_cast<charinfo *>(p);
+  charinfo *ci = new_numbered_charinfo(n);
+  numbered_charinfo_dictionary.lookup(key, ci);
+  return ci;
+}
+
+static void set_flags_of(const char *name, unsigned char flags)
+{
+  get_charinfo(symbol(name))->set_flags(flags);
+}
+
+// Idempotent: fonts may name glyphs before start-up calls it.
+void init_charset_table()
+{
+  if (charset_table[0])
+    return;
+  char buf[16];
+  for (int i = 0; i < 256; i++) {
+    snprintf(buf, sizeof buf, "char%d", i);
+    charinfo *ci = get_charinfo(symbol(buf));
+    charset_table[i] = ci;
+    ci->set_ascii_code((unsigned char)i);
+    if (csalpha((unsigned char)i))
+      ci->set_hyphenation_code((unsigned char)cmlower((unsigned char)i));
+  }
+  for (unsigned char c : {'.', '?', '!'})
+    charset_table[c]->set_flags(charinfo::ENDS_SENTENCE);
+  charset_table[(unsigned char)'-']->set_flags(charinfo::BREAK_AFTER);
+  for (unsigned char c : {'"', '\'', ')', ']', '*'})
+    charset_table[c]->set_flags(charinfo::TRANSPARENT);
+  set_flags_of("dg", charinfo::TRANSPARENT);
+  set_flags_of("rq", charinfo::TRANSPARENT);
+  set_flags_of("em", charinfo::BREAK_AFTER);
+  set_flags_of("hy", charinfo::BREAK_AFTER);
+  for (const char *s : {"ul", "rn", "radicalex", "sqrtex", "ru"})
+    set_flags_of(s, charinfo::OVERLAPS_HORIZONTALLY);
+  set_flags_of("br", charinfo::OVERLAPS_VERTICALLY);
+  page_character = charset_table[(unsigned char)'%'];
+}
+
+void init_hpf_code_table()
+{
+  for (int i = 0; i < 256; i++)
+    hpf_code_table[i] = (unsigned char)i;
+}
+
+// The formatter's own glyph table: glyphs are its characters.
+
+glyph *name_to_glyph(const char *s)
+{
+  init_charset_table();
+  if (s[0] != '\0' && s[1] == '\0')
+    return charset_table[(unsigned char)s[0]];
+  if (s[0] == '\\' && s[1] != '\0' && s[2] == '\0')
+    return get_charinfo(symbol(s + 1));
+  return get_charinfo(symbol(s));
+}
+
+glyph *number_to_glyph(int n)
+{
+  return get_charinfo_by_number(n);
+}
+
+const char *glyph_to_name(glyph *g)
+{
+  charinfo *ci = static_cast<charinfo *>(g);
+  const char *s = ci->get_symbol().contents();
+  return strcmp(s, "---") == 0 ? nullptr : s;
+}
+
+// Requests tr, trnt and trin.
+
+static int at_line_end()
+{
+  return tok.newline() || tok.eof();
+}
+
+static void do_translate(int transparent, int input)
+{
+  tok.skip();
+  while (!at_line_end()) {
+    if (tok.space()) {
+      tok.next();
+      translate_space_to_dummy = tok.dummy();
+      if (at_line_end())
+        break;
+      tok.next();
+      continue;
+    }
+    charinfo *ci1 = tok.get_char(1);
+    if (!ci1)
+      break;
+    tok.next();
+    if (at_line_end()) {
+      ci1->set_special_translation(charinfo::TRANSLATE_SPACE, transparent);
+      break;
+    }
+    if (tok.space())
+      ci1->set_special_translation(charinfo::TRANSLATE_SPACE, transparent);
+    else if (tok.stretchable_space())
+      ci1->set_special_translation(charinfo::TRANSLATE_STRETCHABLE_SPACE,
+                                   transparent);
+    else if (tok.dummy())
+      ci1->set_special_translation(charinfo::TRANSLATE_DUMMY, transparent);
+    else if (tok.hyphen_indicator())
+      ci1->set_special_translation(charinfo::TRANSLATE_HYPHEN_INDICATOR,
+                                   transparent);
+    else {
+      charinfo *ci2 = tok.get_char(1);
+      if (!ci2)
+        break;
+      ci1->set_translation(ci2 == ci1 ? nullptr : ci2, transparent, input);
+    }
+    tok.next();
+  }
+  skip_line();
+}
+
+static void translate()
+{
+  do_translate(1, 0);
+}
+
+static void translate_no_transparent()
+{
+  do_translate(0, 0);
+}
+
+static void translate_input()
+{
+  do_translate(1, 1);
+}
+
+static void char_flags()
+{
+  int flags;
+  if (get_integer(&flags)) {
+    while (has_arg()) {
+      charinfo *ci = tok.get_char(1);
+      if (ci) {
+        charinfo *target = ci->get_translation();
+        (target ? target : ci)->set_flags((unsigned char)flags);
+      }
+      tok.next();
+    }
+  }
+  skip_line();
+}
+
+static void hyphenation_code()
+{
+  tok.skip();
+  while (!at_line_end()) {
+    charinfo *ci = tok.get_char(1);
+    if (!ci)
+      break;
+    tok.next();
+    tok.skip();
+    unsigned char c = tok.ch();
+    if (c == 0) {
+      error("hyphenation code must be ordinary character");
+      break;
+    }
+    if (csdigit(c)) {
+      error("hyphenation code cannot be digit");
+      break;
+    }
+    ci->set_hyphenation_code(c);
+    charinfo *target = ci->get_translation();
+    if (target && target->get_translation_input())
+      target->set_hyphenation_code(c);
+    tok.next();
+    tok.skip();
+  }
+  skip_line();
+}
+
+static int get_hpf_code(int *code, const char *message)
+{
+  if (!get_integer(code) || *code < 0 || *code > 255) {
+    error(message);
+    return 0;
+  }
+  return 1;
+}
+
+static void hyphenation_patterns_file_code()
+{
+  tok.skip();
+  while (!at_line_end()) {
+    int in, out;
+    if (!get_hpf_code(&in, "input hyphenation code must be integer in the range 0..255"))
+      break;
+    tok.skip();
+    if (at_line_end()) {
+      error("missing output hyphenation code");
+      break;
+    }
+    if (!get_hpf_code(&out, "output hyphenation code must be integer in the range 0..255"))
+      break;
+    hpf_code_table[in] = (unsigned char)out;
+    tok.skip();
+  }
+  skip_line();
+}
+
+// Composite glyph names.
+
+// The Unicode value of a glyph name, decomposed; null when the name is
+// neither a known glyph name nor a Unicode name.
+static const char *decomposed_unicode_value(const char *name)
+{
+  const char *u = glyph_name_to_unicode(name);
+  if (!u)
+    u = check_unicode_name(name);
+  if (!u)
+    return nullptr;
+  const char *d = decompose_unicode(u);
+  return d ? d + 1 : u;
+}
+
+static void composite_request()
+{
+  symbol from = get_name(1);
+  if (!from.is_null()) {
+    const char *from_value = decomposed_unicode_value(from.contents());
+    if (!from_value) {
+      error("invalid composite glyph name `%1'", from.contents());
+      skip_line();
+      return;
+    }
+    symbol from_key(from_value);
+    symbol to = get_name(1);
+    const char *to_value = nullptr;
+    if (!to.is_null()) {
+      to_value = decomposed_unicode_value(to.contents());
+      if (!to_value) {
+        error("invalid composite glyph name `%1'", to.contents());
+        skip_line();
+        return;
+      }
+    }
+    if (!to_value || strcmp(from_value, to_value) == 0)
+      composite_dictionary.remove(from_key);
+    else
+      composite_dictionary.lookup(from_key,
+                                  (void *)symbol(to_value).contents());
+  }
+  skip_line();
+}
+
+symbol composite_glyph_name(symbol base)
+{
+  macro_iterator *mi = new macro_iterator();
+  decode_string_args(mi);
+  input_stack::push(mi);
+  const char *base_value = decomposed_unicode_value(base.contents());
+  if (!base_value) {
+    error("invalid base glyph `%1' in composite glyph name", base.contents());
+    return EMPTY_SYMBOL;
+  }
+  string name(base_value);
+  string component;
+  int n = input_stack::nargs();
+  for (int i = 1; i <= n; i++) {
+    name += '_';
+    input_iterator *p = input_stack::get_arg(i);
+    component.clear();
+    int c;
+    while ((c = p->get(nullptr)) != EOF)
+      if (c != DOUBLE_QUOTE)
+        component += (char)c;
+    delete p;
+    component += '\0';
+    const char *value = decomposed_unicode_value(component.contents());
+    if (!value) {
+      error("invalid component `%1' in composite glyph name",
+            component.contents());
+      return EMPTY_SYMBOL;
+    }
+    void *mapped = composite_dictionary.lookup(symbol(value));
+    name += mapped ? static_cast<const char *>(mapped) : value;
+  }
+  name += '\0';
+  const char *glyph_name = unicode_to_glyph_name(name.contents());
+  if (glyph_name)
+    return symbol(glyph_name);
+  string u("u");
+  u += name;  // includes the terminating NUL
+  return symbol(u.contents());
+}
+
+void init_color_requests();
+
+void init_charinfo_requests()
+{
+  init_request("tr", translate);
+  init_request("trnt", translate_no_transparent);
+  init_request("trin", translate_input);
+  init_request("cflags", char_flags);
+  init_request("hcode", hyphenation_code);
+  init_request("hpfcode", hyphenation_patterns_file_code);
+  init_request("composite", composite_request);
+  init_color_requests();
+}

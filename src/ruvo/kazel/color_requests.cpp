@@ -1,0 +1,227 @@
+// Colour definitions, the colour switch and the colour escapes.
+#include <cstring>
+
+#include "charinfo.h"
+#include "color.h"
+#include "dictionary.h"
+#include "env.h"
+#include "expr.h"
+#include "input.h"
+#include "kmessages.h"
+#include "lib.h"
+#include "macro_input.h"
+#include "request.h"
+#include "startup.h"
+#include "token.h"
+
+static dictionary color_dictionary(501);
+
+static symbol default_color_name("default");
+
+color *lookup_color(symbol nm)
+{
+  vemta_assert(!nm.is_null());
+  if (nm == default_color_name)
+    return &default_color;
+  color *c = static_cast<color *>(color_dictionary.lookup(nm));
+  if (!c)
+    warning(WARN_COLOR, "color `%1' not defined", nm.contents());
+  return c;
+}
+
+static void define_color_name(symbol nm, color *c)
+{
+  color_dictionary.remove(nm);
+  color_dictionary.lookup(nm, c);
+}
+
+// A colour named `nm' that the environment setter may use: defined ones
+// as they are, an undefined one is warned about once and then stands for
+// a colour of the default scheme.
+static color *color_to_select(symbol nm)
+{
+  color *c = lookup_color(nm);
+  if (!c)
+    define_color_name(nm, new color(nm));
+  return c;
+}
+
+void do_glyph_color(symbol nm)
+{
+  if (nm.is_null())
+    return;
+  if (nm.is_empty()) {
+    curenv->set_glyph_color(curenv->get_prev_glyph_color());
+    return;
+  }
+  if (color *c = color_to_select(nm))
+    curenv->set_glyph_color(c);
+}
+
+void do_fill_color(symbol nm)
+{
+  if (nm.is_null())
+    return;
+  if (nm.is_empty()) {
+    curenv->set_fill_color(curenv->get_prev_fill_color());
+    return;
+  }
+  if (color *c = color_to_select(nm))
+    curenv->set_fill_color(c);
+}
+
+static unsigned get_color_element(const char *scheme, const char *component)
+{
+  units val;
+  if (!get_number(&val, 'f')) {
+    warning(WARN_COLOR, "%1 in %2 definition set to 0", component, scheme);
+    tok.next();
+    return 0;
+  }
+  if (val < 0) {
+    warning(WARN_RANGE, "%1 cannot be negative: set to 0", component);
+    return 0;
+  }
+  if (val > color::MAX_COLOR_VAL + 1) {
+    warning(WARN_RANGE, "%1 cannot be greater than 1", component);
+    return color::MAX_COLOR_VAL;
+  }
+  return (unsigned)val;
+}
+
+// What distinguishes the four schemes while reading a definition.
+struct color_scheme_reader {
+  const char *missing;       // message for a missing value
+  const char *bad_hex;       // message for a bad hexadecimal value
+  const char *scheme;        // name in component messages
+  const char *separator;     // pushed back after the first value
+  int (color::*read_hex)(const char *);
+  int ncomponents;
+  const char *components[4];
+};
+
+static const color_scheme_reader rgb_reader = {
+  "missing rgb color values", "expecting rgb color definition not `%1'",
+  "rgb color", " ", &color::read_rgb, 3,
+  {"red component", "green component", "blue component", nullptr}};
+static const color_scheme_reader cmy_reader = {
+  "missing cmy color values", "expecting cmy color definition not `%1'",
+  "cmy color", " ", &color::read_cmy, 3,
+  {"cyan component", "magenta component", "yellow component", nullptr}};
+static const color_scheme_reader cmyk_reader = {
+  "missing cmyk color values", "`expecting a cmyk color definition not `%1'",
+  "cmyk color", " ", &color::read_cmyk, 4,
+  {"cyan component", "magenta component", "yellow component",
+   "black component"}};
+static const color_scheme_reader gray_reader = {
+  "missing gray values", "`expecting a gray definition not `%1'",
+  "gray", "\n", &color::read_gray, 1,
+  {"gray value", nullptr, nullptr, nullptr}};
+
+static color *read_color(const color_scheme_reader &r, char end)
+{
+  symbol first = do_get_long_name(0, end);
+  if (first.is_null()) {
+    warning(WARN_COLOR, r.missing);
+    return nullptr;
+  }
+  const char *s = first.contents();
+  color *col = new color;
+  if (s[0] == '#') {
+    if (!(col->*r.read_hex)(s)) {
+      warning(WARN_COLOR, r.bad_hex, s);
+      delete col;
+      return nullptr;
+    }
+    return col;
+  }
+  if (!end)
+    input_stack::push(make_temp_iterator(r.separator));
+  input_stack::push(make_temp_iterator(s));
+  tok.next();
+  unsigned v[4] = {0, 0, 0, 0};
+  for (int i = 0; i < r.ncomponents; i++)
+    v[i] = get_color_element(r.scheme, r.components[i]);
+  if (&r == &rgb_reader)
+    col->set_rgb(v[0], v[1], v[2]);
+  else if (&r == &cmy_reader)
+    col->set_cmy(v[0], v[1], v[2]);
+  else if (&r == &cmyk_reader)
+    col->set_cmyk(v[0], v[1], v[2], v[3]);
+  else
+    col->set_gray(v[0]);
+  return col;
+}
+
+color *read_rgb(char end)
+{
+  return read_color(rgb_reader, end);
+}
+
+color *read_cmy(char end)
+{
+  return read_color(cmy_reader, end);
+}
+
+color *read_cmyk(char end)
+{
+  return read_color(cmyk_reader, end);
+}
+
+color *read_gray(char end)
+{
+  return read_color(gray_reader, end);
+}
+
+static void define_color()
+{
+  symbol name = get_long_name(1);
+  if (name.is_null()) {
+    skip_line();
+    return;
+  }
+  if (name == default_color_name) {
+    warning(WARN_COLOR, "default color can't be redefined");
+    skip_line();
+    return;
+  }
+  symbol scheme = get_long_name(1);
+  if (scheme.is_null()) {
+    skip_line();
+    return;
+  }
+  const char *s = scheme.contents();
+  color *col = nullptr;
+  if (strcmp(s, "rgb") == 0)
+    col = read_rgb();
+  else if (strcmp(s, "cmyk") == 0)
+    col = read_cmyk();
+  else if (strcmp(s, "gray") == 0 || strcmp(s, "grey") == 0)
+    col = read_gray();
+  else if (strcmp(s, "cmy") == 0)
+    col = read_cmy();
+  else
+    warning(WARN_COLOR, "unknown color space `%1'; use rgb, cmyk, gray or cmy",
+            s);
+  if (col) {
+    col->nm = name;
+    define_color_name(name, col);
+  }
+  skip_line();
+}
+
+static void activate_color()
+{
+  int n;
+  if (has_arg() && get_integer(&n))
+    color_flag = n != 0;
+  else
+    color_flag = 1;
+  skip_line();
+}
+
+void init_color_requests()
+{
+  init_request("defcolor", define_color);
+  init_request("color", activate_color);
+}

@@ -1,0 +1,472 @@
+// Registers of the current environment, the environment dump and the
+// registration of the environment requests.
+#include <cmath>
+#include <cstdio>
+
+#include "color.h"
+#include "dictionary.h"
+#include "errarg.h"
+#include "env.h"
+#include "env_requests.h"
+#include "fonttable.h"
+#include "lib.h"
+#include "reg.h"
+#include "stringclass.h"
+#include "tabs.h"
+#include "request.h"
+#include "token.h"
+
+extern int ssc_reg_contents, skw_reg_contents, st_reg_contents,
+  sb_reg_contents, rst_reg_contents, rsb_reg_contents, ct_reg_contents;
+
+namespace {
+
+// A register that reads one value of whatever environment is current.
+template <class T>
+class env_reg : public reg {
+public:
+  typedef T (environment::*getter)() const;
+  explicit env_reg(getter f) : func(f) {}
+  int get_value(units *v) override
+  {
+    *v = value_of((curenv->*func)());
+    return 1;
+  }
+  const char *get_string() override
+  {
+    return i_to_a(value_of((curenv->*func)()));
+  }
+
+private:
+  getter func;
+  static units value_of(int n) { return n; }
+  static units value_of(hunits h) { return h.to_units(); }
+  static units value_of(vunits v) { return v.to_units(); }
+};
+
+// The same for getters that need a mutable environment.
+template <class T>
+class env_reg_mutable : public reg {
+public:
+  typedef T (environment::*getter)();
+  explicit env_reg_mutable(getter f) : func(f) {}
+  int get_value(units *v) override
+  {
+    *v = value_of((curenv->*func)());
+    return 1;
+  }
+  const char *get_string() override
+  {
+    return i_to_a(value_of((curenv->*func)()));
+  }
+
+private:
+  getter func;
+  static units value_of(int n) { return n; }
+  static units value_of(hunits h) { return h.to_units(); }
+  static units value_of(vunits v) { return v.to_units(); }
+};
+
+class string_env_reg : public reg {
+public:
+  typedef const char *(environment::*getter)();
+  explicit string_env_reg(getter f) : func(f) {}
+  const char *get_string() override { return (curenv->*func)(); }
+
+private:
+  getter func;
+};
+
+class horizontal_place_reg : public general_reg {
+public:
+  int get_value(units *v) override
+  {
+    *v = curenv->get_input_line_position().to_units();
+    return 1;
+  }
+  void set_value(units n) override
+  {
+    curenv->set_input_line_position(hunits(n));
+  }
+};
+
+}  // namespace
+
+const char *sptoa(int sp)
+{
+  vemta_assert(sp > 0);
+  vemta_assert(sizescale > 0);
+  if (sizescale == 1)
+    return i_to_a(sp);
+  if (sp % sizescale == 0)
+    return i_to_a(sp / sizescale);
+  int a = 0, b = 0, f = sizescale;
+  while (f % 2 == 0) {
+    f /= 2;
+    a++;
+  }
+  while (f % 5 == 0) {
+    f /= 5;
+    b++;
+  }
+  if (f == 1) {
+    int n = a > b ? a : b;
+    if (n <= 10) {
+      int mul = 1;
+      for (int i = a; i < n; i++)
+        mul *= 2;
+      for (int i = b; i < n; i++)
+        mul *= 5;
+      if (mul == 1 || sp <= 2147483647 / mul)
+        return if_to_a(sp * mul, n);
+    }
+  }
+  double s = double(sp) / double(sizescale);
+  double factor = 10.0;
+  double val = s;
+  int decimals = 0;
+  do {
+    double v = ceil(s * factor);
+    if (v > 2147483647)
+      break;
+    val = v;
+    factor *= 10.0;
+  } while (++decimals < 10);
+  return if_to_a(int(val), decimals);
+}
+
+const char *environment::get_name_string()
+{
+  return name.contents();
+}
+
+const char *environment::get_font_family_string()
+{
+  return family->nm.contents();
+}
+
+const char *environment::get_font_name_string()
+{
+  return get_font_name(fontno, this).contents();
+}
+
+const char *environment::get_style_name_string()
+{
+  return get_style_name(fontno).contents();
+}
+
+const char *environment::get_glyph_color_string()
+{
+  return glyph_color->nm.contents();
+}
+
+const char *environment::get_fill_color_string()
+{
+  return fill_color->nm.contents();
+}
+
+const char *environment::get_point_size_string()
+{
+  return sptoa(get_point_size());
+}
+
+const char *environment::get_requested_point_size_string()
+{
+  return sptoa(get_requested_point_size());
+}
+
+const char *environment::get_tabs()
+{
+  return tabs.to_string();
+}
+
+int environment::get_zoom()
+{
+  return env_get_zoom(this);
+}
+
+static const char *yes_no(int b)
+{
+  return b ? "yes" : "no";
+}
+
+static const char *adjust_mode_name(int mode)
+{
+  switch (mode) {
+  case ADJUST_LEFT:
+    return "left";
+  case ADJUST_BOTH:
+    return "both";
+  case ADJUST_CENTER:
+    return "center";
+  default:
+    return "right";
+  }
+}
+
+void environment::print_env()
+{
+  errprint("  previous line length: %1u\n", prev_line_length.to_units());
+  errprint("  line length: %1u\n", line_length.to_units());
+  errprint("  previous title length: %1u\n", prev_title_length.to_units());
+  errprint("  title length: %1u\n", title_length.to_units());
+  errprint("  previous size: %1p (%2s)\n", prev_size.to_points(),
+           prev_size.to_scaled_points());
+  errprint("  size: %1p (%2s)\n", size.to_points(), size.to_scaled_points());
+  errprint("  previous requested size: %1s\n", prev_requested_size);
+  errprint("  requested size: %1s\n", requested_size);
+  errprint("  previous font number: %1\n", prev_fontno);
+  errprint("  font number: %1\n", fontno);
+  errprint("  previous family: `%1'\n", prev_family->nm.contents());
+  errprint("  family: `%1'\n", family->nm.contents());
+  errprint("  space size: %1/36 em\n", space_size);
+  errprint("  sentence space size: %1/36 em\n", sentence_space_size);
+  errprint("  previous line interrupted: %1\n", yes_no(prev_line_interrupted));
+  errprint("  fill mode: %1\n", fill ? "on" : "off");
+  errprint("  adjust mode: %1\n", adjust_mode_name(adjust_mode));
+  if (center_lines)
+    errprint("  lines to center: %1\n", center_lines);
+  if (right_justify_lines)
+    errprint("  lines to right justify: %1\n", right_justify_lines);
+  errprint("  previous vertical spacing: %1u\n",
+           prev_vertical_spacing.to_units());
+  errprint("  vertical spacing: %1u\n", vertical_spacing.to_units());
+  errprint("  previous post-vertical spacing: %1u\n",
+           prev_post_vertical_spacing.to_units());
+  errprint("  post-vertical spacing: %1u\n", post_vertical_spacing.to_units());
+  errprint("  previous line spacing: %1\n", prev_line_spacing);
+  errprint("  line spacing: %1\n", line_spacing);
+  errprint("  previous indentation: %1u\n", prev_indent.to_units());
+  errprint("  indentation: %1u\n", indent.to_units());
+  errprint("  temporary indentation: %1u\n", temporary_indent.to_units());
+  errprint("  have temporary indentation: %1\n",
+           yes_no(have_temporary_indent));
+  errprint("  currently used indentation: %1u\n", saved_indent.to_units());
+  errprint("  target text length: %1u\n", target_text_length.to_units());
+  if (underline_lines) {
+    errprint("  lines to underline: %1\n", underline_lines);
+    errprint("  font number before underlining: %1\n", pre_underline_fontno);
+    errprint("  underline spaces: %1\n", yes_no(underline_spaces));
+  }
+  if (!input_trap.is_null()) {
+    errprint("  input trap macro: `%1'\n", input_trap.contents());
+    errprint("  input trap line counter: %1\n", input_trap_count);
+    errprint("  continued input trap: %1\n", yes_no(continued_input_trap));
+  }
+  errprint("  previous text length: %1u\n", prev_text_length.to_units());
+  errprint("  total width: %1u\n", width_total.to_units());
+  errprint("  total number of spaces: %1\n", space_total);
+  errprint("  input line start: %1u\n", input_line_start.to_units());
+  errprint("  line tabs: %1\n", yes_no(line_tabs));
+  errprint("  discarding: %1\n", yes_no(discarding));
+  errprint("  spread flag set: %1\n", yes_no(spread_flag));
+  if (margin_character_node) {
+    static const char *const flag_names[] = {"none", "on", "next",
+                                             "on, next"};
+    errprint("  margin character flags: %1\n",
+             flag_names[margin_character_flags & 3]);
+    errprint("  margin character distance: %1u\n",
+             margin_character_distance.to_units());
+  }
+  if (numbering_nodes) {
+    errprint("  line number digit width: %1u\n",
+             line_number_digit_width.to_units());
+    errprint("  separation between number and text: %1 digit spaces\n",
+             number_text_separation);
+    errprint("  line number indentation: %1 digit spaces\n",
+             line_number_indent);
+    errprint("  print line numbers every ");
+    if (line_number_multiple > 1)
+      errprint("%1lines\n", line_number_multiple);
+    else
+      errprint("line\n");
+    errprint("  lines not to enumerate: %1\n", no_number_count);
+  }
+  string hf = hyphenation_flags ? "on" : "off";
+  if (hyphenation_flags & HYPHEN_LAST_LINE)
+    hf += ", not last line";
+  if (hyphenation_flags & HYPHEN_LAST_CHARS)
+    hf += ", not last two chars";
+  if (hyphenation_flags & HYPHEN_FIRST_CHARS)
+    hf += ", not first two chars";
+  hf += '\0';
+  errprint("  hyphenation_flags: %1\n", hf.contents());
+  errprint("  number of consecutive hyphenated lines: %1\n",
+           hyphen_line_count);
+  errprint("  maximum number of consecutive hyphenated lines: %1\n",
+           hyphen_line_max);
+  errprint("  hyphenation space: %1u\n", hyphenation_space.to_units());
+  errprint("  hyphenation margin: %1u\n", hyphenation_margin.to_units());
+}
+
+static void print_env_entry(const char *name, environment *e)
+{
+  errprint("Environment %1:\n", name);
+  if (e == curenv)
+    errprint("  current\n");
+  else
+    e->print_env();
+}
+
+void env_requests::print_env()
+{
+  errprint("Current Environment:\n");
+  curenv->print_env();
+  for (int i = 0; i < NENVIRONMENTS; i++)
+    if (env_table[i])
+      print_env_entry(i_to_a(i), env_table[i]);
+  dictionary_iterator iter(env_dictionary);
+  symbol s;
+  void *v;
+  while (iter.get(&s, &v)) {
+    vemta_assert(!s.is_null());
+    print_env_entry(s.contents(), static_cast<environment *>(v));
+  }
+  fflush(stderr);
+  skip_line();
+}
+
+namespace {
+
+void define_reg(const char *name, reg *r)
+{
+  number_reg_dictionary.define(symbol(name), r);
+}
+
+void int_reg(const char *name, int (environment::*f)() const)
+{
+  define_reg(name, new env_reg<int>(f));
+}
+
+void hunits_reg(const char *name, hunits (environment::*f)() const)
+{
+  define_reg(name, new env_reg<hunits>(f));
+}
+
+void vunits_reg(const char *name, vunits (environment::*f)() const)
+{
+  define_reg(name, new env_reg<vunits>(f));
+}
+
+void string_reg(const char *name, const char *(environment::*f)())
+{
+  define_reg(name, new string_env_reg(f));
+}
+
+void variable(const char *name, int *p)
+{
+  define_reg(name, new variable_reg(p));
+}
+
+}  // namespace
+
+static void init_env_registers()
+{
+  define_reg(".b", new env_reg_mutable<int>(&environment::get_bold));
+  define_reg(".cdp",
+             new env_reg_mutable<vunits>(&environment::get_prev_char_depth));
+  int_reg(".ce", &environment::get_center_lines);
+  define_reg(".cht",
+             new env_reg_mutable<vunits>(&environment::get_prev_char_height));
+  define_reg(".csk",
+             new env_reg_mutable<hunits>(&environment::get_prev_char_skew));
+  string_reg(".ev", &environment::get_name_string);
+  int_reg(".f", &environment::get_font);
+  string_reg(".fam", &environment::get_font_family_string);
+  string_reg(".fn", &environment::get_font_name_string);
+  int_reg(".height", &environment::get_char_height);
+  int_reg(".hlc", &environment::get_hyphen_line_count);
+  int_reg(".hlm", &environment::get_hyphen_line_max);
+  int_reg(".hy", &environment::get_hyphenation_flags);
+  hunits_reg(".hym", &environment::get_hyphenation_margin);
+  hunits_reg(".hys", &environment::get_hyphenation_space);
+  hunits_reg(".i", &environment::get_indent);
+  hunits_reg(".in", &environment::get_saved_indent);
+  int_reg(".int", &environment::get_prev_line_interrupted);
+  int_reg(".j", &environment::get_adjust_mode);
+  hunits_reg(".k", &environment::get_text_length);
+  int_reg(".L", &environment::get_line_spacing);
+  hunits_reg(".l", &environment::get_line_length);
+  int_reg(".linetabs", &environment::get_line_tabs);
+  hunits_reg(".ll", &environment::get_saved_line_length);
+  hunits_reg(".lt", &environment::get_title_length);
+  string_reg(".M", &environment::get_fill_color_string);
+  string_reg(".m", &environment::get_glyph_color_string);
+  hunits_reg(".n", &environment::get_prev_text_length);
+  int_reg(".ps", &environment::get_point_size);
+  int_reg(".psr", &environment::get_requested_point_size);
+  vunits_reg(".pvs", &environment::get_post_vertical_spacing);
+  int_reg(".rj", &environment::get_right_justify_lines);
+  string_reg(".s", &environment::get_point_size_string);
+  int_reg(".slant", &environment::get_char_slant);
+  string_reg(".sr", &environment::get_requested_point_size_string);
+  int_reg(".ss", &environment::get_space_size);
+  int_reg(".sss", &environment::get_sentence_space_size);
+  string_reg(".sty", &environment::get_style_name_string);
+  string_reg(".tabs", &environment::get_tabs);
+  int_reg(".u", &environment::get_fill);
+  vunits_reg(".v", &environment::get_vertical_spacing);
+  define_reg(".w",
+             new env_reg_mutable<hunits>(&environment::get_prev_char_width));
+  define_reg(".zoom", new env_reg_mutable<int>(&environment::get_zoom));
+  variable("ct", &ct_reg_contents);
+  define_reg("hp", new horizontal_place_reg);
+  variable("ln", &next_line_number);
+  variable("rsb", &rsb_reg_contents);
+  variable("rst", &rst_reg_contents);
+  variable("sb", &sb_reg_contents);
+  variable("skw", &skw_reg_contents);
+  variable("ssc", &ssc_reg_contents);
+  variable("st", &st_reg_contents);
+}
+
+void init_env_requests()
+{
+  init_request("ad", env_requests::adjust);
+  init_request("br", env_requests::break_request);
+  init_request("brp", env_requests::break_spread_request);
+  init_request("c2", env_requests::no_break_control_char);
+  init_request("cc", env_requests::control_char);
+  init_request("ce", env_requests::center);
+  init_request("cu", env_requests::continuous_underline);
+  init_request("ev", env_requests::environment_switch);
+  init_request("evc", env_requests::environment_copy);
+  init_request("fam", env_requests::family_change);
+  init_request("fc", field_characters);
+  init_request("fi", env_requests::fill);
+  init_request("fcolor", env_requests::fill_color_change);
+  init_request("ft", env_requests::font_change);
+  init_request("gcolor", env_requests::glyph_color_change);
+  init_request("hc", env_requests::hyphen_char);
+  init_request("hlm", env_requests::hyphen_line_max_request);
+  init_request("hy", env_requests::hyphenate_request);
+  init_request("hym", env_requests::hyphenation_margin_request);
+  init_request("hys", env_requests::hyphenation_space_request);
+  init_request("in", env_requests::indent);
+  init_request("it", env_requests::input_trap);
+  init_request("itc", env_requests::input_trap_continued);
+  init_request("lc", env_requests::leader_character);
+  init_request("linetabs", line_tabs_request);
+  init_request("ll", env_requests::line_length);
+  init_request("ls", env_requests::line_spacing);
+  init_request("lt", env_requests::title_length);
+  init_request("mc", env_requests::margin_character);
+  init_request("na", env_requests::no_adjust);
+  init_request("nf", env_requests::no_fill);
+  init_request("nh", env_requests::no_hyphenate);
+  init_request("nm", env_requests::number_lines);
+  init_request("nn", env_requests::no_number);
+  init_request("pev", env_requests::print_env);
+  init_request("ps", env_requests::point_size);
+  init_request("pvs", env_requests::post_vertical_spacing);
+  init_request("rj", env_requests::right_justify);
+  init_request("sizes", env_requests::override_sizes);
+  init_request("ss", env_requests::space_size);
+  init_request("ta", set_tabs);
+  init_request("ti", env_requests::temporary_indent);
+  init_request("tc", env_requests::tab_character);
+  init_request("tl", env_requests::title);
+  init_request("ul", env_requests::underline);
+  init_request("vs", env_requests::vertical_spacing);
+  init_env_registers();
+}

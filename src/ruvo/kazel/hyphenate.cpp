@@ -1,0 +1,6 @@
+// Hyphenation: words are left unhyphenated until patterns are loaded.
+#include "hyphenate.h"
+
+void hyphenate(hyphen_list *, unsigned)
+{
+}

@@ -1,0 +1,359 @@
+// Filling: starting lines, choosing break points, hyphenating the last
+// word, spreading space, and finishing lines with their indent, margin
+// character and line number.
+#include <cstdio>
+#include <cstring>
+
+#include "div.h"
+#include "env.h"
+#include "hyphenate.h"
+#include "kmessages.h"
+#include "lib.h"
+#include "nodes.h"
+
+double spread_limit = -4.0;
+
+void environment::start_line()
+{
+  vemta_assert(line == nullptr);
+  discarding = 0;
+  line = new line_start_node;
+  set_next_line_indent();
+  width_total = H0;
+  space_total = 0;
+}
+
+void environment::set_next_line_indent()
+{
+  if (have_temporary_indent) {
+    saved_indent = temporary_indent;
+    have_temporary_indent = 0;
+  }
+  else
+    saved_indent = indent;
+  target_text_length = line_length - saved_indent;
+}
+
+static int hyphenation_limit_allows_one_more(int count, int max)
+{
+  return max < 0 || count + 1 <= max;
+}
+
+breakpoint *environment::choose_breakpoint()
+{
+  hunits x = width_total;
+  int s = space_total;
+  breakpoint *best_bp = nullptr;
+  int best_bp_fits = 0;
+  int one_more = hyphenation_limit_allows_one_more(hyphen_line_count,
+                                                   hyphen_line_max);
+  int zero_threshold = adjust_mode == ADJUST_BOTH ? hyphenation_space.is_zero()
+                                                  : hyphenation_margin.is_zero();
+  for (node *n = line; n; n = n->next) {
+    x -= n->width();
+    s -= n->nspaces();
+    breakpoint *bp = n->get_breakpoints(x, s);
+    while (bp) {
+      breakpoint *rest = bp->next;
+      if (bp->width > target_text_length) {
+        delete best_bp;
+        best_bp = bp;
+      }
+      else if (!bp->hyphenated) {
+        while (rest) {
+          breakpoint *t = rest->next;
+          delete rest;
+          rest = t;
+        }
+        if (best_bp_fits && one_more) {
+          int acceptable;
+          if (adjust_mode == ADJUST_BOTH)
+            acceptable = bp->nspaces > 0
+                         && (target_text_length - bp->width
+                             + hunits((bp->nspaces - 1) * hresolution))
+                                  / bp->nspaces
+                              <= hyphenation_space;
+          else
+            acceptable = target_text_length - bp->width <= hyphenation_margin;
+          if (!acceptable) {
+            delete bp;
+            return best_bp;
+          }
+        }
+        delete best_bp;
+        return bp;
+      }
+      else if (zero_threshold && one_more) {
+        delete best_bp;
+        while (rest) {
+          breakpoint *t = rest->next;
+          delete rest;
+          rest = t;
+        }
+        return bp;
+      }
+      else if (!best_bp_fits) {
+        delete best_bp;
+        best_bp = bp;
+        best_bp_fits = 1;
+      }
+      else
+        delete bp;
+      bp = rest;
+    }
+  }
+  if (best_bp && !best_bp_fits)
+    output_warning(WARN_BREAK, "can't break line");
+  return best_bp;
+}
+
+void environment::hyphenate_line(int start_here)
+{
+  vemta_assert(line != nullptr);
+  hyphenation_type prev_type = line->get_hyphenation_type();
+  node **startp;
+  if (start_here)
+    startp = &line;
+  else {
+    for (startp = &line->next; *startp; startp = &(*startp)->next) {
+      hyphenation_type this_type = (*startp)->get_hyphenation_type();
+      if (prev_type == HYPHEN_BOUNDARY && this_type == HYPHEN_MIDDLE)
+        break;
+      prev_type = this_type;
+    }
+    if (*startp == nullptr)
+      return;
+  }
+  node *tem = *startp;
+  do {
+    tem = tem->next;
+  } while (tem && tem->get_hyphenation_type() == HYPHEN_MIDDLE);
+  int inhibit = tem && tem->get_hyphenation_type() == HYPHEN_INHIBIT;
+  node *end = tem;
+  hyphen_list *sl = nullptr;
+  int count = 0;
+  node *word = nullptr;  // the word's nodes, left to right
+  for (tem = *startp; tem != end;) {
+    sl = tem->get_hyphen_list(sl, &count);
+    node *next = tem->next;
+    tem->next = word;
+    word = tem;
+    tem = next;
+  }
+  if (!inhibit) {
+    unsigned char prev_code = 0;
+    for (hyphen_list *h = sl; h; h = h->next) {
+      h->breakable = prev_code != 0 && h->next != nullptr
+                     && h->next->hyphenation_code != 0;
+      prev_code = h->hyphenation_code;
+    }
+  }
+  if (hyphenation_flags != 0 && !inhibit
+      && !((hyphenation_flags & HYPHEN_LAST_LINE)
+           && curdiv->distance_to_next_trap()
+                <= vertical_spacing + total_post_vertical_spacing())
+      && count >= 4)
+    hyphenate(sl, hyphenation_flags);
+  node *rebuilt = end;
+  while (word) {
+    node *next = word->next;
+    rebuilt = word->add_self(rebuilt, &sl);
+    word = next;
+  }
+  *startp = rebuilt;
+  while (sl) {
+    hyphen_list *next = sl->next;
+    delete sl;
+    sl = next;
+  }
+}
+
+node *node_list_reverse(node *n)
+{
+  node *r = nullptr;
+  while (n) {
+    node *next = n->next;
+    n->next = r;
+    r = n;
+    n = next;
+  }
+  return r;
+}
+
+void distribute_space(node *n, int nspaces, hunits desired_space,
+                      int force_reverse)
+{
+  static int reverse = 0;
+  if (force_reverse || reverse)
+    n = node_list_reverse(n);
+  if (!force_reverse && nspaces > 0 && spread_limit >= 0
+      && desired_space.to_units() > 0) {
+    units em = hunits(curenv->get_size()).to_units();
+    if (em == 0)
+      em = hresolution;
+    double ems = (double)desired_space.to_units() / nspaces / em;
+    if (ems > spread_limit)
+      output_warning(WARN_BREAK, "spreading %1m per space", ems);
+  }
+  for (node *tem = n; tem; tem = tem->next)
+    tem->spread_space(&nspaces, &desired_space);
+  if (force_reverse || reverse)
+    n = node_list_reverse(n);
+  if (!force_reverse)
+    reverse = !reverse;
+  vemta_assert(desired_space.is_zero() && nspaces == 0);
+}
+
+void environment::possibly_break_line(int start_here, int forced)
+{
+  int was_centered = center_lines > 0;
+  if (!fill || current_tab != TAB_NONE || current_field || dummy)
+    return;
+  while (line
+         && (forced || width_total - line->width() > target_text_length)) {
+    hyphenate_line(start_here);
+    breakpoint *bp = choose_breakpoint();
+    if (bp == nullptr)
+      return;
+    node *pre, *post;
+    node **ndp = &line;
+    while (*ndp != bp->nd)
+      ndp = &(*ndp)->next;
+    bp->nd->split(bp->index, &pre, &post);
+    *ndp = post;
+    hunits extra_space_width;
+    switch (adjust_mode) {
+    case ADJUST_BOTH:
+      if (bp->nspaces != 0)
+        extra_space_width = target_text_length - bp->width;
+      else if (bp->width > H0 && target_text_length > H0
+               && target_text_length > bp->width)
+        output_warning(WARN_BREAK, "cannot adjust line");
+      break;
+    case ADJUST_CENTER:
+      saved_indent += (target_text_length - bp->width) / 2;
+      was_centered = 1;
+      break;
+    case ADJUST_RIGHT:
+      saved_indent += target_text_length - bp->width;
+      break;
+    }
+    distribute_space(pre, bp->nspaces, extra_space_width);
+    hunits output_width = bp->width + extra_space_width;
+    input_line_start -= output_width;
+    hyphen_line_count = bp->hyphenated ? hyphen_line_count + 1 : 0;
+    delete bp;
+    space_total = 0;
+    width_total = H0;
+    // Discardable nodes at the left end of what remains are cut off.
+    node *first_non_discardable = nullptr;
+    node **cut = nullptr;
+    for (node **p = &line; *p; p = &(*p)->next)
+      if (!(*p)->discardable()) {
+        first_non_discardable = *p;
+        cut = &(*p)->next;
+      }
+    node *to_be_discarded;
+    if (first_non_discardable) {
+      to_be_discarded = *cut;
+      *cut = nullptr;
+      for (node *tem = line; tem; tem = tem->next) {
+        width_total += tem->width();
+        space_total += tem->nspaces();
+      }
+      discarding = 0;
+    }
+    else {
+      to_be_discarded = line;
+      line = nullptr;
+      discarding = 1;
+    }
+    output_line(pre, output_width, was_centered);
+    while (to_be_discarded) {
+      node *next = to_be_discarded->next;
+      input_line_start -= to_be_discarded->width();
+      delete to_be_discarded;
+      to_be_discarded = next;
+    }
+    if (line)
+      set_next_line_indent();
+  }
+}
+
+void environment::add_margin_character(node **np, hunits *widthp)
+{
+  hunits d = line_length + margin_character_distance - saved_indent - *widthp;
+  if (d > H0) {
+    *np = new hmotion_node(d, get_fill_color(), *np);
+    *widthp += d;
+  }
+  margin_character_flags &= ~2u;
+  node *m;
+  if (margin_character_flags == 0) {
+    m = margin_character_node;
+    margin_character_node = nullptr;
+  }
+  else
+    m = margin_character_node->copy();
+  m->next = *np;
+  *np = m;
+  *widthp += m->width();
+}
+
+// `np' runs left to right here.
+void environment::add_line_number(node **np, hunits *widthp)
+{
+  hunits w = line_number_digit_width
+             * (3 + line_number_indent + number_text_separation);
+  if (next_line_number % line_number_multiple != 0)
+    *np = new hmotion_node(w, get_fill_color(), *np);
+  else {
+    hunits x = w;
+    *np = new hmotion_node(number_text_separation * line_number_digit_width,
+                           get_fill_color(), *np);
+    x -= number_text_separation * line_number_digit_width;
+    char buf[30];
+    snprintf(buf, sizeof buf, "%3d", next_line_number);
+    for (char *p = buf + strlen(buf) - 1; p >= buf && *p != ' '; --p) {
+      node *digit = numbering_nodes;
+      for (int i = *p - '0'; i > 0; i--)
+        digit = digit->next;
+      node *copy = digit->copy();
+      x -= copy->width();
+      copy->next = *np;
+      *np = copy;
+    }
+    *np = new hmotion_node(x, get_fill_color(), *np);
+  }
+  *widthp += w;
+  ++next_line_number;
+}
+
+void environment::output_line(node *n, hunits width, int was_centered)
+{
+  prev_text_length = width;
+  if (margin_character_flags && margin_character_node)
+    add_margin_character(&n, &width);
+  n = node_list_reverse(n);
+  if (saved_indent != H0) {
+    n = new hmotion_node(saved_indent, get_fill_color(), n);
+    width += saved_indent;
+  }
+  if (no_number_count > 0)
+    --no_number_count;
+  else if (numbering_nodes)
+    add_line_number(&n, &width);
+  output(n, !fill, vertical_spacing, total_post_vertical_spacing(), width,
+         was_centered);
+}
+
+void environment::remove_trailing_discardables()
+{
+  while (line && line->discardable()) {
+    width_total -= line->width();
+    space_total -= line->nspaces();
+    node *tem = line;
+    line = line->next;
+    delete tem;
+  }
+}
