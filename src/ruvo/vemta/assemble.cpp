@@ -80,7 +80,8 @@ void add_previewer_args(const run_settings &st, const char *real_driver,
     append_string_arg(driver, reload_command(argc, argv));
   }
   if (st.Xflag) {
-    string print_command(real_driver);
+    string print_command;
+    append_quoted(real_driver, print_command);
     if (spooler) {
       print_command += " | ";
       print_command += spooler;
