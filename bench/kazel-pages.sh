@@ -1,0 +1,62 @@
+#!/bin/sh
+# Speed and memory of the formatter on a terminal device.
+#
+# usage: bench/kazel-pages.sh [pages] [build-directory]
+#
+# Generates a deterministic document of filled, adjusted paragraphs with a
+# header and a footer trap, long enough for about the given number of pages
+# (default 1000), formats it with kazel -Tutf8 and reports the pages
+# written, the pages per second and the peak resident memory.
+set -e
+pages=${1:-1000}
+build=${2:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+kazel="$root/$build/bin/kazel"
+[ -x "$kazel" ] || { echo "$0: $kazel not built" >&2; exit 1; }
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/kazel-bench.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+
+# A page of the terminal device holds about 50 text lines of 65 cells;
+# 8 paragraphs of 6 sentences fill one page.
+awk -v pages="$pages" 'BEGIN {
+  split("alpha bravo charlie delta echo foxtrot golf hotel india juliet " \
+        "kilo lima mike november oscar papa quebec romeo sierra tango " \
+        "uniform victor whiskey xray yankee zulu", w, " ")
+  print ".pl 11i"
+  print ".ll 6.5i"
+  print ".de hd"
+  print "'"'"'sp 1v"
+  print ".tl '"'"'bench'"'"''"'"'page %'"'"'"
+  print "'"'"'sp 2v"
+  print ".."
+  print ".de fo"
+  print "'"'"'sp 2v"
+  print ".tl '"'"''"'"'- % -'"'"''"'"'"
+  print "'"'"'bp"
+  print ".."
+  print ".wh 0 hd"
+  print ".wh -1i fo"
+  seed = 1
+  for (p = 0; p < pages * 8; p++) {
+    print ".sp"
+    for (s = 0; s < 6; s++) {
+      line = ""
+      n = 9 + (seed % 7)
+      for (i = 0; i < n; i++) {
+        seed = (seed * 1103515245 + 12345) % 2147483648
+        word = w[1 + int(seed / 65536) % 26]
+        line = line (i ? " " : "") word
+      }
+      print toupper(substr(line, 1, 1)) substr(line, 2) "."
+    }
+  }
+}' > "$tmp/doc.kz"
+
+export VEMTA_FONT_PATH="$root/font"
+/usr/bin/time -f "%e %M" -o "$tmp/time" "$kazel" -Tutf8 "$tmp/doc.kz" > "$tmp/out"
+read -r seconds kbytes < "$tmp/time"
+written=$(grep -c '^p' "$tmp/out" || true)
+awk -v p="$written" -v s="$seconds" -v k="$kbytes" 'BEGIN {
+  rate = s > 0 ? p / s : 0
+  printf "pages %d  seconds %.2f  pages/s %.0f  peak memory %d KiB\n", p, s, rate, k
+}'
