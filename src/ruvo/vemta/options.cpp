@@ -89,7 +89,8 @@ bool turn_on_preprocessor(run_settings &st, int opt)
   return false;
 }
 
-void handle_option(run_settings &st, int opt, const char *arg)
+// Options that go to the formatter (and -C, to the preprocessors as well).
+bool handle_formatter_option(run_settings &st, int opt, const char *arg)
 {
   const char glued[3] = { '-', char(opt), '\0' };
   possible_command &formatter = commands[FORMATTER_INDEX];
@@ -115,6 +116,17 @@ void handle_option(run_settings &st, int opt, const char *arg)
   case 'd': case 'f': case 'm': case 'n': case 'r': case 'w': case 'W':
     formatter.append_arg(glued, arg);
     break;
+  default:
+    return false;
+  }
+  return true;
+}
+
+void handle_option(run_settings &st, int opt, const char *arg)
+{
+  if (turn_on_preprocessor(st, opt) || handle_formatter_option(st, opt, arg))
+    return;
+  switch (opt) {
   case 'D':
     turn_on(st, ENCODING_INDEX);
     commands[ENCODING_INDEX].append_arg("-D", arg);
@@ -140,7 +152,7 @@ void handle_option(run_settings &st, int opt, const char *arg)
   case 'I':
     turn_on(st, INCLUSION_INDEX);
     commands[INCLUSION_INDEX].append_arg("-I", arg);
-    formatter.append_arg("-I", arg);
+    commands[FORMATTER_INDEX].append_arg("-I", arg);
     st.Pargs += "-I";
     append_nul_terminated(st.Pargs, arg);
     break;
@@ -182,11 +194,8 @@ void handle_option(run_settings &st, int opt, const char *arg)
     st.Xflag++;
     break;
   default:
-    if (!turn_on_preprocessor(st, opt)) {
-      usage(stderr);
-      std::exit(1);
-    }
-    break;
+    usage(stderr);
+    std::exit(1);
   }
 }
 
