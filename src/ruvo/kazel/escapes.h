@@ -32,4 +32,10 @@ node *do_suppress(symbol arg);
 node *read_draw_node();
 node *do_non_interpreted();
 
+extern int image_no;
+extern int begin_level;
+
+// Binds device, devicem, output and pc.
+void init_escape_requests();
+
 #endif

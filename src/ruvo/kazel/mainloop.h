@@ -48,5 +48,6 @@ void trapping_blank_line();
 int transparent_translate(int c);
 int get_file_line(const char **file, int *line);
 int do_if_request();
+void init_control_requests();
 
 #endif

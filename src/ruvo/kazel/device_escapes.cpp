@@ -1,0 +1,296 @@
+// Device controls, drawing commands, non-interpreted text, output
+// suppression, and the requests device, devicem, output and pc.
+#include "escapes.h"
+
+#include "charinfo.h"
+#include "composite.h"
+#include "div.h"
+#include "env.h"
+#include "expr.h"
+#include "font.h"
+#include "input.h"
+#include "input_codes.h"
+#include "kmessages.h"
+#include "macro_input.h"
+#include "mainloop.h"
+#include "request.h"
+#include "special.h"
+#include "startup.h"
+#include "token.h"
+
+int image_no = 0;
+int begin_level = 0;
+
+namespace {
+
+void encode_char(macro *mac, unsigned char c)
+{
+  if (c != 0) {
+    if (c == '\\' && font::use_charnames_in_special)
+      mac->append('\\');
+    mac->append(c);
+    return;
+  }
+  if (tok.special() && font::use_charnames_in_special) {
+    const char *nm = tok.nm.contents();
+    if (*nm != '\0') {
+      mac->append_str("\\[");
+      mac->append_str(nm);
+      mac->append(']');
+    }
+    return;
+  }
+  if (tok.stretchable_space() || tok.unstretchable_space())
+    mac->append(' ');
+  else if (!tok.hyphen_indicator() && !tok.dummy() && !tok.transparent_dummy()
+           && !tok.zero_width_break())
+    error("%1 is invalid within \\X", tok.description());
+}
+
+unsigned char special_byte()
+{
+  switch (tok.type) {
+  case TOKEN_SPACE:
+    return ' ';
+  case TOKEN_TAB:
+    return TAB_CODE;
+  case TOKEN_LEADER:
+    return LEADER_CODE;
+  case TOKEN_BACKSPACE:
+    return BACKSPACE_CODE;
+  default:
+    return tok.ch();
+  }
+}
+
+// The rest of a request line in copy mode, leading blanks and one leading
+// quote dropped; false when the request stands alone on its line.
+bool read_request_text(macro *mac)
+{
+  if (tok.newline() || tok.eof())
+    return false;
+  int c = get_copy(nullptr);
+  while (c == ' ' || c == '\t')
+    c = get_copy(nullptr);
+  if (c == '"')
+    c = get_copy(nullptr);
+  while (c != '\n' && c != EOF) {
+    if (c != 0)
+      mac->append(static_cast<unsigned char>(c));
+    c = get_copy(nullptr);
+  }
+  return true;
+}
+
+void device_request()
+{
+  macro mac;
+  if (read_request_text(&mac))
+    curenv->add_node(new special_node(mac));
+  tok.next();
+}
+
+void device_macro_request()
+{
+  symbol nm = get_name(1);
+  if (!nm.is_null()) {
+    macro *m = lookup_request(nm)->to_macro();
+    if (m == nullptr)
+      error("can't transparently throughput a request");
+    else
+      curenv->add_node(new special_node(*m));
+  }
+  skip_line();
+}
+
+void output_request()
+{
+  macro mac;
+  if (read_request_text(&mac)) {
+    for (int i = 0; i < mac.length(); i++)
+      topdiv->transparent_output(mac.get(i));
+    topdiv->transparent_output('\n');
+  }
+  tok.next();
+}
+
+void set_page_character()
+{
+  page_character = get_optional_char();
+  skip_line();
+}
+
+// The arguments of a drawing command that each code needs.
+bool draw_args_ok(char code, int npoints)
+{
+  switch (code) {
+  case 'l':
+    if (npoints == 1)
+      return true;
+    error("two arguments needed for line");
+    return false;
+  case 'c':
+  case 'C':
+    if (npoints == 1)
+      return true;
+    error("one argument needed for circle");
+    return false;
+  case 'e':
+  case 'E':
+    if (npoints == 1)
+      return true;
+    error("two arguments needed for ellipse");
+    return false;
+  case 'a':
+    if (npoints == 2)
+      return true;
+    error("four arguments needed for arc");
+    return false;
+  case '~':
+    if (npoints >= 1)
+      return true;
+    error("even number of arguments needed for spline");
+    return false;
+  case 'f':
+    if (npoints == 1)
+      return true;
+    error("one argument needed for gray shade");
+    return false;
+  default:
+    return true;
+  }
+}
+
+}  // namespace
+
+node *do_special()
+{
+  tok.next();
+  token start = tok;
+  int level = input_stack::get_level();
+  macro mac;
+  for (;;) {
+    tok.next();
+    if (tok.eof()) {
+      warning(WARN_DELIM, "missing closing delimiter");
+      return nullptr;
+    }
+    if (tok.newline()) {
+      input_stack::push(make_temp_iterator("\n"));
+      warning(WARN_DELIM, "missing closing delimiter");
+      break;
+    }
+    if (tok == start && input_stack::get_level() == level)
+      break;
+    encode_char(&mac, special_byte());
+  }
+  return new special_node(mac);
+}
+
+node *do_suppress(symbol arg)
+{
+  const char *s = arg.contents();
+  if (s == nullptr || *s == '\0') {
+    error("expecting an argument to escape \\O");
+    return nullptr;
+  }
+  switch (*s) {
+  case '0':
+  case '1':
+  case '2':
+    if (begin_level != 0)
+      return nullptr;
+    return new suppress_node(*s != '0', *s == '2');
+  case '3':
+  case '4':
+    begin_level += *s == '3' ? 1 : -1;
+    have_input = 1;
+    return nullptr;
+  case '5': {
+    char pos = s[1];
+    if (pos == '\0') {
+      error("missing position and filename in \\O");
+      return nullptr;
+    }
+    if (pos != 'l' && pos != 'r' && pos != 'c' && pos != 'i') {
+      error("l, r, c, or i position expected (got %1 in \\O)", pos);
+      return nullptr;
+    }
+    if (s[2] == '\0') {
+      error("missing image name for \\O");
+      return nullptr;
+    }
+    image_no++;
+    if (begin_level != 0) {
+      have_input = 1;
+      return nullptr;
+    }
+    return new suppress_node(symbol(s + 2), pos, image_no);
+  }
+  default:
+    error("`%1' is an invalid argument to \\O", *s);
+    return nullptr;
+  }
+}
+
+node *read_draw_node()
+{
+  tok.next();
+  if (!tok.delimiter(1))
+    return nullptr;
+  token start = tok;
+  tok.next();
+  char code = static_cast<char>(tok.ch());
+  if (code == 0 || tok == start)
+    return nullptr;
+  tok.next();
+  const int MAX_POINTS = 64;
+  hvpair *points = new hvpair[MAX_POINTS];
+  int npoints = 0;
+  unsigned char hs = code == 'f' || code == 't' ? 'u' : 'm';
+  while (tok != start && !tok.newline() && !tok.eof()
+         && npoints < MAX_POINTS) {
+    tok.skip();
+    if (tok == start)
+      break;
+    if (!get_hunits(&points[npoints].h, hs))
+      break;
+    tok.skip();
+    if (tok != start && !get_vunits(&points[npoints].v, 'v'))
+      break;
+    npoints++;
+  }
+  if (tok != start)
+    warning(WARN_DELIM, "missing closing delimiter");
+  node *n = nullptr;
+  if (draw_args_ok(code, npoints))
+    n = new draw_node(code, points, npoints, curenv->get_font_size(),
+                      curenv->get_glyph_color(), curenv->get_fill_color());
+  delete[] points;
+  return n;
+}
+
+// The text up to the closing \? is read and dropped: non-interpreted
+// text nodes are not built yet.
+node *do_non_interpreted()
+{
+  for (;;) {
+    node *n = nullptr;
+    int c = get_copy(&n);
+    delete n;
+    if (c == ESCAPE_QUESTION)
+      return nullptr;
+    if (c == '\n' || c == EOF) {
+      error("missing \\?");
+      return nullptr;
+    }
+  }
+}
+
+void init_escape_requests()
+{
+  init_request("device", device_request);
+  init_request("devicem", device_macro_request);
+  init_request("output", output_request);
+  init_request("pc", set_page_character);
+}
