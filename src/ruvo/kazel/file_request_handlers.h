@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "file_requests.h"
 #include "symbol.h"
 
 // The raw rest of the request line in copy mode, up to the newline, which
@@ -26,8 +27,6 @@ symbol file_argument();
 FILE *open_included_file(symbol nm);
 
 void source();
-void copy_file();
-void transparent_file();
 
 void pipe_source();
 void system_request();

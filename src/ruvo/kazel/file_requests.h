@@ -9,6 +9,11 @@
 // writec, writem, sy, pi, cf, trf, tag, taga, warnscale, spreadwarn.
 void init_file_requests();
 
+// The cf and trf requests; the main loop calls them again after the
+// first page has begun.
+void copy_file();
+void transparent_file();
+
 // The command the output is piped to, or null.
 extern const char *pipe_command;
 
