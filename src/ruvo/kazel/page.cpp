@@ -101,7 +101,7 @@ void cleanup_and_exit(int exit_code)
   static int finishing = 0;
   if (the_output && !finishing) {
     finishing = 1;
-    the_output->trailer(topdiv->get_page_length());
+    the_output->trailer(topdiv ? topdiv->get_page_length() : V0);
     output_file *out = the_output;
     the_output = nullptr;
     delete out;
