@@ -94,37 +94,35 @@ ColorArg color_from_Df_command(IntArg n)
   return ColorArg((1000 - unsigned(n)) * 65536U / 1000U);
 }
 
+void get_color_args(ColorArg *components, int n)
+{
+  for (int i = 0; i < n; i++)
+    components[i] = get_color_arg();
+}
+
 void parse_color_command(color *col)
 {
   Char scheme = get_char_arg();
+  ColorArg c[4];
   switch (scheme) {
   case 'd':
     col->set_default();
     break;
-  case 'r': {
-    ColorArg r = get_color_arg();
-    ColorArg g = get_color_arg();
-    ColorArg b = get_color_arg();
-    col->set_rgb(r, g, b);
+  case 'r':
+    get_color_args(c, 3);
+    col->set_rgb(c[0], c[1], c[2]);
     break;
-  }
-  case 'c': {
-    ColorArg c = get_color_arg();
-    ColorArg m = get_color_arg();
-    ColorArg y = get_color_arg();
-    col->set_cmy(c, m, y);
+  case 'c':
+    get_color_args(c, 3);
+    col->set_cmy(c[0], c[1], c[2]);
     break;
-  }
-  case 'k': {
-    ColorArg c = get_color_arg();
-    ColorArg m = get_color_arg();
-    ColorArg y = get_color_arg();
-    ColorArg k = get_color_arg();
-    col->set_cmyk(c, m, y, k);
+  case 'k':
+    get_color_args(c, 4);
+    col->set_cmyk(c[0], c[1], c[2], c[3]);
     break;
-  }
   case 'g':
-    col->set_gray(get_color_arg());
+    get_color_args(c, 1);
+    col->set_gray(c[0]);
     break;
   default:
     if (!is_line_end(scheme))
@@ -135,7 +133,7 @@ void parse_color_command(color *col)
 
 // Drawing commands.
 
-IntArray get_D_fixed_args(size_t n)
+IntArray get_integer_args(size_t n)
 {
   if (n == 0)
     fatal("requested number of arguments must be > 0");
@@ -143,18 +141,20 @@ IntArray get_D_fixed_args(size_t n)
   args.reserve(n);
   for (size_t i = 0; i < n; i++)
     args.push_back(get_integer_arg());
+  return args;
+}
+
+IntArray get_D_fixed_args(size_t n)
+{
+  IntArray args = get_integer_args(n);
   skip_line_D();
   return args;
 }
 
+// n integers; with n odd, one more may follow and is dropped.
 IntArray get_D_fixed_args_odd_dummy(size_t n)
 {
-  if (n == 0)
-    fatal("requested number of arguments must be > 0");
-  IntArray args;
-  args.reserve(n);
-  for (size_t i = 0; i < n; i++)
-    args.push_back(get_integer_arg());
+  IntArray args = get_integer_args(n);
   if (odd(int(n)) && get_possibly_integer_args().size() > 1)
     error("too many arguments");
   skip_line_D();
