@@ -6,6 +6,7 @@
 #include "error.h"
 #include "desc_words.h"
 #include "font.h"
+#include "int_range.h"
 #include "lib.h"
 #include "textfile.h"
 
@@ -46,12 +47,13 @@ const char *font::get_image_generator()
 
 namespace {
 
-struct numeric_keyword {
+// A keyword and the member it sets.
+struct keyword_member {
   const char *name;
   int *value;
 };
 
-const numeric_keyword numeric_keywords[] = {
+const keyword_member numeric_keywords[] = {
   {"res", &font::res},
   {"hor", &font::hor},
   {"vert", &font::vert},
@@ -64,12 +66,7 @@ const numeric_keyword numeric_keywords[] = {
   {"sizescale", &font::sizescale},
 };
 
-struct flag_keyword {
-  const char *name;
-  int *value;
-};
-
-const flag_keyword flag_keywords[] = {
+const keyword_member flag_keywords[] = {
   {"unscaled_charwidths", &font::unscaled_charwidths},
   {"pass_filenames", &font::pass_filenames},
   {"tcommand", &font::tcommand},
@@ -113,7 +110,7 @@ private:
 
   int read_line(char *line);
   char *next_word_across_lines();
-  int read_number(const numeric_keyword &k);
+  int read_number(const keyword_member &k);
   int read_fonts();
   int read_papersize();
   int read_sizes();
@@ -135,7 +132,7 @@ char *desc_reader::next_word_across_lines()
   }
 }
 
-int desc_reader::read_number(const numeric_keyword &k)
+int desc_reader::read_number(const keyword_member &k)
 {
   char *w = next_word(&rest);
   if (!w) {
@@ -188,12 +185,7 @@ int desc_reader::read_fonts()
 // Paper dimensions in device units, clamped to the range of int.
 int paper_units(double inches)
 {
-  double d = inches * font::res + 0.5;
-  if (d >= 2147483647.0)
-    return 2147483647;
-  if (d <= -2147483648.0)
-    return -2147483647 - 1;
-  return int(d);
+  return clamp_to_int(inches * font::res + 0.5);
 }
 
 int desc_reader::read_papersize()
@@ -279,10 +271,10 @@ int desc_reader::read_line(char *line)
   char *arg;
   char *keyword = split_command(line, &arg);
   rest = arg;
-  for (const numeric_keyword &k : numeric_keywords)
+  for (const keyword_member &k : numeric_keywords)
     if (strcmp(keyword, k.name) == 0)
       return read_number(k);
-  for (const flag_keyword &k : flag_keywords)
+  for (const keyword_member &k : flag_keywords)
     if (strcmp(keyword, k.name) == 0) {
       *k.value = 1;
       return 1;

@@ -4,6 +4,7 @@
 
 #include "cset.h"
 #include "desc_words.h"
+#include "int_range.h"
 #include "textfile.h"
 
 static const char WORD_SEPARATORS[] = " \t\r\n";
@@ -58,6 +59,6 @@ const char *scan_int(const char *s, int *n)
       value = value * 10 + (*s - '0');
   if (negative)
     value = -value;
-  *n = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : int(value);
+  *n = clamp_to_int(value);
   return s;
 }

@@ -6,6 +6,7 @@
 
 #include "font.h"
 #include "font_metric.h"
+#include "int_range.h"
 #include "lib.h"
 #include "unicode.h"
 
@@ -48,6 +49,18 @@ void font::handle_unknown_font_command(const char *, const char *,
 
 // Building the tables.
 
+// A new array of n entries holding the first used entries of old, which is
+// freed.
+template <class T>
+static T *resized(T *old, int used, int n)
+{
+  T *array = new T[n];
+  for (int i = 0; i < used; i++)
+    array[i] = old[i];
+  delete[] old;
+  return array;
+}
+
 void font::alloc_ch_index(int index)
 {
   int n;
@@ -56,24 +69,16 @@ void font::alloc_ch_index(int index)
   else
     n = nindices <= INT_MAX / 2 && nindices * 2 > index ? nindices * 2
                                                          : index + 10;
-  int *bigger = new int[n];
-  for (int i = 0; i < nindices; i++)
-    bigger[i] = ch_index[i];
+  ch_index = resized(ch_index, nindices, n);
   for (int i = nindices; i < n; i++)
-    bigger[i] = -1;
-  delete[] ch_index;
-  ch_index = bigger;
+    ch_index[i] = -1;
   nindices = n;
 }
 
 void font::extend_ch()
 {
   int n = ch_size == 0 ? 16 : ch_size * 2;
-  font_char_metric *bigger = new font_char_metric[n];
-  for (int i = 0; i < ch_used; i++)
-    bigger[i] = ch[i];
-  delete[] ch;
-  ch = bigger;
+  ch = resized(ch, ch_used, n);
   ch_size = n;
 }
 
@@ -83,18 +88,11 @@ void font::compact()
   while (n > 0 && ch_index[n - 1] < 0)
     n--;
   if (n < nindices) {
-    int *smaller = new int[n];
-    memcpy(smaller, ch_index, n * sizeof(int));
-    delete[] ch_index;
-    ch_index = smaller;
+    ch_index = resized(ch_index, n, n);
     nindices = n;
   }
   if (ch_used < ch_size) {
-    font_char_metric *smaller = new font_char_metric[ch_used];
-    for (int i = 0; i < ch_used; i++)
-      smaller[i] = ch[i];
-    delete[] ch;
-    ch = smaller;
+    ch = resized(ch, ch_used, ch_used);
     ch_size = ch_used;
   }
 }
@@ -146,15 +144,6 @@ int font::scale(int w, int point_size)
   if (zoom)
     return scale_round(w, point_size, unitwidth, zoom);
   return point_size == unitwidth ? w : scale_round(w, point_size, unitwidth);
-}
-
-static int clamp_to_int(double d)
-{
-  if (d >= double(INT_MAX))
-    return INT_MAX;
-  if (d <= double(INT_MIN))
-    return INT_MIN;
-  return int(d);
 }
 
 int font::zoomed_size(int point_size)

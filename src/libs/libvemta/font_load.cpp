@@ -1,6 +1,5 @@
 // Reading a font description file into a font.
 #include <errno.h>
-#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -8,6 +7,7 @@
 #include "error.h"
 #include "font.h"
 #include "font_metric.h"
+#include "int_range.h"
 #include "lib.h"
 #include "textfile.h"
 
@@ -36,7 +36,7 @@ private:
   int read_charset();
   int read_charset_entry(const char *nm, char *metrics, char *rest,
                          glyph **last);
-  // The section command of a line holding one word, or null.
+  bool next_section_line(char **first, char **second, char **rest);
   static bool is_section_command(const char *w);
   void set_default_space_width();
 };
@@ -134,16 +134,29 @@ int font_file_reader::read_header()
   return 1;
 }
 
+// Reads the next line of a section into its first two words and the rest.
+// False at the end of the file, and at a line of one word, which ends the
+// section and becomes the next section command.
+bool font_file_reader::next_section_line(char **first, char **second,
+                                         char **rest)
+{
+  section = nullptr;
+  if (!t.next())
+    return false;
+  *rest = t.buf;
+  *first = next_word(rest);
+  *second = next_word(rest);
+  if (!*second) {
+    section = *first;
+    return false;
+  }
+  return true;
+}
+
 int font_file_reader::read_kernpairs()
 {
-  while (t.next()) {
-    char *rest = t.buf;
-    char *n1 = next_word(&rest);
-    char *n2 = next_word(&rest);
-    if (!n2) {
-      section = n1;
-      return 1;
-    }
+  char *n1, *n2, *rest;
+  while (next_section_line(&n1, &n2, &rest)) {
     char *amount = next_word(&rest);
     if (!amount) {
       t.error("missing kern amount");
@@ -156,7 +169,6 @@ int font_file_reader::read_kernpairs()
     }
     f.add_kern(name_to_glyph(n1), name_to_glyph(n2), n);
   }
-  section = nullptr;
   return 1;
 }
 
@@ -187,7 +199,7 @@ static bool scan_code(const char *w, int *code)
   long n = strtol(w, &end, 0);
   if (end == w)
     return false;
-  *code = n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : int(n);
+  *code = clamp_to_int((long long)n);
   return true;
 }
 
@@ -242,15 +254,8 @@ int font_file_reader::read_charset()
 {
   saw_charset = true;
   glyph *last = nullptr;
-  section = nullptr;
-  while (t.next()) {
-    char *rest = t.buf;
-    char *nm = next_word(&rest);
-    char *second = next_word(&rest);
-    if (!second) {
-      section = nm;
-      break;
-    }
+  char *nm, *second, *rest;
+  while (next_section_line(&nm, &second, &rest)) {
     if (second[0] == '"') {
       if (!last) {
         t.error("first charset entry is duplicate");

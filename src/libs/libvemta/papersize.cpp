@@ -48,15 +48,16 @@ void papersize_init()
   add_iso_paper('b', 8, 1414, 1000);
   add_iso_paper('c', 16, 1297, 917);
   add_iso_paper('d', 24, 1090, 771);
-  add_american_paper("letter", 32, 11, 8.5);
-  add_american_paper("legal", 33, 14, 8.5);
-  add_american_paper("tabloid", 34, 17, 11);
-  add_american_paper("ledger", 35, 11, 17);
-  add_american_paper("statement", 36, 8.5, 5.5);
-  add_american_paper("executive", 37, 10, 7.5);
-  add_american_paper("com10", 38, 9.5, 4.125);
-  add_american_paper("monarch", 39, 7.5, 3.875);
-  add_american_paper("dl", 40, 220 / 25.4, 110 / 25.4);
+  static const paper american[] = {
+    {"letter", 11, 8.5},      {"legal", 14, 8.5},
+    {"tabloid", 17, 11},      {"ledger", 11, 17},
+    {"statement", 8.5, 5.5},  {"executive", 10, 7.5},
+    {"com10", 9.5, 4.125},    {"monarch", 7.5, 3.875},
+    {"dl", 220 / 25.4, 110 / 25.4},
+  };
+  int pos = 32;
+  for (const paper &p : american)
+    add_american_paper(p.name, pos++, p.length, p.width);
 }
 
 // Fills the table before main, for the users of papersizes itself.

@@ -2,17 +2,10 @@
 #include <limits.h>
 
 #include "font.h"
+#include "int_range.h"
 #include "lib.h"
 
 // Results outside the range of int are clamped to it.
-static int round_to_int(double d)
-{
-  if (d >= double(INT_MAX))
-    return INT_MAX;
-  if (d <= double(INT_MIN))
-    return INT_MIN;
-  return int(d);
-}
 
 int scale_round(int n, int x, int y)
 {
@@ -23,11 +16,11 @@ int scale_round(int n, int x, int y)
   if (n >= 0) {
     if (n <= (INT_MAX - h) / x)
       return (n * x + h) / y;
-    return round_to_int(n * double(x) / y + 0.5);
+    return clamp_to_int(n * double(x) / y + 0.5);
   }
   if (-(unsigned)n <= (unsigned(INT_MAX) + 1 - h) / unsigned(x))
     return int((long long)n * x - h) / y;
-  return round_to_int(n * double(x) / y - 0.5);
+  return clamp_to_int(n * double(x) / y - 0.5);
 }
 
 int scale_round(int n, int x, int y, int z)
@@ -36,5 +29,5 @@ int scale_round(int n, int x, int y, int z)
   if (x == 0)
     return 0;
   double d = (double(n) * double(x) / double(y)) * (double(z) / 1000.0);
-  return round_to_int(n >= 0 ? d + 0.5 : d - 0.5);
+  return clamp_to_int(n >= 0 ? d + 0.5 : d - 0.5);
 }

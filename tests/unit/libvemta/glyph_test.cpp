@@ -7,6 +7,23 @@
 
 namespace {
 
+struct lookup_case {
+  const char *key;
+  const char *expected;  // null: not in the table
+};
+
+template <size_t N>
+void expect_lookups(const char *(*lookup)(const char *),
+                    const lookup_case (&cases)[N])
+{
+  for (const lookup_case &c : cases) {
+    if (c.expected)
+      EXPECT_STREQ(lookup(c.key), c.expected) << c.key;
+    else
+      EXPECT_EQ(lookup(c.key), nullptr) << c.key;
+  }
+}
+
 TEST(GlyphTableTest, ByteNamesAndNumbers)
 {
   glyph *a = name_to_glyph("A");
@@ -51,9 +68,7 @@ TEST(GlyphTableTest, IndicesFollowFirstUse)
 
 TEST(UnicodeTablesTest, GlyphNameToUnicode)
 {
-  struct {
-    const char *name, *code;
-  } cases[] = {
+  const lookup_case cases[] = {
     {"ff", "0066_0066"}, {"mi", "2212"}, {"\\-", "2212"}, {"lt", "256D"},
     {"rb", "256F"},      {"bracelefttp", "23A7"},        {"A", "0041"},
     {"-", "2010"},       {"`", "2018"},  {"'", "2019"},  {"~", "007E"},
@@ -62,19 +77,12 @@ TEST(UnicodeTablesTest, GlyphNameToUnicode)
     {"foo", nullptr},    {"[", nullptr}, {"\\", nullptr}, {" ", nullptr},
     {"MI", nullptr},
   };
-  for (const auto &c : cases) {
-    if (c.code)
-      EXPECT_STREQ(glyph_name_to_unicode(c.name), c.code) << c.name;
-    else
-      EXPECT_EQ(glyph_name_to_unicode(c.name), nullptr) << c.name;
-  }
+  expect_lookups(glyph_name_to_unicode, cases);
 }
 
 TEST(UnicodeTablesTest, UnicodeToGlyphName)
 {
-  struct {
-    const char *code, *name;
-  } cases[] = {
+  const lookup_case cases[] = {
     {"0041_0300", "`A"}, {"00C0", nullptr}, {"0022", "dq"},
     {"0041", "A"},       {"002D", nullptr}, {"2010", "hy"},
     {"03C6", "*f"},      {"03D5", "+f"},    {"226A", "<<"},
@@ -84,19 +92,12 @@ TEST(UnicodeTablesTest, UnicodeToGlyphName)
     {"2212", "mi"},      {"0066_0069", "fi"}, {"23AA", "bv"},
     {"0073_030C", "vs"}, {"00e9", nullptr},
   };
-  for (const auto &c : cases) {
-    if (c.name)
-      EXPECT_STREQ(unicode_to_glyph_name(c.code), c.name) << c.code;
-    else
-      EXPECT_EQ(unicode_to_glyph_name(c.code), nullptr) << c.code;
-  }
+  expect_lookups(unicode_to_glyph_name, cases);
 }
 
 TEST(UnicodeTablesTest, Decompositions)
 {
-  struct {
-    const char *code, *decomposition;
-  } cases[] = {
+  const lookup_case cases[] = {
     {"00C0", "20041_0300"}, {"01D5", "30055_0308_0304"},
     {"2FA1D", "12A600"},    {"1E69", "30073_0323_0307"},
     {"2260", "2003D_0338"}, {"0041", nullptr},
@@ -104,12 +105,7 @@ TEST(UnicodeTablesTest, Decompositions)
     {"00c0", nullptr},      {"C0", nullptr},
     {"1F1E6", nullptr},  // newer than Unicode 4.1
   };
-  for (const auto &c : cases) {
-    if (c.decomposition)
-      EXPECT_STREQ(decompose_unicode(c.code), c.decomposition) << c.code;
-    else
-      EXPECT_EQ(decompose_unicode(c.code), nullptr) << c.code;
-  }
+  expect_lookups(decompose_unicode, cases);
 }
 
 TEST(UnicodeTablesTest, UnicodeGlyphNameSyntax)
