@@ -160,6 +160,18 @@ void token::skip()
     next();
 }
 
+// A node made by an argument reader becomes the token; readers that read
+// tokens of their own may have left one behind.
+bool token::make_node(node *n)
+{
+  if (n == nullptr)
+    return false;
+  delete nd;
+  type = TOKEN_NODE;
+  nd = n;
+  return true;
+}
+
 // Sets the token for plain code cc (a node n with code 0); false when the
 // code produces no token.
 bool token::classify_plain(int cc, node *n)
@@ -174,10 +186,8 @@ bool token::classify_plain(int cc, node *n)
       *this = tn->tk;
       delete n;
     }
-    else {
-      type = TOKEN_NODE;
-      nd = n;
-    }
+    else
+      make_node(n);
     return true;
   }
   case '\n':
@@ -211,11 +221,7 @@ bool token::classify_plain(int cc, node *n)
     have_input = 0;
     return false;
   case ESCAPE_QUESTION:
-    nd = do_non_interpreted();
-    if (nd == nullptr)
-      return false;
-    type = TOKEN_NODE;
-    return true;
+    return make_node(do_non_interpreted());
   case ESCAPE_AMPERSAND:
     type = TOKEN_DUMMY;
     return true;
@@ -224,13 +230,9 @@ bool token::classify_plain(int cc, node *n)
     nm = symbol("ul");
     return true;
   case ESCAPE_BAR:
-    type = TOKEN_NODE;
-    nd = motion_node_h(curenv->get_narrow_space_width());
-    return true;
+    return make_node(motion_node_h(curenv->get_narrow_space_width()));
   case ESCAPE_CIRCUMFLEX:
-    type = TOKEN_NODE;
-    nd = motion_node_h(curenv->get_half_narrow_space_width());
-    return true;
+    return make_node(motion_node_h(curenv->get_half_narrow_space_width()));
   case ESCAPE_LEFT_BRACE:
     type = TOKEN_LEFT_BRACE;
     return true;
@@ -627,15 +629,6 @@ bool token::next_escape_done()
       return classify_plain(cc, n);
     }
   }
-}
-
-bool token::make_node(node *n)
-{
-  if (n == nullptr)
-    return false;
-  type = TOKEN_NODE;
-  nd = n;
-  return true;
 }
 
 int token::operator==(const token &t) const
