@@ -11,7 +11,7 @@
 #include "stringclass.h"
 #include "token.h"
 
-void do_define_character(char_mode mode, const char *font_name);
+#include "definitions.h"
 
 int get_fontno()
 {

@@ -71,7 +71,9 @@ private:
   enum { TBUF_SIZE = 256 };
 
   void put_glyph_name(charinfo *ci);
+  void put_ascii_char(unsigned char c, color *gcol, color *fcol);
   void put_color(color *c);
+  void set_color(color *col, color **current, const char *command);
   void forget_reader_fonts();
   int can_move_and_print(color *gcol, color *fcol) const;
 

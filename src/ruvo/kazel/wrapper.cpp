@@ -357,15 +357,7 @@ int break_char_node::is_tag() { return 0; }
 
 // Markers.
 
-void extra_size_node::set_vertical_size(vertical_size *v)
-{
-  if (n < V0) {
-    if (-n > v->pre_extra)
-      v->pre_extra = -n;
-  }
-  else if (n > v->post_extra)
-    v->post_extra = n;
-}
+// set_vertical_size of the two spacing markers lives with the diversions.
 
 node *extra_size_node::copy()
 {
@@ -380,14 +372,6 @@ int extra_size_node::same(node *nd)
 const char *extra_size_node::type() { return "extra_size_node"; }
 int extra_size_node::force_tprint() { return 0; }
 int extra_size_node::is_tag() { return 0; }
-
-void vertical_size_node::set_vertical_size(vertical_size *v)
-{
-  if (n < V0)
-    v->pre = -n;
-  else
-    v->post = n;
-}
 
 void vertical_size_node::asciify(macro *) { delete this; }
 

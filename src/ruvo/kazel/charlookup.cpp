@@ -1,0 +1,241 @@
+// Character look-up: the node that stands for a character in the current
+// environment, and adding characters to a line.
+#include <cstring>
+
+#include "charinfo.h"
+#include "cset.h"
+#include "env.h"
+#include "fonttable.h"
+#include "kmessages.h"
+#include "lib.h"
+#include "nodes.h"
+#include "stringclass.h"
+
+node *charinfo_to_node_list(charinfo *ci, const environment *env);
+
+// The position of the first font of the list that contains ci, or -1.
+static int search_font_list(special_font_list *sf, charinfo *ci)
+{
+  for (; sf; sf = sf->next)
+    if (is_good_fontno(sf->n) && font_table[sf->n]->contains(ci))
+      return sf->n;
+  return -1;
+}
+
+// The character defined for the font position `fontno': its name is the
+// position's name, a blank and the name of ci.
+static charinfo *font_specific_character(int fontno, charinfo *ci)
+{
+  const char *f = font_table[fontno]->get_name().contents();
+  const char *c = ci->get_symbol().contents();
+  size_t flen = strlen(f);
+  size_t clen = strlen(c);
+  char buf[256];
+  if (flen + clen + 2 <= sizeof buf) {
+    memcpy(buf, f, flen);
+    buf[flen] = ' ';
+    memcpy(buf + flen + 1, c, clen + 1);
+    return get_charinfo(symbol(buf));
+  }
+  string gl(f);
+  gl += ' ';
+  gl += c;
+  gl += '\0';
+  return get_charinfo(symbol(gl.contents()));
+}
+
+static void warn_not_found(charinfo *s)
+{
+  unsigned char input_code = s->get_ascii_code();
+  if (input_code != 0) {
+    if (csgraph(input_code))
+      warning(WARN_CHAR, "can't find character `%1'", input_code);
+    else
+      warning(WARN_CHAR, "can't find character with input code %1",
+              int(input_code));
+  }
+  else if (const char *nm = s->get_symbol().contents()) {
+    const char *backslash = nm[0] != '\0' && nm[1] == '\0' ? "\\" : "";
+    warning(WARN_CHAR, "can't find special character `%1%2'", backslash,
+            nm);
+  }
+}
+
+// The font at a size of the environment for a glyph found in position fn
+// while fontno is current.
+static tfont *environment_tfont(environment *env, int fontno, int fn)
+{
+  tfont *tf = font_table[fontno]->get_tfont(env->get_font_size(),
+                                            env->get_char_height(),
+                                            env->get_char_slant(), fn);
+  return env->is_composite() ? tf->get_plain() : tf;
+}
+
+// The environment's definite font position; -1 after the error.
+static int current_font_position(environment *env)
+{
+  int fontno = env_definite_font(env);
+  if (fontno < 0) {
+    error("no current font");
+    return -1;
+  }
+  vemta_assert(is_good_fontno(fontno));
+  return fontno;
+}
+
+node *make_glyph_node(charinfo *s, environment *env, int no_error_message)
+{
+  int fontno = current_font_position(env);
+  if (fontno < 0)
+    return nullptr;
+  int fn = fontno;
+  if (!font_table[fontno]->contains(s)) {
+    macro *mac = s->get_macro();
+    if (mac && s->is_fallback())
+      return make_composite_node(s, env);
+    if (s->numbered()) {
+      if (!no_error_message)
+        warning(WARN_CHAR, "can't find numbered character %1",
+                s->get_number());
+      return nullptr;
+    }
+    fn = search_font_list(font_table[fontno]->sf, s);
+    if (fn < 0) {
+      charinfo *ci = font_specific_character(fontno, s);
+      if (ci->get_macro())
+        return make_composite_node(ci, env);
+      fn = search_font_list(global_special_fonts, s);
+    }
+    if (fn < 0) {
+      if (mac && s->is_special())
+        return make_composite_node(s, env);
+      for (int i = 0; i < font_table_size; i++)
+        if (font_table[i] && font_table[i]->is_special()
+            && font_table[i]->contains(s)) {
+          fn = i;
+          break;
+        }
+    }
+    if (fn < 0) {
+      if (!no_error_message && s->first_time_not_found())
+        warn_not_found(s);
+      return nullptr;
+    }
+  }
+  return new glyph_node(s, environment_tfont(env, fontno, fn),
+                        env->get_glyph_color(), env->get_fill_color());
+}
+
+node *make_composite_node(charinfo *s, environment *env)
+{
+  int fontno = current_font_position(env);
+  if (fontno < 0)
+    return nullptr;
+  node *n = charinfo_to_node_list(s, env);
+  return new composite_node(n, s, environment_tfont(env, fontno, fontno));
+}
+
+node *make_node(charinfo *ci, environment *env)
+{
+  switch (ci->get_special_translation()) {
+  case charinfo::TRANSLATE_SPACE:
+    return new space_char_hmotion_node(env->get_space_width(),
+                                       env->get_fill_color());
+  case charinfo::TRANSLATE_STRETCHABLE_SPACE:
+    return new unbreakable_space_node(env->get_space_width(),
+                                      env->get_fill_color());
+  case charinfo::TRANSLATE_DUMMY:
+    return new dummy_node;
+  case charinfo::TRANSLATE_HYPHEN_INDICATOR:
+    error("translation to \\% ignored in this context");
+    break;
+  }
+  if (charinfo *tem = ci->get_translation())
+    ci = tem;
+  if (ci->get_macro() && ci->is_normal())
+    return make_composite_node(ci, env);
+  return make_glyph_node(ci, env);
+}
+
+int character_exists(charinfo *ci, environment *env)
+{
+  if (ci->get_special_translation() != charinfo::TRANSLATE_NONE)
+    return 1;
+  if (charinfo *tem = ci->get_translation())
+    ci = tem;
+  if (ci->get_macro())
+    return 1;
+  node *nd = make_glyph_node(ci, env, 1);
+  if (nd) {
+    delete nd;
+    return 1;
+  }
+  return 0;
+}
+
+node *node::add_char(charinfo *ci, environment *env, hunits *widthp,
+                     int *spacep, node **glyph_comp_np)
+{
+  node *res;
+  switch (ci->get_special_translation()) {
+  case charinfo::TRANSLATE_SPACE:
+    res = new space_char_hmotion_node(env->get_space_width(),
+                                      env->get_fill_color(), this);
+    *widthp += res->width();
+    return res;
+  case charinfo::TRANSLATE_STRETCHABLE_SPACE:
+    res = new unbreakable_space_node(env->get_space_width(),
+                                     env->get_fill_color(), this);
+    res->freeze_space();
+    *widthp += res->width();
+    *spacep += res->nspaces();
+    return res;
+  case charinfo::TRANSLATE_DUMMY:
+    return new dummy_node(this);
+  case charinfo::TRANSLATE_HYPHEN_INDICATOR:
+    return add_discretionary_hyphen();
+  }
+  if (charinfo *tem = ci->get_translation())
+    ci = tem;
+  if (ci->get_macro() && ci->is_normal()) {
+    res = make_composite_node(ci, env);
+    if (glyph_comp_np)
+      *glyph_comp_np = res;
+    if (res == nullptr)
+      return this;
+    res->next = this;
+    *widthp += res->width();
+  }
+  else {
+    node *gn = make_glyph_node(ci, env);
+    if (gn == nullptr)
+      return this;
+    hunits old_width = width();
+    // Merging may delete this node.
+    node *p = gn->merge_self(this);
+    if (p == nullptr) {
+      *widthp += gn->width();
+      gn->next = this;
+      res = gn;
+    }
+    else {
+      *widthp += p->width() - old_width;
+      res = p;
+    }
+    if (glyph_comp_np)
+      *glyph_comp_np = res;
+  }
+  int break_code = 0;
+  if (ci->can_break_before())
+    break_code = break_char_node::BREAK_BEFORE;
+  if (ci->can_break_after())
+    break_code |= break_char_node::BREAK_AFTER;
+  if (ci->ignore_hcodes())
+    break_code |= break_char_node::IGNORE_HCODES;
+  if (break_code) {
+    node *next1 = res->next;
+    res->next = nullptr;
+    res = new break_char_node(res, break_code, env->get_fill_color(), next1);
+  }
+  return res;
+}

@@ -1,0 +1,650 @@
+// The writer of the intermediate output: it keeps a model of what the
+// reader holds and writes only the changes.
+#include "kazelout.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "charinfo.h"
+#include "color.h"
+#include "composite.h"
+#include "font.h"
+#include "geometry.h"
+#include "kmessages.h"
+#include "lib.h"
+#include "node.h"
+#include "searchpath.h"
+#include "startup.h"
+#include "tfont.h"
+
+kazel_output_file::kazel_output_file()
+  : font_position(new symbol[nfont_positions])
+{
+  put("x T ");
+  put(device);
+  put('\n');
+  put("x res ");
+  put(units_per_inch);
+  put(' ');
+  put(hresolution);
+  put(' ');
+  put(vresolution);
+  put('\n');
+  put("x init\n");
+}
+
+kazel_output_file::~kazel_output_file()
+{
+  delete[] font_position;
+}
+
+void kazel_output_file::put(int i) { put(i_to_a(i)); }
+void kazel_output_file::put(unsigned int i) { put(ui_to_a(i)); }
+
+// Motions.
+
+void kazel_output_file::do_motion()
+{
+  if (force_motion) {
+    put('V');
+    put(vpos);
+    put('\n');
+    put('H');
+    put(hpos);
+    put('\n');
+  }
+  else {
+    if (hpos != output_hpos) {
+      units n = hpos - output_hpos;
+      if (n > 0 && n < hpos) {
+        put('h');
+        put(n);
+      }
+      else {
+        put('H');
+        put(hpos);
+      }
+      put('\n');
+    }
+    if (vpos != output_vpos) {
+      units n = vpos - output_vpos;
+      if (n > 0 && n < vpos) {
+        put('v');
+        put(n);
+      }
+      else {
+        put('V');
+        put(vpos);
+      }
+      put('\n');
+    }
+  }
+  output_vpos = vpos;
+  output_hpos = hpos;
+  force_motion = 0;
+}
+
+// Text runs.
+
+void kazel_output_file::flush_tbuf()
+{
+  if (!is_on()) {
+    tbuf_len = 0;
+    return;
+  }
+  if (tbuf_len == 0)
+    return;
+  if (tbuf_kern == 0)
+    put('t');
+  else {
+    put('u');
+    put(tbuf_kern);
+    put(' ');
+  }
+  // The size is in scaled points; the limits are in basic units.
+  units size = scale(current_size, units_per_inch, sizescale * 72);
+  check_output_limits(hpos, vpos);
+  check_output_limits(hpos, vpos - size);
+  fwrite(tbuf, 1, tbuf_len, fp);
+  put('\n');
+  tbuf_len = 0;
+}
+
+// Glyphs.
+
+int kazel_output_file::can_move_and_print(color *gcol, color *fcol) const
+{
+  int d = hpos - output_hpos;
+  return vpos == output_vpos && (gcol == nullptr || gcol == current_glyph_color)
+         && (fcol == nullptr || fcol == current_fill_color) && d > 0
+         && d < 100 && !force_motion;
+}
+
+// A glyph without an ASCII code at the pending position.
+void kazel_output_file::put_glyph_name(charinfo *ci)
+{
+  if (ci->numbered()) {
+    put('N');
+    put(ci->get_number());
+  }
+  else {
+    const char *name = ci->get_symbol().contents();
+    put('C');
+    if (name[0] != '\0' && name[1] == '\0')
+      put('\\');
+    put(name);
+  }
+  put('\n');
+}
+
+// An ASCII glyph at the pending position, without a text run.
+void kazel_output_file::put_ascii_char(unsigned char c, color *gcol,
+                                       color *fcol)
+{
+  if (can_move_and_print(gcol, fcol)) {
+    int d = hpos - output_hpos;
+    put(char('0' + d / 10));
+    put(char('0' + d % 10));
+    put(c);
+    output_hpos = hpos;
+  }
+  else {
+    glyph_color(gcol);
+    fill_color(fcol);
+    flush_tbuf();
+    do_motion();
+    put('c');
+    put(c);
+  }
+}
+
+void kazel_output_file::put_char_width(charinfo *ci, tfont *tf, color *gcol,
+                                       color *fcol, hunits w, hunits k)
+{
+  int advance = w.to_units() + k.to_units();
+  if (!is_on()) {
+    flush_tbuf();
+    hpos += advance;
+    return;
+  }
+  set_font(tf);
+  unsigned char c = ci->get_ascii_code();
+  if (c == 0) {
+    glyph_color(gcol);
+    fill_color(fcol);
+    flush_tbuf();
+    do_motion();
+    check_charinfo(tf, ci);
+    put_glyph_name(ci);
+    hpos += advance;
+    return;
+  }
+  int kk = k.to_units();
+  if (tcommand_flag) {
+    if (tbuf_len > 0 && hpos == output_hpos && vpos == output_vpos
+        && (gcol == nullptr || gcol == current_glyph_color)
+        && (fcol == nullptr || fcol == current_fill_color) && kk == tbuf_kern
+        && tbuf_len < TBUF_SIZE) {
+      check_charinfo(tf, ci);
+      tbuf[tbuf_len++] = c;
+      output_hpos += advance;
+      hpos = output_hpos;
+      return;
+    }
+    glyph_color(gcol);
+    fill_color(fcol);
+    flush_tbuf();
+    do_motion();
+    check_charinfo(tf, ci);
+    tbuf[tbuf_len++] = c;
+    tbuf_kern = kk;
+    output_hpos += advance;
+    hpos = output_hpos;
+    return;
+  }
+  check_charinfo(tf, ci);
+  put_ascii_char(c, gcol, fcol);
+  hpos += advance;
+}
+
+void kazel_output_file::put_char(charinfo *ci, tfont *tf, color *gcol,
+                                 color *fcol)
+{
+  flush_tbuf();
+  if (!is_on())
+    return;
+  set_font(tf);
+  unsigned char c = ci->get_ascii_code();
+  if (c == 0) {
+    glyph_color(gcol);
+    fill_color(fcol);
+    flush_tbuf();
+    do_motion();
+    put_glyph_name(ci);
+  }
+  else
+    put_ascii_char(c, gcol, fcol);
+}
+
+// Fonts.
+
+void kazel_output_file::forget_reader_fonts()
+{
+  current_tfont = nullptr;
+  current_font_number = -1;
+  current_size = 0;
+  for (int i = 0; i < nfont_positions; i++)
+    font_position[i] = NULL_SYMBOL;
+}
+
+void kazel_output_file::set_font(tfont *tf)
+{
+  if (tf == nullptr || tf == current_tfont)
+    return;
+  flush_tbuf();
+  int n = tf->get_input_position();
+  symbol nm = tf->get_name();
+  if (n >= nfont_positions || font_position[n] != nm) {
+    put("x font ");
+    put(n);
+    put(' ');
+    put(nm.contents());
+    put('\n');
+    if (n >= nfont_positions) {
+      int old_nfont_positions = nfont_positions;
+      symbol *old_font_position = font_position;
+      nfont_positions *= 3;
+      nfont_positions /= 2;
+      if (nfont_positions <= n)
+        nfont_positions = n + 10;
+      font_position = new symbol[nfont_positions];
+      for (int i = 0; i < old_nfont_positions; i++)
+        font_position[i] = old_font_position[i];
+      delete[] old_font_position;
+    }
+    font_position[n] = nm;
+  }
+  if (current_font_number != n) {
+    put('f');
+    put(n);
+    put('\n');
+    current_font_number = n;
+  }
+  int zoom = tf->get_zoom();
+  int size = tf->get_size().to_scaled_points();
+  if (zoom)
+    size = scale(size, zoom, 1000);
+  if (current_size != size) {
+    put('s');
+    put(size);
+    put('\n');
+    current_size = size;
+  }
+  int slant = tf->get_slant();
+  if (current_slant != slant) {
+    put("x Slant ");
+    put(slant);
+    put('\n');
+    current_slant = slant;
+  }
+  int height = tf->get_height();
+  if (current_height != height) {
+    put("x Height ");
+    put(height == 0 ? current_size : height);
+    put('\n');
+    current_height = height;
+  }
+  current_tfont = tf;
+}
+
+// Colours.
+
+void kazel_output_file::put_color(color *col)
+{
+  unsigned components[4];
+  switch (col->get_components(components)) {
+  case DEFAULT:
+    put('d');
+    break;
+  case RGB:
+    put("r ");
+    put(components[0]);
+    put(' ');
+    put(components[1]);
+    put(' ');
+    put(components[2]);
+    break;
+  case CMY:
+    put("c ");
+    put(components[0]);
+    put(' ');
+    put(components[1]);
+    put(' ');
+    put(components[2]);
+    break;
+  case CMYK:
+    put("k ");
+    put(components[0]);
+    put(' ');
+    put(components[1]);
+    put(' ');
+    put(components[2]);
+    put(' ');
+    put(components[3]);
+    break;
+  case GRAY:
+    put("g ");
+    put(components[0]);
+    break;
+  }
+}
+
+void kazel_output_file::set_color(color *col, color **current,
+                                  const char *command)
+{
+  if (col == nullptr || col == *current)
+    return;
+  *current = col;
+  if (!color_flag)
+    return;
+  flush_tbuf();
+  do_motion();
+  put(command);
+  put_color(col);
+  put('\n');
+}
+
+void kazel_output_file::glyph_color(color *col)
+{
+  set_color(col, &current_glyph_color, "m");
+}
+
+void kazel_output_file::fill_color(color *col)
+{
+  set_color(col, &current_fill_color, "DF");
+}
+
+// Drawings.
+
+void kazel_output_file::draw(char code, hvpair *point, int npoints,
+                             font_size fsize, color *gcol, color *fcol)
+{
+  glyph_color(gcol);
+  fill_color(fcol);
+  flush_tbuf();
+  do_motion();
+  if (is_on()) {
+    int size = fsize.to_scaled_points();
+    if (current_size != size) {
+      put('s');
+      put(size);
+      put('\n');
+      current_size = size;
+      current_tfont = nullptr;
+    }
+    put('D');
+    put(code);
+    if (code == 'c') {
+      if (npoints > 0) {
+        put(' ');
+        put(point[0].h.to_units());
+      }
+    }
+    else
+      for (int i = 0; i < npoints; i++) {
+        put(' ');
+        put(point[i].h.to_units());
+        put(' ');
+        put(point[i].v.to_units());
+      }
+    determine_line_limits(code, point, npoints);
+  }
+  for (int i = 0; i < npoints; i++)
+    output_hpos += point[i].h.to_units();
+  hpos = output_hpos;
+  if (code != 'e' && code != 'E') {
+    for (int i = 0; i < npoints; i++)
+      output_vpos += point[i].v.to_units();
+    vpos = output_vpos;
+  }
+  if (is_on())
+    put('\n');
+}
+
+// Device controls.
+
+void kazel_output_file::start_special(tfont *tf, color *gcol, color *fcol,
+                                      int no_init_string)
+{
+  set_font(tf);
+  glyph_color(gcol);
+  fill_color(fcol);
+  flush_tbuf();
+  do_motion();
+  if (!no_init_string)
+    put("x X ");
+}
+
+void kazel_output_file::start_special()
+{
+  flush_tbuf();
+  do_motion();
+  put("x X ");
+}
+
+void kazel_output_file::special_char(unsigned char c)
+{
+  put(c);
+  if (c == '\n')
+    put('+');
+}
+
+void kazel_output_file::end_special() { put('\n'); }
+
+void kazel_output_file::word_marker()
+{
+  flush_tbuf();
+  if (is_on())
+    put('w');
+}
+
+void kazel_output_file::put_html_space(hunits w)
+{
+  flush_tbuf();
+  do_motion();
+  put('N');
+  put(-w.to_units());
+  put('\n');
+}
+
+void kazel_output_file::add_to_tag_list(string s)
+{
+  if (tag_list.empty())
+    tag_list = s;
+  else {
+    tag_list += '\n';
+    tag_list += s;
+  }
+}
+
+// Pages and lines.
+
+void kazel_output_file::really_begin_page(int pageno, vunits page_length)
+{
+  flush_tbuf();
+  if (begun_page) {
+    if (page_length > V0) {
+      put('V');
+      put(page_length.to_units());
+      put('\n');
+    }
+  }
+  else
+    begun_page = 1;
+  forget_reader_fonts();
+  hpos = vpos = output_hpos = output_vpos = 0;
+  force_motion = 1;
+  put('p');
+  put(pageno);
+  put('\n');
+}
+
+void kazel_output_file::really_print_line(hunits x, vunits y, node *n,
+                                          vunits before, vunits after,
+                                          hunits)
+{
+  moveto(x, y);
+  for (; n; n = n->next) {
+    if (n->div_nest_level > cur_div_level && n->push_state) {
+      state.push_state(n->push_state);
+      cur_div_level = n->div_nest_level;
+    }
+    if (n->div_nest_level < cur_div_level) {
+      state.pop_state();
+      cur_div_level = n->div_nest_level;
+    }
+    if ((n->is_special || state.changed(n->state) || n->is_tag())
+        && (is_on() || n->force_tprint())) {
+      flush_tbuf();
+      do_motion();
+      force_motion = 1;
+      flush();
+      state.flush(fp, n->state, tag_list);
+      tag_list.clear();
+      flush();
+    }
+    n->tprint(this);
+  }
+  flush_tbuf();
+  do_motion();
+  force_motion = 1;
+  hpos = 0;
+  put('n');
+  put(before.to_units());
+  put(' ');
+  put(after.to_units());
+  put('\n');
+}
+
+void kazel_output_file::really_transparent_char(unsigned char c) { put(c); }
+
+void kazel_output_file::really_copy_file(hunits x, vunits y,
+                                         const char *filename)
+{
+  moveto(x, y);
+  flush_tbuf();
+  do_motion();
+  errno = 0;
+  FILE *ifp = include_search_path.open_file_cautious(filename);
+  if (ifp == nullptr)
+    error("can't open `%1': %2", filename, strerror(errno));
+  else {
+    char buf[8192];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, ifp)) > 0)
+      fwrite(buf, 1, n, fp);
+    fclose(ifp);
+  }
+  force_motion = 1;
+  forget_reader_fonts();
+}
+
+void kazel_output_file::really_put_filename(const char *filename, int po)
+{
+  flush_tbuf();
+  put("F ");
+  if (po)
+    put('<');
+  put(filename);
+  if (po)
+    put('>');
+  put('\n');
+}
+
+void kazel_output_file::really_on()
+{
+  flush_tbuf();
+  force_motion = 1;
+  do_motion();
+}
+
+void kazel_output_file::really_off() { flush_tbuf(); }
+
+void kazel_output_file::trailer(vunits page_length)
+{
+  flush_tbuf();
+  if (page_length > V0) {
+    put("x trailer\n");
+    put('V');
+    put(page_length.to_units());
+    put('\n');
+  }
+  put("x stop\n");
+}
+
+// Output limits.
+
+void kazel_output_file::check_charinfo(tfont *tf, charinfo *ci)
+{
+  if (!is_on())
+    return;
+  int height = tf->get_char_height(ci).to_units();
+  int width = tf->get_width(ci).to_units()
+              + tf->get_italic_correction(ci).to_units();
+  int depth = tf->get_char_depth(ci).to_units();
+  check_output_limits(hpos, vpos - height);
+  check_output_limits(hpos + width, vpos + depth);
+}
+
+void kazel_output_file::determine_line_limits(char code, hvpair *point,
+                                              int npoints)
+{
+  if (!is_on() || npoints <= 0)
+    return;
+  int x = output_hpos;
+  int y = output_vpos;
+  switch (code) {
+  case 'c':
+  case 'C': {
+    int d = point[0].h.to_units();
+    check_output_limits(x, y - d / 2);
+    check_output_limits(x + d, y + d / 2);
+    return;
+  }
+  case 'e':
+  case 'E': {
+    int h = point[0].h.to_units();
+    int v = point[0].v.to_units();
+    check_output_limits(x, y - v / 2);
+    check_output_limits(x + h, y + v / 2);
+    return;
+  }
+  case 'a':
+    if (npoints >= 2) {
+      int p[4] = {point[0].h.to_units(), point[0].v.to_units(),
+                  point[1].h.to_units(), point[1].v.to_units()};
+      double c[2];
+      if (adjust_arc_center(p, c)) {
+        int minx, maxx, miny, maxy;
+        check_output_arc_limits(x, y, p[0], p[1], p[2], p[3], c[0], c[1],
+                                &minx, &maxx, &miny, &maxy);
+        check_output_limits(minx, miny);
+        check_output_limits(maxx, maxy);
+        return;
+      }
+    }
+    [[fallthrough]];
+  case 'p':
+  case 'P':
+  case 'l':
+    check_output_limits(x, y);
+    break;
+  default:
+    break;
+  }
+  for (int i = 0; i < npoints; i++) {
+    x += point[i].h.to_units();
+    y += point[i].v.to_units();
+    check_output_limits(x, y);
+  }
+}
