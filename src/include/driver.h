@@ -13,7 +13,8 @@
 
 // Reads one intermediate output file ("-": standard input) and prints it
 // through a new printer made by make_printer.  False when the file could
-// not be opened (after the message); the driver then exits with status 1.
+// not be opened or read (after the message); the driver then exits with
+// status 1.
 bool do_file(const char *filename);
 
 extern environment *current_env;  // drawing state of the file being read

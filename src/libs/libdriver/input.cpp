@@ -521,10 +521,15 @@ bool command_loop()
   }
 }
 
-void close_input()
+// Closes the input; false after a read error, which is reported.
+bool close_input(const char *filename)
 {
+  bool ok = !ferror(current_file);
   fclose(current_file);
   current_file = nullptr;
+  if (!ok)
+    error_with_file_and_line(nullptr, -1, "can't read file `%1'", filename);
+  return ok;
 }
 
 }  // namespace
@@ -542,9 +547,8 @@ bool do_file(const char *filename)
   remember_filename(filename);
   make_current_env();
   if (!has_command()) {
-    close_input();
     delete_current_env();
-    return true;
+    return close_input(filename);
   }
   read_prologue();
   pr = make_printer();
@@ -553,9 +557,9 @@ bool do_file(const char *filename)
     pr->end_page(current_env->vpos);
   delete pr;
   pr = nullptr;
-  close_input();
-  if (!stopped)
+  bool ok = close_input(filename);
+  if (!stopped && ok)
     warning("no final `x stop' command");
   delete_current_env();
-  return true;
+  return ok;
 }
