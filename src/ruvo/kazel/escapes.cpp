@@ -392,3 +392,41 @@ void interpolate_number_format(symbol nm)
   if (r != nullptr)
     push_text(r->get_format());
 }
+
+// Formats a character's definition into a node list (newest first) in a
+// scratch copy of env; the definition is detached meanwhile so that it
+// cannot call itself.
+node *charinfo_to_node_list(charinfo *ci, const environment *env)
+{
+  int saved_compatible_flag = compatible_flag;
+  int saved_escape_char = escape_char;
+  compatible_flag = 0;
+  escape_char = '\\';
+  macro *mac = ci->set_macro(nullptr);
+  vemta_assert(mac != nullptr);
+  environment scratch(env);
+  environment *saved_env = curenv;
+  curenv = &scratch;
+  scratch.set_composite();
+  token saved_tok = tok;
+  input_stack::add_boundary();
+  input_stack::push(new string_iterator(*mac, "composite character"));
+  for (tok.next(); !tok.eof(); tok.next()) {
+    if (tok.newline()) {
+      error("composite character mustn't contain newline");
+      while (!tok.eof())
+        tok.next();
+      break;
+    }
+    tok.process();
+  }
+  node *n = scratch.extract_output_line();
+  input_stack::remove_boundary();
+  ci->set_macro(mac);
+  tok = saved_tok;
+  curenv = saved_env;
+  compatible_flag = saved_compatible_flag;
+  escape_char = saved_escape_char;
+  have_input = 0;
+  return n;
+}

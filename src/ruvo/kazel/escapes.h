@@ -9,6 +9,7 @@
 
 class node;
 class charinfo;
+class environment;
 
 node *do_overstrike();
 node *do_bracket();
@@ -25,6 +26,7 @@ void do_width();
 void interpolate_environment_variable(symbol nm);
 void interpolate_number_reg(symbol nm, int inc);
 void interpolate_number_format(symbol nm);
+node *charinfo_to_node_list(charinfo *ci, const environment *env);
 
 // Device controls, drawing and output suppression.
 node *do_special();

@@ -111,33 +111,47 @@ void free_page_list()
   }
 }
 
-// Digits without overflow checks, as the option has always read them;
-// the arithmetic wraps rather than being undefined.
-int read_page_number(const char **pp)
+// A run of digits; false when its value does not fit an int.
+bool read_page_number(const char **pp, int *n)
 {
-  unsigned n = 0;
-  while (**pp >= '0' && **pp <= '9')
-    n = n * 10 + unsigned(*(*pp)++ - '0');
-  return int(n);
+  long long v = 0;
+  bool ok = true;
+  for (; **pp >= '0' && **pp <= '9'; (*pp)++) {
+    v = v * 10 + (**pp - '0');
+    if (v > INT_MAX) {
+      ok = false;
+      v = INT_MAX;
+    }
+  }
+  *n = int(v);
+  return ok;
 }
 
+// Page numbers too large for an int make the list bad, like any other
+// text that is not a range.
 void parse_output_page_list(const char *p)
 {
+  bool ok = true;
   for (;;) {
     int first, last;
     if (*p == '-') {
       first = 1;
       p++;
-      last = read_page_number(&p);
+      ok = read_page_number(&p, &last);
     }
     else if (*p >= '0' && *p <= '9') {
-      first = last = read_page_number(&p);
+      ok = read_page_number(&p, &first);
+      last = first;
       if (*p == '-') {
         p++;
-        last = *p >= '0' && *p <= '9' ? read_page_number(&p) : 0;
+        last = 0;
+        if (*p >= '0' && *p <= '9')
+          ok = read_page_number(&p, &last) && ok;
       }
     }
     else
+      break;
+    if (!ok)
       break;
     if (last == 0)
       last_page_number = -1;
@@ -148,7 +162,7 @@ void parse_output_page_list(const char *p)
       break;
     p++;
   }
-  if (*p != '\0') {
+  if (!ok || *p != '\0') {
     error("bad output page list");
     free_page_list();
   }
