@@ -521,11 +521,13 @@ bool command_loop()
   }
 }
 
-// Closes the input; false after a read error, which is reported.
+// Closes the input; false after a read error, which is reported.  The
+// standard input stays open, since "-" may be named again.
 bool close_input(const char *filename)
 {
   bool ok = !ferror(current_file);
-  fclose(current_file);
+  if (current_file != stdin)
+    fclose(current_file);
   current_file = nullptr;
   if (!ok)
     error_with_file_and_line(nullptr, -1, "can't read file `%1'", filename);
