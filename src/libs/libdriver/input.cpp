@@ -501,6 +501,9 @@ bool do_command(Char command)
     break;
   case 'x':
     return parse_x_command();
+  case '\0':
+    error("NUL character ignored");
+    break;
   default:
     warning("unrecognized command `%1'", char(int(command)));
     skip_line();
