@@ -423,18 +423,10 @@ static void do_divert(int append, int boxing)
       warning(WARN_DI, "diversion stack underflow");
     else {
       diversion *d = curdiv;
-      curenv->restore_line_state({d->saved_seen_break, d->saved_seen_space,
-                                  d->saved_seen_eol,
-                                  d->saved_suppress_next_eol});
-      if (boxing) {
-        environment::partial_line p = {
-          d->saved_line, d->saved_width_total, d->saved_space_total,
-          d->saved_saved_indent, d->saved_target_text_length,
-          d->saved_prev_line_interrupted};
-        if (curenv->restore_partial_line(p))
-          warning(WARN_DI, "unfinished line in box `%1' discarded",
-                  d->get_diversion_name());
-      }
+      curenv->restore_line_state(d->saved_line_state);
+      if (boxing && curenv->restore_partial_line(d->saved_partial_line))
+        warning(WARN_DI, "unfinished line in box `%1' discarded",
+                d->get_diversion_name());
       curdiv = d->prev;
       delete d;
     }
@@ -443,20 +435,9 @@ static void do_divert(int append, int boxing)
     macro_diversion *md = new macro_diversion(nm, append);
     md->prev = curdiv;
     curdiv = md;
-    environment::line_state s = curenv->take_line_state();
-    md->saved_seen_break = s.seen_break;
-    md->saved_seen_space = s.seen_space;
-    md->saved_seen_eol = s.seen_eol;
-    md->saved_suppress_next_eol = s.suppress_next_eol;
-    if (boxing) {
-      environment::partial_line p = curenv->take_partial_line();
-      md->saved_line = p.line;
-      md->saved_width_total = p.width_total;
-      md->saved_space_total = p.space_total;
-      md->saved_saved_indent = p.saved_indent;
-      md->saved_target_text_length = p.target_text_length;
-      md->saved_prev_line_interrupted = p.prev_line_interrupted;
-    }
+    md->saved_line_state = curenv->take_line_state();
+    if (boxing)
+      md->saved_partial_line = curenv->take_partial_line();
   }
   skip_line();
 }

@@ -3,8 +3,9 @@
 #ifndef KAZEL_DIV_H
 #define KAZEL_DIV_H
 
-#include "units.h"
+#include "env.h"
 #include "symbol.h"
+#include "units.h"
 
 class node;
 class macro;
@@ -23,18 +24,10 @@ public:
 class diversion {
 public:
   diversion *prev = nullptr;
-  // The partial line of the environment, parked while a box is open.
-  node *saved_line = nullptr;
-  hunits saved_width_total;
-  int saved_space_total = 0;
-  hunits saved_saved_indent;
-  hunits saved_target_text_length;
-  int saved_prev_line_interrupted = 0;
+  // The environment's partial line, parked while a box is open.
+  environment::partial_line saved_partial_line = {};
   // The environment's line-state flags, parked while this one is open.
-  int saved_seen_break = 0;
-  int saved_seen_space = 0;
-  int saved_seen_eol = 0;
-  int saved_suppress_next_eol = 0;
+  environment::line_state saved_line_state = {};
   state_set *modified_tag;
   vunits marked_place;
   int no_space_mode = 0;

@@ -640,21 +640,17 @@ hunits environment::get_prev_char_skew()
 
 vunits environment::get_prev_char_height()
 {
-  node *last = get_prev_char();
-  if (!last)
-    return V0;
   vunits min, max;
-  last->vertical_extent(&min, &max);
+  if (node *last = get_prev_char())
+    last->vertical_extent(&min, &max);
   return -min;
 }
 
 vunits environment::get_prev_char_depth()
 {
-  node *last = get_prev_char();
-  if (!last)
-    return V0;
   vunits min, max;
-  last->vertical_extent(&min, &max);
+  if (node *last = get_prev_char())
+    last->vertical_extent(&min, &max);
   return max;
 }
 

@@ -21,11 +21,15 @@ extern int ssc_reg_contents, skw_reg_contents, st_reg_contents,
 
 namespace {
 
-// A register that reads one value of whatever environment is current.
-template <class T>
+inline units value_of(int n) { return n; }
+inline units value_of(hunits h) { return h.to_units(); }
+inline units value_of(vunits v) { return v.to_units(); }
+
+// A register that reads one value of whatever environment is current;
+// `getter' is a pointer to a member function of environment.
+template <class getter>
 class env_reg : public reg {
 public:
-  typedef T (environment::*getter)() const;
   explicit env_reg(getter f) : func(f) {}
   int get_value(units *v) override
   {
@@ -39,33 +43,13 @@ public:
 
 private:
   getter func;
-  static units value_of(int n) { return n; }
-  static units value_of(hunits h) { return h.to_units(); }
-  static units value_of(vunits v) { return v.to_units(); }
 };
 
-// The same for getters that need a mutable environment.
-template <class T>
-class env_reg_mutable : public reg {
-public:
-  typedef T (environment::*getter)();
-  explicit env_reg_mutable(getter f) : func(f) {}
-  int get_value(units *v) override
-  {
-    *v = value_of((curenv->*func)());
-    return 1;
-  }
-  const char *get_string() override
-  {
-    return i_to_a(value_of((curenv->*func)()));
-  }
-
-private:
-  getter func;
-  static units value_of(int n) { return n; }
-  static units value_of(hunits h) { return h.to_units(); }
-  static units value_of(vunits v) { return v.to_units(); }
-};
+template <class getter>
+reg *make_env_reg(getter f)
+{
+  return new env_reg<getter>(f);
+}
 
 class string_env_reg : public reg {
 public:
@@ -333,19 +317,10 @@ void define_reg(const char *name, reg *r)
   number_reg_dictionary.define(symbol(name), r);
 }
 
-void int_reg(const char *name, int (environment::*f)() const)
+template <class getter>
+void value_reg(const char *name, getter f)
 {
-  define_reg(name, new env_reg<int>(f));
-}
-
-void hunits_reg(const char *name, hunits (environment::*f)() const)
-{
-  define_reg(name, new env_reg<hunits>(f));
-}
-
-void vunits_reg(const char *name, vunits (environment::*f)() const)
-{
-  define_reg(name, new env_reg<vunits>(f));
+  define_reg(name, make_env_reg(f));
 }
 
 void string_reg(const char *name, const char *(environment::*f)())
@@ -362,53 +337,49 @@ void variable(const char *name, int *p)
 
 static void init_env_registers()
 {
-  define_reg(".b", new env_reg_mutable<int>(&environment::get_bold));
-  define_reg(".cdp",
-             new env_reg_mutable<vunits>(&environment::get_prev_char_depth));
-  int_reg(".ce", &environment::get_center_lines);
-  define_reg(".cht",
-             new env_reg_mutable<vunits>(&environment::get_prev_char_height));
-  define_reg(".csk",
-             new env_reg_mutable<hunits>(&environment::get_prev_char_skew));
+  value_reg(".b", &environment::get_bold);
+  value_reg(".cdp", &environment::get_prev_char_depth);
+  value_reg(".ce", &environment::get_center_lines);
+  value_reg(".cht", &environment::get_prev_char_height);
+  value_reg(".csk", &environment::get_prev_char_skew);
   string_reg(".ev", &environment::get_name_string);
-  int_reg(".f", &environment::get_font);
+  value_reg(".f", &environment::get_font);
   string_reg(".fam", &environment::get_font_family_string);
   string_reg(".fn", &environment::get_font_name_string);
-  int_reg(".height", &environment::get_char_height);
-  int_reg(".hlc", &environment::get_hyphen_line_count);
-  int_reg(".hlm", &environment::get_hyphen_line_max);
-  int_reg(".hy", &environment::get_hyphenation_flags);
-  hunits_reg(".hym", &environment::get_hyphenation_margin);
-  hunits_reg(".hys", &environment::get_hyphenation_space);
-  hunits_reg(".i", &environment::get_indent);
-  hunits_reg(".in", &environment::get_saved_indent);
-  int_reg(".int", &environment::get_prev_line_interrupted);
-  int_reg(".j", &environment::get_adjust_mode);
-  hunits_reg(".k", &environment::get_text_length);
-  int_reg(".L", &environment::get_line_spacing);
-  hunits_reg(".l", &environment::get_line_length);
-  int_reg(".linetabs", &environment::get_line_tabs);
-  hunits_reg(".ll", &environment::get_saved_line_length);
-  hunits_reg(".lt", &environment::get_title_length);
+  value_reg(".height", &environment::get_char_height);
+  value_reg(".hlc", &environment::get_hyphen_line_count);
+  value_reg(".hlm", &environment::get_hyphen_line_max);
+  value_reg(".hy", &environment::get_hyphenation_flags);
+  value_reg(".hym", &environment::get_hyphenation_margin);
+  value_reg(".hys", &environment::get_hyphenation_space);
+  value_reg(".i", &environment::get_indent);
+  value_reg(".in", &environment::get_saved_indent);
+  value_reg(".int", &environment::get_prev_line_interrupted);
+  value_reg(".j", &environment::get_adjust_mode);
+  value_reg(".k", &environment::get_text_length);
+  value_reg(".L", &environment::get_line_spacing);
+  value_reg(".l", &environment::get_line_length);
+  value_reg(".linetabs", &environment::get_line_tabs);
+  value_reg(".ll", &environment::get_saved_line_length);
+  value_reg(".lt", &environment::get_title_length);
   string_reg(".M", &environment::get_fill_color_string);
   string_reg(".m", &environment::get_glyph_color_string);
-  hunits_reg(".n", &environment::get_prev_text_length);
-  int_reg(".ps", &environment::get_point_size);
-  int_reg(".psr", &environment::get_requested_point_size);
-  vunits_reg(".pvs", &environment::get_post_vertical_spacing);
-  int_reg(".rj", &environment::get_right_justify_lines);
+  value_reg(".n", &environment::get_prev_text_length);
+  value_reg(".ps", &environment::get_point_size);
+  value_reg(".psr", &environment::get_requested_point_size);
+  value_reg(".pvs", &environment::get_post_vertical_spacing);
+  value_reg(".rj", &environment::get_right_justify_lines);
   string_reg(".s", &environment::get_point_size_string);
-  int_reg(".slant", &environment::get_char_slant);
+  value_reg(".slant", &environment::get_char_slant);
   string_reg(".sr", &environment::get_requested_point_size_string);
-  int_reg(".ss", &environment::get_space_size);
-  int_reg(".sss", &environment::get_sentence_space_size);
+  value_reg(".ss", &environment::get_space_size);
+  value_reg(".sss", &environment::get_sentence_space_size);
   string_reg(".sty", &environment::get_style_name_string);
   string_reg(".tabs", &environment::get_tabs);
-  int_reg(".u", &environment::get_fill);
-  vunits_reg(".v", &environment::get_vertical_spacing);
-  define_reg(".w",
-             new env_reg_mutable<hunits>(&environment::get_prev_char_width));
-  define_reg(".zoom", new env_reg_mutable<int>(&environment::get_zoom));
+  value_reg(".u", &environment::get_fill);
+  value_reg(".v", &environment::get_vertical_spacing);
+  value_reg(".w", &environment::get_prev_char_width);
+  value_reg(".zoom", &environment::get_zoom);
   variable("ct", &ct_reg_contents);
   define_reg("hp", new horizontal_place_reg);
   variable("ln", &next_line_number);
