@@ -600,8 +600,9 @@ void init_input_requests()
 void run_kazel(int argc, char **argv)
 {
   program_name = argv[0];
+  // setbuf would assume a buffer of BUFSIZ bytes; give the size.
   static char stderr_buf[1024];
-  setbuf(stderr, stderr_buf);
+  setvbuf(stderr, stderr_buf, _IOFBF, sizeof stderr_buf);
   const char *path = getenv("VEMTA_PATH__");
   if (path != nullptr) {
     char *entry = new char[sizeof "PATH=" + strlen(path)];
