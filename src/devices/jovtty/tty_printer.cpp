@@ -58,10 +58,10 @@ tty_printer::tty_printer(const char *dev)
     is_bold(0),
     cu_flag(0)
 {
-  if (is_utf8) {
-    hline_char = 0x2500;
-    vline_char = 0x2502;
-  }
+  // Set for every printer: the input files of one run may name devices
+  // of both kinds.
+  hline_char = is_utf8 ? 0x2500 : '-';
+  vline_char = is_utf8 ? 0x2502 : '|';
   static const struct {
     unsigned r, g, b;
     schar idx;
