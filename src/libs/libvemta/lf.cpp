@@ -7,6 +7,7 @@
 #include "lf.h"
 #include "lib.h"
 #include "stringclass.h"
+#include "symbol.h"
 
 namespace {
 
@@ -45,10 +46,13 @@ bool read_line_number(const char** pp, int* result)
 
 }  // namespace
 
+// The names are interned: earlier locations may still point at a previous
+// name, and a document that switches between a few files many times keeps
+// only one copy of each.
 void change_filename(const char* name)
 {
   if (current_filename == nullptr || strcmp(current_filename, name) != 0)
-    current_filename = strsave(name);
+    current_filename = symbol(name).contents();
 }
 
 void change_lineno(int n)

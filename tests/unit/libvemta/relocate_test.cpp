@@ -34,14 +34,18 @@ protected:
     std::string path = d / "empty" + ":" + d / "inst/bin";
     setenv("PATH", path.c_str(), 1);
     unsetenv("PATHEXT");
-    curr_prefix = nullptr;
-    curr_prefix_len = 0;
+    forget_prefix();
   }
   void TearDown() override
   {
     program_name = saved_program;
     setenv("PATH", saved_path.c_str(), 1);
     unsetenv("PATHEXT");
+    forget_prefix();
+  }
+  static void forget_prefix()
+  {
+    delete[] curr_prefix;
     curr_prefix = nullptr;
     curr_prefix_len = 0;
   }
@@ -82,6 +86,7 @@ TEST_F(RelocateTest, ExtensionsFromPathext)
   set_current_prefix();
   EXPECT_EQ(curr_prefix, nullptr);
   setenv("PATHEXT", ".com:.exe", 1);
+  forget_prefix();
   set_current_prefix();
   ASSERT_NE(curr_prefix, nullptr);
   EXPECT_EQ(std::string(curr_prefix), d / "inst");

@@ -29,6 +29,7 @@ protected:
 {
   char* t = xtmptemplate(postfix_long, postfix_short);
   fprintf(stderr, "[%s]", t);
+  delete[] t;
   exit(0);
 }
 
@@ -56,8 +57,7 @@ TEST_F(TmpfileDeathTest, FilesAreRemovedAtExitEvenAfterFatal)
   setenv("VEMTA_TMPDIR", d.path().c_str(), 1);
   EXPECT_EXIT(
       {
-        char* kept = nullptr;
-        FILE* fp = xtmpfile(&kept, "-keep-", "k", 0);
+        FILE* fp = xtmpfile(nullptr, "-keep-", "k", 0);
         fputs("data", fp);
         fflush(fp);
         xtmpfile(nullptr, "-gone-", "g");
@@ -85,6 +85,7 @@ TEST_F(TmpfileDeathTest, UnlinkFailureIsReportedAndTheRestRemoved)
         char* name = nullptr;
         xtmpfile(&name);
         unlink(name);
+        delete[] name;
         xtmpfile();
         exit(0);
       },
