@@ -89,6 +89,16 @@ void skip_to_newline()
 
 }  // namespace
 
+void interpolate_string_escape(symbol nm)
+{
+  if (have_string_arg) {
+    have_string_arg = 0;
+    interpolate_string_with_args(nm);
+  }
+  else
+    interpolate_string(nm);
+}
+
 int get_copy(node **nd, int defining, int handle_escape_E)
 {
   for (;;) {
@@ -148,14 +158,8 @@ int get_copy(node **nd, int defining, int handle_escape_E)
     case '*':
       input_stack::get(nullptr);
       s = read_escape_name(WITH_ARGS);
-      if (usable(s)) {
-        if (have_string_arg) {
-          have_string_arg = 0;
-          interpolate_string_with_args(s);
-        }
-        else
-          interpolate_string(s);
-      }
+      if (usable(s))
+        interpolate_string_escape(s);
       continue;
     case 'g':
       input_stack::get(nullptr);
@@ -243,47 +247,22 @@ symbol read_two_char_escape_name()
 symbol read_long_escape_name(read_mode mode)
 {
   int start_level = input_stack::get_level();
-  char small_buf[16];
-  char *buf = small_buf;
-  int buf_size = sizeof small_buf;
-  int i = 0;
-  bool ended_by_space = false;
+  name_buffer name;
   for (;;) {
-    int c = get_char_for_escape_name(mode == WITH_ARGS && i > 0);
-    if (c == 0) {
-      if (buf != small_buf)
-        delete[] buf;
+    int c = get_char_for_escape_name(mode == WITH_ARGS && name.length() > 0);
+    if (c == 0)
       return NULL_SYMBOL;
-    }
     if (c == ' ') {
-      ended_by_space = true;
+      have_string_arg = 1;
       break;
     }
     if (c == ']' && input_stack::get_level() == start_level)
       break;
-    if (i + 2 > buf_size) {
-      int new_size = buf == small_buf ? 32 : buf_size * 2;
-      char *new_buf = new char[new_size];
-      memcpy(new_buf, buf, size_t(i));
-      if (buf != small_buf)
-        delete[] buf;
-      buf = new_buf;
-      buf_size = new_size;
-    }
-    buf[i++] = static_cast<char>(c);
+    name.add(static_cast<char>(c));
   }
-  buf[i] = '\0';
-  if (ended_by_space)
-    have_string_arg = 1;
-  symbol s(buf);
-  if (buf != small_buf)
-    delete[] buf;
-  if (i == 0) {
-    if (mode != ALLOW_EMPTY)
-      copy_mode_error("empty escape name");
-    return EMPTY_SYMBOL;
-  }
-  return s;
+  if (name.length() == 0 && mode != ALLOW_EMPTY)
+    copy_mode_error("empty escape name");
+  return name.get();
 }
 
 symbol read_escape_name(read_mode mode)

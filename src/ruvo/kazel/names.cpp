@@ -74,45 +74,50 @@ symbol get_long_name(int required)
   return do_get_long_name(required, 0);
 }
 
+name_buffer::~name_buffer()
+{
+  if (buf != small)
+    delete[] buf;
+}
+
+void name_buffer::add(char c)
+{
+  if (len + 2 > size) {
+    char *p = new char[2 * size];
+    memcpy(p, buf, size_t(len));
+    if (buf != small)
+      delete[] buf;
+    buf = p;
+    size *= 2;
+  }
+  buf[len++] = c;
+}
+
+symbol name_buffer::get()
+{
+  buf[len] = '\0';
+  return symbol(buf);
+}
+
 symbol do_get_long_name(int required, char end)
 {
   tok.skip();
-  char small_buf[16];
-  char *buf = small_buf;
-  int buf_size = sizeof small_buf;
-  int i = 0;
+  name_buffer name;
   bool stopped_at_end = false;
-  for (;;) {
-    unsigned char c = tok.ch();
-    if (c == 0)
-      break;
-    if (i + 2 > buf_size) {
-      int new_size = buf_size * 2;
-      char *new_buf = new char[new_size];
-      memcpy(new_buf, buf, size_t(i));
-      if (buf != small_buf)
-        delete[] buf;
-      buf = new_buf;
-      buf_size = new_size;
-    }
-    buf[i++] = static_cast<char>(c);
+  for (unsigned char c; (c = tok.ch()) != 0; tok.next()) {
+    name.add(static_cast<char>(c));
     if (end != 0 && c == static_cast<unsigned char>(end)) {
       stopped_at_end = true;
       break;
     }
-    tok.next();
   }
-  buf[i] = '\0';
-  symbol s = i == 0 ? NULL_SYMBOL : symbol(buf);
-  if (buf != small_buf)
-    delete[] buf;
-  if (i == 0) {
+  if (name.length() == 0) {
     empty_name_warning(required);
     return NULL_SYMBOL;
   }
   if (!stopped_at_end)
     non_empty_name_warning();
-  return s;
+  return name.get();
 }
 
 const char *asciify(int c)

@@ -390,14 +390,8 @@ bool token::next_escape_done()
       return true;
     case '*':
       s = read_escape_name(WITH_ARGS);
-      if (usable(s)) {
-        if (have_string_arg) {
-          have_string_arg = 0;
-          interpolate_string_with_args(s);
-        }
-        else
-          interpolate_string(s);
-      }
+      if (usable(s))
+        interpolate_string_escape(s);
       return false;
     case ',':
       return make_node(new left_italic_corrected_node);

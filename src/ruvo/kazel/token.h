@@ -130,6 +130,27 @@ symbol read_long_escape_name(read_mode mode = NO_ARGS);
 symbol read_escape_name(read_mode mode = NO_ARGS);
 symbol read_increment_and_escape_name(int *incp);
 
+// A name collected one character at a time: 16 bytes in place, then a
+// heap buffer that doubles.
+class name_buffer {
+  char small[16];
+  char *buf = small;
+  int size = sizeof small;
+  int len = 0;
+public:
+  name_buffer() = default;
+  ~name_buffer();
+  name_buffer(const name_buffer &) = delete;
+  name_buffer &operator=(const name_buffer &) = delete;
+  void add(char c);
+  int length() const { return len; }
+  symbol get();  // the empty symbol when nothing was added
+};
+
+// The string escape once its name is read: with arguments when the
+// bracketed name ended with a space.
+void interpolate_string_escape(symbol nm);
+
 // The printable text of an input code (escape codes as their escape).
 const char *asciify(int c);
 // A description of an input character for messages.
