@@ -476,11 +476,18 @@ bool do_command(Char command)
   case 'p':
     begin_page();
     break;
-  case 's':
-    env->size = get_integer_arg();
+  case 's': {
+    // The fonts' metrics cannot be scaled to a negative size.
+    IntArg n = get_integer_arg();
+    if (n < 0) {
+      error("negative type size `%1' ignored", n);
+      break;
+    }
+    env->size = n;
     if (env->height == env->size)
       env->height = 0;
     break;
+  }
   case 't':
     require_page(command);
     print_word(get_string_arg(), 0);
