@@ -79,12 +79,14 @@ int copy_mode_code(int c)
   }
 }
 
-void skip_to_newline()
+// Returns the newline, or EOF when the input ends first.
+int skip_to_newline()
 {
   int c;
   do
     c = input_stack::get(nullptr);
   while (c != '\n' && c != EOF);
+  return c;
 }
 
 }  // namespace
@@ -144,8 +146,7 @@ int get_copy(node **nd, int defining, int handle_escape_E)
         return ESCAPE_NEWLINE;
       continue;
     case '"':
-      skip_to_newline();
-      return '\n';
+      return skip_to_newline();
     case '#':
       skip_to_newline();
       continue;

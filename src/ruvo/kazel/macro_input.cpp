@@ -2,6 +2,7 @@
 // their arguments.
 #include "macro_input.h"
 
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -82,12 +83,20 @@ int string_iterator::peek()
   return *p;
 }
 
+// The line of the definition that the byte being read came from; it
+// stays at the largest int rather than overflow.
+int string_iterator::body_line_number() const
+{
+  long long n = (long long)mac.lineno + lineno - 1;
+  return n > INT_MAX ? INT_MAX : int(n);
+}
+
 int string_iterator::get_location(int allow_macro, const char **fnp, int *lnp)
 {
   if (!allow_macro || mac.filename == nullptr)
     return 0;
   *fnp = mac.filename;
-  *lnp = mac.lineno + lineno - 1;
+  *lnp = body_line_number();
   return 1;
 }
 
@@ -95,7 +104,7 @@ void string_iterator::backtrace()
 {
   if (mac.filename == nullptr)
     return;
-  errprint("%1:%2: backtrace", mac.filename, mac.lineno + lineno - 1);
+  errprint("%1:%2: backtrace", mac.filename, body_line_number());
   if (how_invoked == nullptr)
     errprint("\n");
   else if (nm.is_null())

@@ -15,6 +15,7 @@ class string_iterator : public input_iterator {
   node *nd = nullptr;
   int saved_compatible_flag = 0;
   int with_break;
+  int body_line_number() const;
 protected:
   symbol nm;
   string_iterator();

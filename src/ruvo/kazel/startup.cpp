@@ -311,8 +311,10 @@ void macro_source()
     fp = mac_path->open_file(alt, &path);
   }
   delete[] alt;
-  if (fp != nullptr)
-    input_stack::push(new file_iterator(fp, path));
+  if (fp != nullptr) {
+    input_stack::push(new file_iterator(fp, without_invalid_chars(path)));
+    delete[] path;
+  }
   else
     error("can't find macro file `%1'", name);
   tok.next();
