@@ -17,6 +17,10 @@
 // reads the next token.
 std::string read_rest_of_line(int skip_tabs, int drop_quote);
 
+// The rest of the line as read_string reads it, but without reading the
+// next token, so that messages about it name the request's line.
+std::string read_command();
+
 // Writes each code of `text' in its printable form (asciify).
 void write_asciified(const std::string &text, FILE *fp);
 

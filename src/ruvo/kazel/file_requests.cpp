@@ -3,7 +3,6 @@
 #include "file_requests.h"
 
 #include <stdio.h>
-#include <string.h>
 
 #include "file_request_handlers.h"
 #include "lib.h"
@@ -40,19 +39,20 @@ void write_asciified(const std::string &text, FILE *fp)
     fputs(asciify(c), fp);
 }
 
-char *read_string()
+std::string read_command()
 {
-  std::string text = read_rest_of_line(0, 0);
-  tok.next();
   std::string valid;
-  for (char c : text)
+  for (char c : read_rest_of_line(0, 0))
     if (!invalid_input_char((unsigned char)c))
       valid += c;
-  if (valid.empty())
-    return nullptr;
-  char *s = new char[valid.size() + 1];
-  memcpy(s, valid.c_str(), valid.size() + 1);
-  return s;
+  return valid;
+}
+
+char *read_string()
+{
+  std::string text = read_command();
+  tok.next();
+  return text.empty() ? nullptr : strsave(text.c_str());
 }
 
 void init_file_requests()

@@ -3,8 +3,6 @@
 #ifndef KAZEL_FILE_REQUESTS_H
 #define KAZEL_FILE_REQUESTS_H
 
-#include <cstdio>
-
 // Binds so, pso, psbb, tm, tm1, tmc, ab, open, opena, close, write,
 // writec, writem, sy, pi, cf, trf, tag, taga, warnscale, spreadwarn.
 void init_file_requests();
@@ -21,12 +19,8 @@ extern const char *pipe_command;
 // invalid input codes, in new[] memory; null when empty.
 char *read_string();
 
-// Non-zero when a stream write, a stream close or an output pipe has
+// Non-zero when a stream write, a stream close or the output pipe has
 // failed; the run then ends with a failure status.
 extern int output_failure;
-
-// Closes the pipe to `pipe_command'; a command that fails is reported and
-// sets output_failure.  Returns 0 on failure.
-int close_output_pipe(FILE *fp);
 
 #endif

@@ -3,7 +3,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/wait.h>
 
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "file_requests.h"
 #include "input.h"
 #include "kmessages.h"
+#include "lib.h"
 #include "output.h"
 #include "startup.h"
 #include "symbol.h"
@@ -60,13 +60,12 @@ void system_request()
 {
   if (refused_in_safer_mode(".sy request not allowed in safer mode"))
     return;
-  char *command = read_string();
-  if (!command)
+  std::string command = read_command();
+  if (command.empty())
     error("empty command");
-  else {
-    system_status = system(command);
-    delete[] command;
-  }
+  tok.next();
+  if (!command.empty())
+    system_status = system(command.c_str());
 }
 
 void pipe_output()
@@ -78,41 +77,14 @@ void pipe_output()
     skip_line();
     return;
   }
-  char *command = read_string();
-  if (!command) {
+  std::string command = read_command();
+  if (command.empty())
     error("can't pipe to empty command");
-    return;
+  else {
+    if (pipe_command)
+      command = pipe_command + ("|" + command);
+    delete[] pipe_command;
+    pipe_command = strsave(command.c_str());
   }
-  if (!pipe_command) {
-    pipe_command = command;
-    return;
-  }
-  size_t old_len = strlen(pipe_command);
-  size_t len = strlen(command);
-  char *joined = new char[old_len + 1 + len + 1];
-  memcpy(joined, pipe_command, old_len);
-  joined[old_len] = '|';
-  memcpy(joined + old_len + 1, command, len + 1);
-  delete[] pipe_command;
-  delete[] command;
-  pipe_command = joined;
-}
-
-int close_output_pipe(FILE *fp)
-{
-  errno = 0;
-  int status = pclose(fp);
-  const char *command = pipe_command ? pipe_command : "";
-  if (status == -1)
-    error("can't close pipe to `%1': %2", command, strerror(errno));
-  else if (WIFSIGNALED(status))
-    error("output command `%1' was terminated by signal %2", command,
-          WTERMSIG(status));
-  else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-    error("output command `%1' failed with exit status %2", command,
-          WEXITSTATUS(status));
-  else
-    return 1;
-  output_failure = 1;
-  return 0;
+  tok.next();
 }
