@@ -7,11 +7,9 @@
 #include <string.h>
 
 #include "lib.h"
+#include "open_table.h"
 
 unsigned long hash_string(const char* s);
-// The first table size greater than n; fatal "cannot expand table" past the
-// last size.
-unsigned next_ptable_size(unsigned n);
 
 template <class T>
 struct passoc {
@@ -19,144 +17,49 @@ struct passoc {
   T* val = nullptr;
 };
 
-template <class T>
-class ptable_iterator;
+struct string_keys {
+  using key_type = const char*;
+  static bool is_free(const char* k) { return k == nullptr; }
+  static bool equal(const char* stored, const char* k) { return strcmp(stored, k) == 0; }
+  static unsigned start(const char* k, unsigned size) { return unsigned(hash_string(k) % size); }
+  static char* copy(const char* k) { return strsave(k); }
+  static void release(char* k) { delete[] k; }
+};
 
 template <class T>
-class ptable {
+class ptable : public open_table<passoc<T>, string_keys> {
 public:
-  enum { FULL_NUM = 2, FULL_DEN = 3, INITIAL_SIZE = 17 };
-
-  ptable();
-  ~ptable();
-  ptable(const ptable&) = delete;
-  ptable& operator=(const ptable&) = delete;
+  ptable() = default;
 
   // Enters or replaces the value of `key' and returns the table's copy of
   // the key; a null val clears the entry (null when the key was absent).
-  const char* define(const char* key, T* val);
-  T* lookup(const char* key) const;
-  // Like lookup; on success *keyptr becomes the table's copy of the key.
-  T* lookupassoc(const char** keyptr) const;
+  const char* define(const char* key, T* val)
+  {
+    vemta_assert(key != nullptr);
+    passoc<T>* slot = this->enter(key, val);
+    return slot != nullptr ? slot->key : nullptr;
+  }
 
-private:
-  passoc<T>* v;
-  unsigned size;
-  unsigned used;
+  T* lookup(const char* key) const
+  {
+    vemta_assert(key != nullptr);
+    return this->v[this->find(key)].val;
+  }
 
-  unsigned find(const char* key) const;
-  void grow();
-  friend class ptable_iterator<T>;
+  // Like lookup; when the key is present *keyptr becomes the table's copy.
+  T* lookupassoc(const char** keyptr) const
+  {
+    vemta_assert(*keyptr != nullptr);
+    const passoc<T>& slot = this->v[this->find(*keyptr)];
+    if (slot.key == nullptr)
+      return nullptr;
+    *keyptr = slot.key;
+    return slot.val;
+  }
 };
 
 template <class T>
-class ptable_iterator {
-public:
-  explicit ptable_iterator(ptable<T>* t) : p(t), i(0) {}
-  int next(const char** keyp, T** valp);
-
-private:
-  ptable<T>* p;
-  unsigned i;
-};
-
-template <class T>
-ptable<T>::ptable() : v(new passoc<T>[INITIAL_SIZE]), size(INITIAL_SIZE), used(0)
-{
-}
-
-template <class T>
-ptable<T>::~ptable()
-{
-  for (unsigned i = 0; i < size; i++) {
-    delete[] v[i].key;
-    delete v[i].val;
-  }
-  delete[] v;
-}
-
-// The slot holding `key', or the free slot where it belongs.
-template <class T>
-unsigned ptable<T>::find(const char* key) const
-{
-  unsigned n = unsigned(hash_string(key) % size);
-  while (v[n].key != nullptr && strcmp(v[n].key, key) != 0)
-    n = (n == 0 ? size : n) - 1;
-  return n;
-}
-
-template <class T>
-void ptable<T>::grow()
-{
-  passoc<T>* oldv = v;
-  unsigned oldsize = size;
-  size = next_ptable_size(size);
-  v = new passoc<T>[size];
-  for (unsigned i = 0; i < oldsize; i++) {
-    if (oldv[i].key == nullptr)
-      continue;
-    if (oldv[i].val == nullptr) {
-      delete[] oldv[i].key;
-      continue;
-    }
-    unsigned n = find(oldv[i].key);
-    v[n] = oldv[i];
-  }
-  delete[] oldv;
-}
-
-template <class T>
-const char* ptable<T>::define(const char* key, T* val)
-{
-  vemta_assert(key != nullptr);
-  unsigned n = find(key);
-  if (v[n].key != nullptr) {
-    delete v[n].val;
-    v[n].val = val;
-    return v[n].key;
-  }
-  if (val == nullptr)
-    return nullptr;
-  if (used * FULL_DEN >= size * FULL_NUM) {
-    grow();
-    n = find(key);
-  }
-  v[n].key = strsave(key);
-  v[n].val = val;
-  used++;
-  return v[n].key;
-}
-
-template <class T>
-T* ptable<T>::lookup(const char* key) const
-{
-  vemta_assert(key != nullptr);
-  return v[find(key)].val;
-}
-
-template <class T>
-T* ptable<T>::lookupassoc(const char** keyptr) const
-{
-  vemta_assert(*keyptr != nullptr);
-  const passoc<T>& slot = v[find(*keyptr)];
-  if (slot.key == nullptr)
-    return nullptr;
-  *keyptr = slot.key;
-  return slot.val;
-}
-
-template <class T>
-int ptable_iterator<T>::next(const char** keyp, T** valp)
-{
-  for (; i < p->size; i++)
-    if (p->v[i].key != nullptr) {
-      *keyp = p->v[i].key;
-      *valp = p->v[i].val;
-      i++;
-      return 1;
-    }
-  return 0;
-}
+using ptable_iterator = table_iterator<ptable<T>>;
 
 #define declare_ptable(T)                          \
   typedef passoc<T> T##_passoc;                    \
