@@ -18,8 +18,8 @@
 #include "tfont.h"
 
 kazel_output_file::kazel_output_file()
-  : font_position(new symbol[nfont_positions])
 {
+  font_position = new symbol[nfont_positions];
   put("x T ");
   put(device);
   put('\n');

@@ -89,7 +89,7 @@ private:
   color *current_fill_color = nullptr;
   color *current_glyph_color = nullptr;
   int current_font_number = -1;
-  symbol *font_position;
+  symbol *font_position = nullptr;
   int nfont_positions = 10;
   char tbuf[TBUF_SIZE];
   int tbuf_len = 0;

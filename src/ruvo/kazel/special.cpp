@@ -6,6 +6,7 @@
 
 #include "div.h"
 #include "env.h"
+#include "escapes.h"
 #include "fonttable.h"
 #include "kazelout.h"
 #include "kmessages.h"
@@ -16,8 +17,6 @@
 #include "startup.h"
 #include "tfont.h"
 #include "token.h"
-
-extern int image_no;  // image-name escapes read so far (the input side)
 
 // Device controls.
 
