@@ -368,6 +368,8 @@ bool has_command()
 
 // The command loop.
 
+// A text run; a character that cannot be printed does not move (its
+// width stays 0), but the kern still applies.
 void print_word(const char *s, int kern)
 {
   for (; *s != '\0'; s++) {
