@@ -5,6 +5,7 @@
 #include "error.h"
 #include "htmlhint.h"
 #include "lf.h"
+#include "saved_location.h"
 
 namespace {
 
@@ -12,20 +13,12 @@ class LineFileTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    saved_file = current_filename;
-    saved_line = current_lineno;
     current_filename = "old.t";
     current_lineno = 5;
   }
-  void TearDown() override
-  {
-    current_filename = saved_file;
-    current_lineno = saved_line;
-  }
 
 private:
-  const char* saved_file;
-  int saved_line;
+  saved_location saved;
 };
 
 TEST_F(LineFileTest, ValidArguments)

@@ -4,26 +4,12 @@
 
 #include "error.h"
 #include "lib.h"
+#include "saved_location.h"
 
 namespace {
 
-// Sets the message globals for one test and restores them afterwards.
 class MessagesTest : public ::testing::Test {
 protected:
-  void SetUp() override
-  {
-    saved_program = program_name;
-    saved_file = current_filename;
-    saved_line = current_lineno;
-    saved_source = current_source_filename;
-  }
-  void TearDown() override
-  {
-    program_name = saved_program;
-    current_filename = saved_file;
-    current_lineno = saved_line;
-    current_source_filename = saved_source;
-  }
   void at(const char* prog, const char* file, int line, const char* source = nullptr)
   {
     program_name = prog;
@@ -33,10 +19,7 @@ protected:
   }
 
 private:
-  const char* saved_program;
-  const char* saved_file;
-  int saved_line;
-  const char* saved_source;
+  saved_location saved;
 };
 
 template <class F>
