@@ -16,11 +16,6 @@ int ignoring = 0;
 
 namespace {
 
-comp_mode default_comp_mode()
-{
-  return compatible_flag ? COMP_ENABLE : COMP_IGNORE;
-}
-
 // Rewrites the rest of an indirect definition's line as the values of
 // the strings it names.  Returns 0 when the first name is missing.
 int push_indirect_names()
@@ -40,13 +35,6 @@ int push_indirect_names()
   input_stack::push(make_temp_iterator(" "));
   tok.next();
   return 1;
-}
-
-// The macro bound to nm, or null when it is unbound or a request.
-macro *bound_macro(symbol nm)
-{
-  auto *rm = static_cast<request_or_macro *>(request_dictionary.lookup(nm));
-  return rm ? rm->to_macro() : nullptr;
 }
 
 struct definition {

@@ -8,15 +8,9 @@
 #include "node.h"
 #include "reg.h"
 #include "request.h"
-#include "startup.h"
 #include "token.h"
 
 namespace {
-
-comp_mode default_comp_mode()
-{
-  return compatible_flag ? COMP_ENABLE : COMP_IGNORE;
-}
 
 // Reads up to the first byte of a one-line value after its name: a
 // newline gives an empty value, a tab starts it, spaces and one leading
@@ -44,6 +38,18 @@ int start_value(int *cp, node **n)
   return 1;
 }
 
+// Reads a required name and the start of its one-line value; the null
+// symbol (with the line skipped) when either is missing or bad.
+symbol read_name_and_value_start(int *cp, node **n)
+{
+  symbol nm = get_name(1);
+  if (nm.is_null()) {
+    skip_line();
+    return nm;
+  }
+  return start_value(cp, n) ? nm : NULL_SYMBOL;
+}
+
 } // namespace
 
 void append_to_end_of_line(macro *m, int c, node *n)
@@ -60,17 +66,12 @@ void append_to_end_of_line(macro *m, int c, node *n)
 
 void do_define_string(define_mode mode, comp_mode comp)
 {
-  symbol nm = get_name(1);
-  if (nm.is_null()) {
-    skip_line();
-    return;
-  }
   node *n = nullptr;
   int c;
-  if (!start_value(&c, &n))
+  symbol nm = read_name_and_value_start(&c, &n);
+  if (nm.is_null())
     return;
-  auto *rm = static_cast<request_or_macro *>(request_dictionary.lookup(nm));
-  macro *mm = rm ? rm->to_macro() : nullptr;
+  macro *mm = bound_macro(nm);
   macro mac;
   if (mm && mode == DEFINE_APPEND)
     mac = *mm;
@@ -111,14 +112,10 @@ void append_nocomp_string()
 
 void length_request()
 {
-  symbol nm = get_name(1);
-  if (nm.is_null()) {
-    skip_line();
-    return;
-  }
   node *n = nullptr;
   int c;
-  if (!start_value(&c, &n))
+  symbol nm = read_name_and_value_start(&c, &n);
+  if (nm.is_null())
     return;
   int len = 0;
   while (c != '\n' && c != EOF) {

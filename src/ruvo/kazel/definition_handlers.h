@@ -32,8 +32,15 @@ void substring_request();
 void asciify_macro();
 void unformat_macro();
 
+#include "definitions.h"
+
 class macro;
 class node;
+
+// COMP_ENABLE in compatibility mode, else COMP_IGNORE.
+comp_mode default_comp_mode();
+// The macro bound to nm, or null when it is unbound or a request.
+macro *bound_macro(symbol nm);
 // Appends the byte c (the node n when c is 0) and every byte after it up
 // to the newline or the end of input.
 void append_to_end_of_line(macro *m, int c, node *n);

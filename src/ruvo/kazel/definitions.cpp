@@ -3,6 +3,18 @@
 
 #include "definition_handlers.h"
 #include "request.h"
+#include "startup.h"
+
+comp_mode default_comp_mode()
+{
+  return compatible_flag ? COMP_ENABLE : COMP_IGNORE;
+}
+
+macro *bound_macro(symbol nm)
+{
+  auto *rm = static_cast<request_or_macro *>(request_dictionary.lookup(nm));
+  return rm ? rm->to_macro() : nullptr;
+}
 
 void init_definition_requests()
 {

@@ -443,22 +443,29 @@ int get_integer(int *res)
   return read_expression(res, 0, 0);
 }
 
-int get_hunits(hunits *res, unsigned char si)
+namespace {
+
+// T is hunits or vunits.
+template <typename T>
+int get_distance(T *res, unsigned char si)
 {
   units x;
   if (!read_expression(&x, si, 0))
     return 0;
-  *res = hunits(x);
+  *res = T(x);
   return 1;
+}
+
+} // namespace
+
+int get_hunits(hunits *res, unsigned char si)
+{
+  return get_distance(res, si);
 }
 
 int get_vunits(vunits *res, unsigned char si)
 {
-  units x;
-  if (!read_expression(&x, si, 0))
-    return 0;
-  *res = vunits(x);
-  return 1;
+  return get_distance(res, si);
 }
 
 namespace {

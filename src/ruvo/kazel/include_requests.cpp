@@ -33,12 +33,19 @@ FILE *open_included_file(symbol nm)
 
 namespace {
 
-// Before the first page, cf and trf begin it and run again afterwards.
-int deferred_to_first_page(unsigned char code)
+// The start of cf and trf: before the first page they begin it and run
+// again afterwards (0, the next token read); otherwise they read the
+// file name into *nm and break the line when called with the normal
+// control character (1).
+int start_output_file_request(unsigned char code, symbol *nm)
 {
-  if (curdiv != topdiv || !topdiv->before_first_page)
+  if (curdiv == topdiv && topdiv->before_first_page) {
+    handle_initial_request(code);
     return 0;
-  handle_initial_request(code);
+  }
+  *nm = file_argument();
+  if (break_flag)
+    curenv->do_break();
   return 1;
 }
 
@@ -70,11 +77,9 @@ void source()
 
 void copy_file()
 {
-  if (deferred_to_first_page(COPY_FILE_REQUEST))
+  symbol nm;
+  if (!start_output_file_request(COPY_FILE_REQUEST, &nm))
     return;
-  symbol nm = file_argument();
-  if (break_flag)
-    curenv->do_break();
   if (!nm.is_null())
     curdiv->copy_file(nm.contents());
   tok.next();
@@ -82,16 +87,13 @@ void copy_file()
 
 void transparent_file()
 {
-  if (deferred_to_first_page(TRANSPARENT_FILE_REQUEST))
+  symbol nm;
+  if (!start_output_file_request(TRANSPARENT_FILE_REQUEST, &nm))
     return;
-  symbol nm = file_argument();
-  if (break_flag)
-    curenv->do_break();
-  if (!nm.is_null()) {
+  if (!nm.is_null())
     if (FILE *fp = open_included_file(nm)) {
       copy_transparently(fp);
       fclose(fp);
     }
-  }
   tok.next();
 }

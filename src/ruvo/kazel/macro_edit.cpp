@@ -7,6 +7,7 @@
 #include "input_codes.h"
 #include "kmessages.h"
 #include "macro_input.h"
+#include "name_requests.h"
 #include "node.h"
 #include "request.h"
 #include "token.h"
@@ -148,35 +149,17 @@ void rebuild(macro *m, F keep)
 
 void remove_macro()
 {
-  for (;;) {
-    symbol s = get_name();
-    if (s.is_null())
-      break;
-    request_dictionary.remove(s);
-  }
-  skip_line();
+  remove_names(request_dictionary);
 }
 
 void rename_macro()
 {
-  symbol s1 = get_name(1);
-  if (!s1.is_null()) {
-    symbol s2 = get_name(1);
-    if (!s2.is_null())
-      request_dictionary.rename(s1, s2);
-  }
-  skip_line();
+  rename_name(request_dictionary);
 }
 
 void alias_macro()
 {
-  symbol s1 = get_name(1);
-  if (!s1.is_null()) {
-    symbol s2 = get_name(1);
-    if (!s2.is_null() && !request_dictionary.alias(s1, s2))
-      warning(WARN_MAC, "macro `%1' not defined", s2.contents());
-  }
-  skip_line();
+  alias_name(request_dictionary, WARN_MAC, "macro `%1' not defined");
 }
 
 void chop_macro()

@@ -90,9 +90,19 @@ int ps_get_line(char *buf, FILE *fp, const char *name)
 
 enum scan_result { BOX_FOUND, BOX_ATEND, BOX_MISSING, BOX_BAD };
 
-void report_bad_box(const char *name)
+// The box of a "%%BoundingBox:" line in buf; BOX_BAD after the error.
+scan_result parse_box_comment(char *buf, const char *name, bounding_box *bb)
 {
-  error("the arguments to the %%%%BoundingBox comment in `%1' are bad", name);
+  switch (parse_bounding_box(buf + 14, bb)) {
+  case 1:
+    return BOX_FOUND;
+  case 2:
+    return BOX_ATEND;
+  default:
+    error("the arguments to the %%%%BoundingBox comment in `%1' are bad",
+          name);
+    return BOX_BAD;
+  }
 }
 
 // The header comments.
@@ -111,17 +121,8 @@ scan_result scan_header(FILE *fp, const char *name, bounding_box *bb)
   while (ps_get_line(buf, fp, name) && buf[0] == '%' && !is_white(buf[1])) {
     if (starts_with(buf, "%%EndComments"))
       break;
-    if (starts_with(buf, "%%BoundingBox:")) {
-      switch (parse_bounding_box(buf + 14, bb)) {
-      case 1:
-        return BOX_FOUND;
-      case 2:
-        return BOX_ATEND;
-      default:
-        report_bad_box(name);
-        return BOX_BAD;
-      }
-    }
+    if (starts_with(buf, "%%BoundingBox:"))
+      return parse_box_comment(buf, name, bb);
   }
   return BOX_MISSING;
 }
@@ -139,17 +140,13 @@ scan_result scan_trailer(FILE *fp, const char *name, bounding_box *bb)
     }
     if (!starts_with(buf, "%%BoundingBox:"))
       continue;
-    switch (parse_bounding_box(buf + 14, bb)) {
-    case 1:
-      result = BOX_FOUND;
-      break;
-    case 2:
+    result = parse_box_comment(buf, name, bb);
+    if (result == BOX_ATEND) {
       error("`(atend)' not allowed in trailer of `%1'", name);
       return BOX_BAD;
-    default:
-      report_bad_box(name);
-      return BOX_BAD;
     }
+    if (result == BOX_BAD)
+      return result;
   }
   return result;
 }

@@ -3,6 +3,7 @@
 
 #include "expr.h"
 #include "kmessages.h"
+#include "name_requests.h"
 #include "reg.h"
 #include "token.h"
 
@@ -57,35 +58,18 @@ void alter_format()
 
 void remove_reg()
 {
-  for (;;) {
-    symbol nm = get_name();
-    if (nm.is_null())
-      break;
-    number_reg_dictionary.remove(nm);
-  }
-  skip_line();
+  remove_names(number_reg_dictionary);
 }
 
 void rename_reg()
 {
-  symbol s1 = get_name(1);
-  if (!s1.is_null()) {
-    symbol s2 = get_name(1);
-    if (!s2.is_null())
-      number_reg_dictionary.rename(s1, s2);
-  }
-  skip_line();
+  rename_name(number_reg_dictionary);
 }
 
 void alias_reg()
 {
-  symbol s1 = get_name(1);
-  if (!s1.is_null()) {
-    symbol s2 = get_name(1);
-    if (!s2.is_null() && !number_reg_dictionary.alias(s1, s2))
-      warning(WARN_REG, "number register `%1' not defined", s2.contents());
-  }
-  skip_line();
+  alias_name(number_reg_dictionary, WARN_REG,
+             "number register `%1' not defined");
 }
 
 void print_number_regs()

@@ -33,71 +33,63 @@ inline int units_to_steps(units x, int res)
   return int(-((-(long long)x + half) / res));
 }
 
-class hunits {
+// What hunits and vunits share: a count of steps and the arithmetic on it,
+// without overflow tests (results wrap).  The operators are found through
+// either distance type and convert a plain number of basic units.
+template <class D>
+class step_count {
 public:
-  int n = 0;  // count of horizontal steps
+  int n = 0;  // count of steps
 
-  constexpr hunits() = default;
-  hunits(units x) : n(units_to_steps(x, hresolution)) {}
-  units to_units() const { return wrapping_mul(n, hresolution); }
   bool is_zero() const { return n == 0; }
+  static D from_steps(int steps)
+  {
+    D d;
+    d.n = steps;
+    return d;
+  }
 
-  hunits &operator+=(hunits h) { n = wrapping_add(n, h.n); return *this; }
-  hunits &operator-=(hunits h) { n = wrapping_sub(n, h.n); return *this; }
-  hunits &operator*=(int k) { n = wrapping_mul(n, k); return *this; }
-  hunits &operator/=(int k) { n /= k; return *this; }
+  D &operator+=(D d) { n = wrapping_add(n, d.n); return self(); }
+  D &operator-=(D d) { n = wrapping_sub(n, d.n); return self(); }
+  D &operator*=(int k) { n = wrapping_mul(n, k); return self(); }
+  D &operator/=(int k) { n /= k; return self(); }
 
-  static hunits from_steps(int steps) { hunits h; h.n = steps; return h; }
+  friend D operator+(D a, D b) { return from_steps(wrapping_add(a.n, b.n)); }
+  friend D operator-(D a, D b) { return from_steps(wrapping_sub(a.n, b.n)); }
+  friend D operator-(D a) { return from_steps(wrapping_sub(0, a.n)); }
+  friend D operator*(D a, int k) { return from_steps(wrapping_mul(a.n, k)); }
+  friend D operator*(int k, D a) { return from_steps(wrapping_mul(a.n, k)); }
+  friend D operator/(D a, int k) { return from_steps(a.n / k); }
+  friend int operator/(D a, D b) { return a.n / b.n; }
+  friend bool operator==(D a, D b) { return a.n == b.n; }
+  friend bool operator!=(D a, D b) { return a.n != b.n; }
+  friend bool operator<(D a, D b) { return a.n < b.n; }
+  friend bool operator<=(D a, D b) { return a.n <= b.n; }
+  friend bool operator>(D a, D b) { return a.n > b.n; }
+  friend bool operator>=(D a, D b) { return a.n >= b.n; }
+
+private:
+  D &self() { return static_cast<D &>(*this); }
 };
 
-class vunits {
+// A horizontal distance in steps of hresolution basic units.
+class hunits : public step_count<hunits> {
 public:
-  int n = 0;  // count of vertical steps
+  constexpr hunits() = default;
+  hunits(units x) { n = units_to_steps(x, hresolution); }
+  units to_units() const { return wrapping_mul(n, hresolution); }
+};
 
+// A vertical distance in steps of vresolution basic units.
+class vunits : public step_count<vunits> {
+public:
   constexpr vunits() = default;
-  vunits(units x) : n(units_to_steps(x, vresolution)) {}
+  vunits(units x) { n = units_to_steps(x, vresolution); }
   units to_units() const { return wrapping_mul(n, vresolution); }
-  bool is_zero() const { return n == 0; }
-
-  vunits &operator+=(vunits v) { n = wrapping_add(n, v.n); return *this; }
-  vunits &operator-=(vunits v) { n = wrapping_sub(n, v.n); return *this; }
-  vunits &operator*=(int k) { n = wrapping_mul(n, k); return *this; }
-  vunits &operator/=(int k) { n /= k; return *this; }
-
-  static vunits from_steps(int steps) { vunits v; v.n = steps; return v; }
 };
 
 extern const hunits H0;
 extern const vunits V0;
-
-// Arithmetic on step counts, without overflow tests (results wrap).
-inline hunits operator+(hunits a, hunits b) { return hunits::from_steps(wrapping_add(a.n, b.n)); }
-inline hunits operator-(hunits a, hunits b) { return hunits::from_steps(wrapping_sub(a.n, b.n)); }
-inline hunits operator-(hunits a) { return hunits::from_steps(wrapping_sub(0, a.n)); }
-inline hunits operator*(hunits a, int k) { return hunits::from_steps(wrapping_mul(a.n, k)); }
-inline hunits operator*(int k, hunits a) { return hunits::from_steps(wrapping_mul(a.n, k)); }
-inline hunits operator/(hunits a, int k) { return hunits::from_steps(a.n / k); }
-inline int operator/(hunits a, hunits b) { return a.n / b.n; }
-inline bool operator==(hunits a, hunits b) { return a.n == b.n; }
-inline bool operator!=(hunits a, hunits b) { return a.n != b.n; }
-inline bool operator<(hunits a, hunits b) { return a.n < b.n; }
-inline bool operator<=(hunits a, hunits b) { return a.n <= b.n; }
-inline bool operator>(hunits a, hunits b) { return a.n > b.n; }
-inline bool operator>=(hunits a, hunits b) { return a.n >= b.n; }
-
-inline vunits operator+(vunits a, vunits b) { return vunits::from_steps(wrapping_add(a.n, b.n)); }
-inline vunits operator-(vunits a, vunits b) { return vunits::from_steps(wrapping_sub(a.n, b.n)); }
-inline vunits operator-(vunits a) { return vunits::from_steps(wrapping_sub(0, a.n)); }
-inline vunits operator*(vunits a, int k) { return vunits::from_steps(wrapping_mul(a.n, k)); }
-inline vunits operator*(int k, vunits a) { return vunits::from_steps(wrapping_mul(a.n, k)); }
-inline vunits operator/(vunits a, int k) { return vunits::from_steps(a.n / k); }
-inline int operator/(vunits a, vunits b) { return a.n / b.n; }
-inline bool operator==(vunits a, vunits b) { return a.n == b.n; }
-inline bool operator!=(vunits a, vunits b) { return a.n != b.n; }
-inline bool operator<(vunits a, vunits b) { return a.n < b.n; }
-inline bool operator<=(vunits a, vunits b) { return a.n <= b.n; }
-inline bool operator>(vunits a, vunits b) { return a.n > b.n; }
-inline bool operator>=(vunits a, vunits b) { return a.n >= b.n; }
 
 // A distance whose step count is scale(n, x, y).
 inline hunits scale(hunits h, units x, units y) { return hunits::from_steps(scale(h.n, x, y)); }
