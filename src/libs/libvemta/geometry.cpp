@@ -1,5 +1,6 @@
 // Arc centres and the bounding boxes of arcs.
 
+#include <limits.h>
 #include <math.h>
 
 #include "geometry.h"
@@ -21,8 +22,23 @@ int adjust_arc_center(const int* p, double* c)
 
 namespace {
 
+// Coordinates come from input: the arithmetic is done wide and the results
+// are clamped, so that no value overflows an int.
+typedef long long coord;
+
+int clamp_to_int(double x)
+{
+  if (isnan(x))
+    return 0;
+  if (x >= double(INT_MAX))
+    return INT_MAX;
+  if (x <= double(INT_MIN))
+    return INT_MIN;
+  return int(x);
+}
+
 // Quadrant of a point relative to the centre, y growing downwards.
-int quadrant(int x, int y)
+int quadrant(coord x, coord y)
 {
   if (y >= 0)
     return x >= 0 ? 0 : 1;
@@ -35,43 +51,34 @@ void check_output_arc_limits(int x_1, int y_1, int xv_1, int yv_1, int xv_2,
                              int yv_2, double c_0, double c_1, int* minx,
                              int* maxx, int* miny, int* maxy)
 {
-  int radius = int(sqrt(c_0 * c_0 + c_1 * c_1));
-  int xcenter = x_1 + xv_1;
-  int ycenter = y_1 + yv_1;
+  coord radius = clamp_to_int(sqrt(c_0 * c_0 + c_1 * c_1));
+  coord xcenter = coord(x_1) + xv_1;
+  coord ycenter = coord(y_1) + yv_1;
   // Relative to the centre: s is the end point, e the start point.
-  int xs = xv_2, ys = yv_2;
-  int xe = -xv_1, ye = -yv_1;
-  *minx = *maxx = xs;
-  *miny = *maxy = ys;
-  if (xe > *maxx)
-    *maxx = xe;
-  else if (xe < *minx)
-    *minx = xe;
-  if (ye > *maxy)
-    *maxy = ye;
-  else if (ye < *miny)
-    *miny = ye;
+  coord xs = xv_2, ys = yv_2;
+  coord xe = -coord(xv_1), ye = -coord(yv_1);
+  coord box[4] = { xs, xs, ys, ys };  // minx, maxx, miny, maxy
+  if (xe > box[1])
+    box[1] = xe;
+  else if (xe < box[0])
+    box[0] = xe;
+  if (ye > box[3])
+    box[3] = ye;
+  else if (ye < box[2])
+    box[2] = ye;
   int qs = quadrant(xs, ys);
   int qe = quadrant(xe, ye);
-  if (qs > qe || (qs == qe && double(xs) * ye < double(xe) * ys))
+  if (qs > qe || (qs == qe && double(xs) * double(ye) < double(xe) * double(ys)))
     qe += 4;
+  // Each axis the arc crosses pushes one side of the box to the radius.
+  static const struct {
+    int side;
+    int sign;
+  } crossing[4] = { { 3, 1 }, { 0, -1 }, { 2, -1 }, { 1, 1 } };
   for (int i = qs; i < qe; i++)
-    switch (i % 4) {
-    case 0:
-      *maxy = radius;
-      break;
-    case 1:
-      *minx = -radius;
-      break;
-    case 2:
-      *miny = -radius;
-      break;
-    case 3:
-      *maxx = radius;
-      break;
-    }
-  *minx += xcenter;
-  *maxx += xcenter;
-  *miny += ycenter;
-  *maxy += ycenter;
+    box[crossing[i % 4].side] = crossing[i % 4].sign * radius;
+  *minx = clamp_to_int(double(box[0] + xcenter));
+  *maxx = clamp_to_int(double(box[1] + xcenter));
+  *miny = clamp_to_int(double(box[2] + ycenter));
+  *maxy = clamp_to_int(double(box[3] + ycenter));
 }

@@ -5,7 +5,6 @@
 
 #include "error.h"
 #include "lf.h"
-#include "lib.h"
 #include "stringclass.h"
 #include "symbol.h"
 

@@ -1,6 +1,7 @@
 // The counted byte string.  Every (re)allocation makes room for twice the
 // length needed at that moment.
 
+#include <limits.h>
 #include <string.h>
 
 #include "lib.h"
@@ -8,14 +9,21 @@
 
 namespace {
 
+// The capacity allocated for a need of n bytes.
+int capacity_for(int n)
+{
+  vemta_assert(n >= 0 && n <= INT_MAX / 2);
+  return n * 2;
+}
+
 char* salloc(int n, int* sizep)
 {
   if (n == 0) {
     *sizep = 0;
     return nullptr;
   }
-  *sizep = n * 2;
-  return new char[n * 2];
+  *sizep = capacity_for(n);
+  return new char[*sizep];
 }
 
 void sfree(char* p, int)
@@ -44,8 +52,8 @@ char* srealloc(char* p, int oldsz, int oldlen, int n, int* sizep)
     *sizep = 0;
     return nullptr;
   }
-  char* q = new char[n * 2];
-  *sizep = n * 2;
+  *sizep = capacity_for(n);
+  char* q = new char[*sizep];
   if (oldlen != 0)
     memcpy(q, p, oldlen);
   sfree(p, oldsz);
@@ -81,7 +89,7 @@ string::string(const string& s) : string(s.ptr, s.len) {}
 
 string::string(const char* s1, int n1, const char* s2, int n2)
 {
-  vemta_assert(n1 >= 0 && n2 >= 0);
+  vemta_assert(n1 >= 0 && n2 >= 0 && n1 <= INT_MAX - n2);
   len = n1 + n2;
   ptr = salloc(len, &sz);
   if (n1 != 0)
@@ -151,6 +159,7 @@ void string::append(const char* p, int n)
 {
   if (n <= 0)
     return;
+  vemta_assert(n <= INT_MAX - len);
   int newlen = len + n;
   ptr = srealloc(ptr, sz, len, newlen, &sz);
   memcpy(ptr + len, p, n);
@@ -165,21 +174,12 @@ string& string::operator+=(const char* p)
 
 string& string::operator+=(const string& s)
 {
-  if (s.len == 0)
-    return *this;
-  // s may be *this: its bytes must survive the reallocation.
-  int n = s.len;
-  int newlen = len + n;
-  if (newlen > sz) {
-    char* q = new char[newlen * 2];
-    memcpy(q, ptr, len);
-    memcpy(q + len, s.ptr, n);
-    sfree(ptr, sz);
-    ptr = q;
-    sz = newlen * 2;
+  if (this == &s) {
+    // The bytes must survive the reallocation of our own buffer.
+    string copy(s);
+    append(copy.ptr, copy.len);
   } else
-    memcpy(ptr + len, s.ptr, n);
-  len = newlen;
+    append(s.ptr, s.len);
   return *this;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits.h>
 #include <math.h>
 
 #include "geometry.h"
@@ -57,6 +58,22 @@ TEST(Arc, BoundingBoxes)
               c.expected.miny + 2000, c.expected.maxy + 2000 };
     EXPECT_EQ(b, e) << c.sx << "," << c.sy << " -> " << c.ex << "," << c.ey;
   }
+}
+
+TEST(Arc, ExtremeCoordinatesAreClamped)
+{
+  int p[4] = { INT_MIN, INT_MAX, INT_MAX, INT_MIN };
+  double c[2];
+  ASSERT_EQ(adjust_arc_center(p, c), 1);
+  box b;
+  check_output_arc_limits(INT_MAX, INT_MIN, p[0], p[1], p[2], p[3], c[0], c[1],
+                          &b.minx, &b.maxx, &b.miny, &b.maxy);
+  EXPECT_LE(b.minx, b.maxx);
+  EXPECT_LE(b.miny, b.maxy);
+  check_output_arc_limits(INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX,
+                          1e300, 1e300, &b.minx, &b.maxx, &b.miny, &b.maxy);
+  EXPECT_EQ(b.maxx, INT_MAX);
+  EXPECT_EQ(b.maxy, INT_MAX);
 }
 
 TEST(Hypot, EuclideanLength)
