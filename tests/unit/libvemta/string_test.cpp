@@ -56,6 +56,10 @@ TEST(String, AppendingGrowsAndSelfAppendDoubles)
     s += char('a' + i % 26);
   EXPECT_EQ(s.length(), 100);
   EXPECT_EQ(s[99], 'v');
+  string empty;
+  empty += string("ab");
+  empty += string();
+  EXPECT_EQ(text(empty), "ab");
   string t("ab");
   t += t;
   t += t;
