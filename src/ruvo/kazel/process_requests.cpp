@@ -37,14 +37,14 @@ void pipe_source()
 {
   if (refused_in_safer_mode(".pso request not allowed in safer mode"))
     return;
-  if (tok.newline() || tok.eof()) {
-    error("missing command");
-    skip_line();
-    return;
-  }
   std::string command;
   for (unsigned char c : read_rest_of_line(1, 0))
     command += asciify(c);
+  if (command.empty()) {
+    error("missing command");
+    tok.next();
+    return;
+  }
   // The name lives on in messages and the .F register: keep it interned.
   const char *name = symbol(command.c_str()).contents();
   errno = 0;
