@@ -1,4 +1,4 @@
-// Hyphenation of one word by patterns and exceptions.
+// Hyphenation of words by exception words and patterns.
 #ifndef KAZEL_HYPHENATE_H
 #define KAZEL_HYPHENATE_H
 
@@ -6,5 +6,8 @@ struct hyphen_list;
 
 // Sets `hyphen' on the entries after which the word may be hyphenated.
 void hyphenate(hyphen_list *word, unsigned flags);
+
+// Registers hw, hla, hpf, hpfa and the register ".hla".
+void init_hyphen_requests();
 
 #endif

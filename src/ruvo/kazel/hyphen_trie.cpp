@@ -1,0 +1,330 @@
+// The pattern trie, pattern values of words, and pattern files.
+#include "hyphen_trie.h"
+
+#include <cstring>
+
+#include "charinfo.h"
+#include "cset.h"
+#include "dictionary.h"
+#include "kmessages.h"
+#include "lib.h"
+#include "searchpath.h"
+#include "startup.h"
+#include "symbol.h"
+
+struct trie_node {
+  char c;
+  trie_node *down = nullptr;
+  trie_node *right;
+  void *val = nullptr;
+
+  trie_node(char ch, trie_node *r) : c(ch), right(r) {}
+};
+
+// What a pattern says about one of its gaps: `num' for the gap
+// `distance' characters before the pattern's end.
+struct operation {
+  operation *next;
+  short distance;
+  short num;
+
+  operation(int n, int d, operation *p) : next(p), distance(d), num(n) {}
+};
+
+// Characters compare as signed bytes.
+static inline bool before(char a, char b)
+{
+  return (signed char)a < (signed char)b;
+}
+
+trie::~trie()
+{
+  // The payloads belong to the derived class, which clears itself.
+}
+
+void trie::insert(const char *pat, int patlen, void *val)
+{
+  vemta_assert(patlen > 0 && pat != nullptr);
+  trie_node **p = &tp;
+  for (;;) {
+    while (*p != nullptr && before((*p)->c, *pat))
+      p = &(*p)->right;
+    if (*p == nullptr || (*p)->c != *pat)
+      *p = new trie_node(*pat, *p);
+    if (--patlen == 0)
+      break;
+    ++pat;
+    p = &(*p)->down;
+  }
+  if ((*p)->val != nullptr)
+    do_delete((*p)->val);
+  (*p)->val = val;
+}
+
+void trie::find(const char *pat, int patlen)
+{
+  trie_node *p = tp;
+  for (int i = 0; p != nullptr && i < patlen; i++) {
+    while (p != nullptr && before(p->c, pat[i]))
+      p = p->right;
+    if (p == nullptr || p->c != pat[i])
+      return;
+    if (p->val != nullptr)
+      do_match(i + 1, p->val);
+    p = p->down;
+  }
+}
+
+void trie::delete_trie_node(trie_node *p)
+{
+  while (p != nullptr) {
+    delete_trie_node(p->down);
+    if (p->val != nullptr)
+      do_delete(p->val);
+    trie_node *right = p->right;
+    delete p;
+    p = right;
+  }
+}
+
+void trie::clear()
+{
+  delete_trie_node(tp);
+  tp = nullptr;
+}
+
+hyphen_trie::~hyphen_trie()
+{
+  clear();
+}
+
+void hyphen_trie::do_match(int i, void *v)
+{
+  for (operation *op = static_cast<operation *>(v); op; op = op->next) {
+    int *e = h + i - op->distance;
+    if (op->num > *e)
+      *e = op->num;
+  }
+}
+
+void hyphen_trie::do_delete(void *v)
+{
+  operation *op = static_cast<operation *>(v);
+  while (op) {
+    operation *next = op->next;
+    delete op;
+    op = next;
+  }
+}
+
+void hyphen_trie::insert_pattern(const char *pat, int patlen, const int *num)
+{
+  operation *ops = nullptr;
+  for (int i = 0; i <= patlen; i++)
+    if (num[i] != 0)
+      ops = new operation(num[i], patlen - i, ops);
+  insert(pat, patlen, ops);
+}
+
+void store_exception(dictionary *ex, const char *word,
+                     const hyphen_positions &p)
+{
+  unsigned char *pos = new unsigned char[p.n + 1];
+  memcpy(pos, p.pos, p.n);
+  pos[p.n] = 0;
+  delete[] static_cast<unsigned char *>(ex->lookup(symbol(word), pos));
+}
+
+void hyphen_trie::insert_hyphenation(dictionary *ex, const char *pat,
+                                     int patlen)
+{
+  char word[WORD_MAX + 1];
+  hyphen_positions p;
+  int len = 0;
+  for (int j = 0; j < patlen; j++) {
+    unsigned char c = pat[j];
+    if (c == '-')
+      p.add(len);
+    else
+      word[len++] = hpf_code_table[c];
+  }
+  if (len > 0) {
+    word[len] = '\0';
+    store_exception(ex, word, p);
+  }
+}
+
+void hyphen_trie::hyphenate(const char *word, int len, int *hyphens)
+{
+  for (int j = 0; j <= len; j++)
+    hyphens[j] = 0;
+  for (int s = 0; s < len - 1; s++) {
+    h = hyphens + s;
+    find(word + s, len - s);
+  }
+}
+
+// A byte of a pattern file, with the ^^x and ^^xx forms decoded.
+int hyphen_trie::hpf_getc(FILE *f)
+{
+  int c = getc(f);
+  if (c != '^')
+    return c;
+  c = getc(f);
+  if (c == '^') {
+    c = getc(f);
+    int c1 = getc(f);
+    auto lower_hex = [](int x) {
+      return (x >= '0' && x <= '9') || (x >= 'a' && x <= 'f');
+    };
+    if (lower_hex(c) && lower_hex(c1)) {
+      auto value = [](int x) { return x <= '9' ? x - '0' : x - 'a' + 10; };
+      return value(c) * 16 + value(c1);
+    }
+    ungetc(c1, f);
+    if (c >= 0 && c <= 63)
+      return c + 64;
+    if (c >= 64 && c <= 127)
+      return c - 64;
+  }
+  error("invalid ^, ^^x, or ^^xx character in hyphenation patterns file");
+  return c;
+}
+
+namespace {
+
+bool is_space(int c)
+{
+  return c != EOF && csspace((unsigned char)c);
+}
+
+bool ends_with(const char *word, int len, const char *s)
+{
+  int n = (int)strlen(s);
+  return len >= n && memcmp(word + len - n, s, n) == 0;
+}
+
+bool contains(const char *word, int len, const char *s)
+{
+  int n = (int)strlen(s);
+  for (int i = 0; i + n <= len; i++)
+    if (memcmp(word + i, s, n) == 0)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+void hyphen_trie::read_patterns_file(const char *name, int append,
+                                     dictionary *ex)
+{
+  char *path = nullptr;
+  FILE *fp = mac_path->open_file(name, &path);
+  if (fp == nullptr) {
+    error("can't find hyphenation patterns file `%1'", name);
+    return;
+  }
+  delete[] path;
+  if (!append)
+    clear();
+  char word[WORD_MAX];
+  int num[WORD_MAX + 1];
+  bool have_patterns = false, final_pattern = false;
+  bool have_hyphenation = false, final_hyphenation = false;
+  bool have_keyword = false, traditional = false;
+  auto group = [&]() {
+    return have_patterns ? "\\patterns" : "\\hyphenation";
+  };
+  int c = hpf_getc(fp);
+  for (;;) {
+    for (;;) {
+      if (c == '%') {
+        do
+          c = getc(fp);
+        while (c != EOF && c != '\n');
+      }
+      if (!is_space(c))
+        break;
+      c = hpf_getc(fp);
+    }
+    if (c == EOF) {
+      if (have_keyword || traditional)
+        break;
+      // Without keywords, every word of the file is a pattern.
+      rewind(fp);
+      traditional = true;
+      c = hpf_getc(fp);
+      continue;
+    }
+    int len = 0;
+    num[0] = 0;
+    if (c != '{' && c != '}') {
+      do {
+        if (c >= '0' && c <= '9')
+          num[len] = c - '0';
+        else {
+          word[len++] = (char)c;
+          num[len] = 0;
+        }
+        c = hpf_getc(fp);
+      } while (len < WORD_MAX && c != EOF && !is_space(c) && c != '%'
+               && c != '{' && c != '}');
+    }
+    if (traditional) {
+      if (c == '{' || c == '}')
+        c = hpf_getc(fp);
+    }
+    else if (ends_with(word, len, "\\patterns")
+             || ends_with(word, len, "\\hyphenation")) {
+      bool patterns = ends_with(word, len, "\\patterns");
+      while (is_space(c))
+        c = hpf_getc(fp);
+      if (c == '{') {
+        if (have_patterns || have_hyphenation)
+          error(patterns ? "\\patterns not allowed inside of %1 group"
+                         : "\\hyphenation not allowed inside of %1 group",
+                group());
+        else {
+          (patterns ? have_patterns : have_hyphenation) = true;
+          have_keyword = true;
+        }
+        c = hpf_getc(fp);
+        continue;
+      }
+    }
+    else if (contains(word, len, "\\endinput")) {
+      if (have_patterns || have_hyphenation)
+        error("found \\endinput inside of %1 group", group());
+      break;
+    }
+    else if (c == '}') {
+      if (have_patterns) {
+        have_patterns = false;
+        final_pattern = len > 0;
+      }
+      else if (have_hyphenation) {
+        have_hyphenation = false;
+        final_hyphenation = len > 0;
+      }
+      c = hpf_getc(fp);
+    }
+    else if (c == '{') {
+      if (have_patterns || have_hyphenation)
+        error("`{' not allowed within %1 group", group());
+      c = hpf_getc(fp);
+    }
+    if (len == 0)
+      continue;
+    if (have_patterns || final_pattern || traditional) {
+      for (int j = 0; j < len; j++)
+        word[j] = (char)hpf_code_table[(unsigned char)word[j]];
+      insert_pattern(word, len, num);
+      final_pattern = false;
+    }
+    else if (have_hyphenation || final_hyphenation) {
+      insert_hyphenation(ex, word, len);
+      final_hyphenation = false;
+    }
+  }
+  fclose(fp);
+}
