@@ -214,8 +214,23 @@ int parse_number(units *v, int si)
   return 1;
 }
 
+// Terms nest through parentheses and "|"; deeper nesting than this is
+// refused rather than exhausting the stack.
+const int max_term_depth = 1000;
+int term_depth = 0;
+
+struct term_nesting {
+  term_nesting() { ++term_depth; }
+  ~term_nesting() { --term_depth; }
+};
+
 int parse_term(units *v, int si, int parenthesised, int rigid)
 {
+  if (term_depth >= max_term_depth) {
+    error("numeric expression nested too deeply");
+    return 0;
+  }
+  term_nesting nesting;
   int negative = 0;
   for (;;) {
     if (parenthesised && tok.space())
