@@ -6,7 +6,9 @@
 # Generates a deterministic document of filled, adjusted paragraphs with a
 # header and a footer trap, long enough for about the given number of pages
 # (default 1000), formats it with kazel -Tutf8 and reports the pages
-# written, the pages per second and the peak resident memory.
+# written, the pages per second and the peak resident memory.  With
+# KAZEL_BENCH_DOC set, the generated document is also copied there (for
+# profiling with perf or callgrind).
 set -e
 pages=${1:-1000}
 build=${2:-build}
@@ -17,7 +19,7 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/kazel-bench.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 
 # A page of the terminal device holds about 50 text lines of 65 cells;
-# 8 paragraphs of 6 sentences fill one page.
+# about 6.4 paragraphs of 6 sentences fill one page.
 awk -v pages="$pages" 'BEGIN {
   split("alpha bravo charlie delta echo foxtrot golf hotel india juliet " \
         "kilo lima mike november oscar papa quebec romeo sierra tango " \
@@ -37,7 +39,7 @@ awk -v pages="$pages" 'BEGIN {
   print ".wh 0 hd"
   print ".wh -1i fo"
   seed = 1
-  for (p = 0; p < pages * 8; p++) {
+  for (p = 0; p < pages * 32 / 5; p++) {
     print ".sp"
     for (s = 0; s < 6; s++) {
       line = ""
@@ -52,6 +54,7 @@ awk -v pages="$pages" 'BEGIN {
   }
 }' > "$tmp/doc.kz"
 
+[ -n "$KAZEL_BENCH_DOC" ] && cp "$tmp/doc.kz" "$KAZEL_BENCH_DOC"
 export VEMTA_FONT_PATH="$root/font"
 /usr/bin/time -f "%e %M" -o "$tmp/time" "$kazel" -Tutf8 "$tmp/doc.kz" > "$tmp/out"
 read -r seconds kbytes < "$tmp/time"
