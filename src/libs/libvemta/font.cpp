@@ -3,6 +3,7 @@
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
+#include <vector>
 
 #include "font.h"
 #include "font_metric.h"
@@ -229,7 +230,7 @@ static int small_char_code(const char *nm)
 
 // The code of a glyph that a Unicode device has without an entry for it,
 // or -1 when the device has no such glyph.
-static int unicode_glyph_code(glyph *g)
+static int compute_unicode_glyph_code(glyph *g)
 {
   if (const char *nm = glyph_to_name(g)) {
     int code = small_char_code(nm);
@@ -243,6 +244,21 @@ static int unicode_glyph_code(glyph *g)
       return int(strtol(u, nullptr, 16));
   }
   return glyph_to_number(g) >= 0 ? glyph_to_number(g) : -1;
+}
+
+// The same, computed once per glyph: it depends only on the glyph, and the
+// drivers and the formatter ask for it for every glyph they print.
+static int unicode_glyph_code(glyph *g)
+{
+  static std::vector<int> codes;
+  const int unknown = -2;
+  size_t index = size_t(glyph_to_index(g));
+  if (index >= codes.size())
+    codes.resize(index + index / 2 + 64, unknown);
+  int &code = codes[index];
+  if (code == unknown)
+    code = compute_unicode_glyph_code(g);
+  return code;
 }
 
 int font::contains(glyph *g)
