@@ -103,6 +103,7 @@ void interpolate_string_escape(symbol nm)
 
 int get_copy(node **nd, int defining, int handle_escape_E)
 {
+  reader_nesting guard;
   for (;;) {
     int c = input_stack::get(nd);
     switch (c) {

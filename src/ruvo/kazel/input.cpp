@@ -416,6 +416,13 @@ statem *input_stack::get_diversion_state()
   return new statem(diversion_state);
 }
 
+int reader_nesting::depth = 0;
+
+void reader_nesting::too_deep()
+{
+  fatal("input stack limit exceeded (probable infinite loop)");
+}
+
 statem *get_diversion_state()
 {
   return input_stack::get_diversion_state();

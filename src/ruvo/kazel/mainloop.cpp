@@ -228,6 +228,7 @@ void end_trap_token(loop_state &st)
 
 void process_input_stack()
 {
+  reader_nesting guard;
   loop_state st;
   for (;;) {
     st.suppress_next = 0;

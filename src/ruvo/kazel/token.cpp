@@ -181,6 +181,8 @@ bool token::classify_plain(int cc, node *n)
     type = TOKEN_EOF;
     return true;
   case 0: {
+    if (n == nullptr)
+      return false;
     token_node *tn = n->get_token_node();
     if (tn != nullptr) {
       *this = tn->tk;
@@ -309,6 +311,7 @@ bool token::classify_plain(int cc, node *n)
 
 void token::next()
 {
+  reader_nesting guard;
   if (nd != nullptr) {
     delete nd;
     nd = nullptr;
