@@ -10,6 +10,7 @@
 #include "lib.h"
 #include "options.h"
 #include "stages.h"
+#include "usage.h"
 
 #ifndef VEMTA_DEFAULT_COMMAND_PREFIX
 #define VEMTA_DEFAULT_COMMAND_PREFIX ""
@@ -31,7 +32,7 @@ int main(int argc, char **argv)
   if (st.Vflag) {
     print_commands(st.Vflag > 1 ? stderr : stdout);
     if (st.Vflag == 1)
-      return 0;
+      exit_after_output();
   }
   std::fflush(stdout);
   std::fflush(stderr);

@@ -145,7 +145,7 @@ void handle_option(run_settings &st, int opt, const char *arg)
     break;
   case 'h':
     help();
-    std::exit(0);
+    exit_after_output();
   case 'i':
     st.iflag = 1;
     break;

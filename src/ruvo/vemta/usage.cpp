@@ -2,6 +2,8 @@
 
 #include "usage.h"
 
+#include <cstdlib>
+
 #include "error.h"
 #include "lib.h"
 
@@ -72,6 +74,13 @@ void help()
 {
   synopsis(stdout);
   std::fputs(OPTION_HELP, stdout);
+}
+
+void exit_after_output()
+{
+  if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    fatal("output error");
+  std::exit(0);
 }
 
 void print_version()

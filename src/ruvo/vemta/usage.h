@@ -10,6 +10,10 @@ void usage(FILE *fp);
 // The synopsis and one line per option, on standard output.
 void help();
 
+// Ends the program with status 0 once standard output is written, or with
+// a fatal error when it cannot be.
+[[noreturn]] void exit_after_output();
+
 // The version line, copying notice and the heading of the stages' versions.
 void print_version();
 
