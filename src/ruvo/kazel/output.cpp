@@ -3,6 +3,7 @@
 #include "output.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/wait.h>
 
@@ -40,6 +41,9 @@ real_output_file::real_output_file()
     fp = popen(pipe_command, "w");
     if (fp) {
       piped = 1;
+      // A command that ends early makes writes fail ("error writing
+      // output file") instead of killing the formatter silently.
+      signal(SIGPIPE, SIG_IGN);
       return;
     }
     error("pipe open failed: %1", strerror(errno));
