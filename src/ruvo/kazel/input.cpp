@@ -96,7 +96,7 @@ int file_iterator::next_file(FILE *f, const char *s)
 int file_iterator::read_valid_char()
 {
   for (;;) {
-    int c = getc(fp);
+    int c = getc_unlocked(fp);  // the formatter is single-threaded
     if (c == EOF || !invalid_input_char(c))
       return c;
     warning(WARN_INPUT, "invalid input character code %1", c);
