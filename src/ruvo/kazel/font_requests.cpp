@@ -98,19 +98,27 @@ static void constant_space()
   skip_line();
 }
 
+// Reads the position and name arguments of fp and sty; 0 after a message
+// when either is missing or bad.
+static int get_position_and_name(int *n, symbol *name)
+{
+  if (!get_integer(n))
+    return 0;
+  if (*n < 0) {
+    error("negative font position");
+    return 0;
+  }
+  *name = get_name(1);
+  return !name->is_null();
+}
+
 static void font_position()
 {
   int n;
-  if (get_integer(&n)) {
-    if (n < 0)
-      error("negative font position");
-    else {
-      symbol internal_name = get_name(1);
-      if (!internal_name.is_null()) {
-        symbol external_name = get_long_name();
-        mount_font(n, internal_name, external_name);
-      }
-    }
+  symbol internal_name;
+  if (get_position_and_name(&n, &internal_name)) {
+    symbol external_name = get_long_name();
+    mount_font(n, internal_name, external_name);
   }
   skip_line();
 }
@@ -225,15 +233,9 @@ static void special_request()
 static void style()
 {
   int n;
-  if (get_integer(&n)) {
-    if (n < 0)
-      error("negative font position");
-    else {
-      symbol internal_name = get_name(1);
-      if (!internal_name.is_null())
-        mount_style(n, internal_name);
-    }
-  }
+  symbol internal_name;
+  if (get_position_and_name(&n, &internal_name))
+    mount_style(n, internal_name);
   skip_line();
 }
 

@@ -242,84 +242,26 @@ const char *glyph_node::type() { return "glyph_node"; }
 int glyph_node::force_tprint() { return 0; }
 int glyph_node::is_tag() { return 0; }
 
-// The two members of a ligature or kern pair, as the hyphenation and
-// asciifying protocols see them.
-static hyphen_list *pair_hyphen_list(node *n1, node *n2, hyphen_list *tail,
-                                     int *count)
-{
-  hyphen_list *hl = n2->get_hyphen_list(tail, count);
-  return n1->get_hyphen_list(hl, count);
-}
-
-static node *pair_add_self(node *n1, node *n2, node *n, hyphen_list **p)
-{
-  n = n1->add_self(n, p);
-  return n2->add_self(n, p);
-}
-
-static void pair_ascii_print(node *n1, node *n2, ascii_output_file *ascii)
-{
-  n1->ascii_print(ascii);
-  n2->ascii_print(ascii);
-}
-
-static void pair_asciify(node *n1, node *n2, macro *m)
-{
-  n1->asciify(m);
-  n2->asciify(m);
-}
-
 // Ligatures.
 
 ligature_node::ligature_node(charinfo *c, tfont *t, color *gc, color *fc,
                              node *gn1, node *gn2, statem *s, int divlevel,
                              node *x)
-  : glyph_node(c, t, gc, fc, s, divlevel, x), n1(gn1), n2(gn2)
+  : merged_pair(gn1, gn2, c, t, gc, fc, s, divlevel, x)
 {
 }
 
 ligature_node::ligature_node(charinfo *c, tfont *t, color *gc, color *fc,
                              hunits w, node *gn1, node *gn2, statem *s,
                              int divlevel, node *x)
-  : glyph_node(c, t, gc, fc, w, s, divlevel, x), n1(gn1), n2(gn2)
+  : merged_pair(gn1, gn2, c, t, gc, fc, w, s, divlevel, x)
 {
-}
-
-ligature_node::~ligature_node()
-{
-  delete n1;
-  delete n2;
 }
 
 node *ligature_node::copy()
 {
   return new ligature_node(ci, tf, gcol, fcol, wid, n1->copy(), n2->copy(),
                            state, div_nest_level);
-}
-
-hyphen_list *ligature_node::get_hyphen_list(hyphen_list *tail, int *count)
-{
-  return pair_hyphen_list(n1, n2, tail, count);
-}
-
-node *ligature_node::add_self(node *n, hyphen_list **p)
-{
-  n = pair_add_self(n1, n2, n, p);
-  n1 = n2 = nullptr;
-  delete this;
-  return n;
-}
-
-void ligature_node::ascii_print(ascii_output_file *ascii)
-{
-  pair_ascii_print(n1, n2, ascii);
-}
-
-void ligature_node::asciify(macro *m)
-{
-  pair_asciify(n1, n2, m);
-  n1 = n2 = nullptr;
-  delete this;
 }
 
 int ligature_node::same(node *nd)
@@ -335,14 +277,8 @@ const char *ligature_node::type() { return "ligature_node"; }
 
 kern_pair_node::kern_pair_node(hunits n, node *first, node *second,
                                statem *s, int divlevel, node *x)
-  : node(x, s, divlevel), amount(n), n1(first), n2(second)
+  : merged_pair(first, second, x, s, divlevel), amount(n)
 {
-}
-
-kern_pair_node::~kern_pair_node()
-{
-  delete n1;
-  delete n2;
 }
 
 node *kern_pair_node::copy()
@@ -404,8 +340,7 @@ node *kern_pair_node::merge_glyph_node(glyph_node *gn)
   nd = n2->merge_self(n1);
   if (nd) {
     nd->next = next;
-    n1 = n2 = nullptr;
-    delete this;
+    release();
     return nd;
   }
   return this;
@@ -423,31 +358,6 @@ node *kern_pair_node::add_discretionary_hyphen()
 hyphenation_type kern_pair_node::get_hyphenation_type()
 {
   return HYPHEN_MIDDLE;
-}
-
-hyphen_list *kern_pair_node::get_hyphen_list(hyphen_list *tail, int *count)
-{
-  return pair_hyphen_list(n1, n2, tail, count);
-}
-
-node *kern_pair_node::add_self(node *n, hyphen_list **p)
-{
-  n = pair_add_self(n1, n2, n, p);
-  n1 = n2 = nullptr;
-  delete this;
-  return n;
-}
-
-void kern_pair_node::ascii_print(ascii_output_file *ascii)
-{
-  pair_ascii_print(n1, n2, ascii);
-}
-
-void kern_pair_node::asciify(macro *m)
-{
-  pair_asciify(n1, n2, m);
-  n1 = n2 = nullptr;
-  delete this;
 }
 
 int kern_pair_node::same(node *nd)

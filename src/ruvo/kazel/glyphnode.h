@@ -80,41 +80,80 @@ private:
   static free_cell *free_list;
 };
 
-class ligature_node : public glyph_node {
+// Two merged nodes that hyphenation and asciifying take apart again.
+template <class Base> class merged_pair : public Base {
 public:
-  node *n1;  // the first node replaced; owned
-  node *n2;  // the second node replaced; owned
+  node *n1;  // the first node; owned
+  node *n2;  // the second node; owned
 
+  template <class... Args>
+  merged_pair(node *first, node *second, Args... args)
+    : Base(args...), n1(first), n2(second)
+  {
+  }
+  ~merged_pair() override
+  {
+    delete n1;
+    delete n2;
+  }
+
+  // The entries of n1 and then of n2, in reading order.
+  hyphen_list *get_hyphen_list(hyphen_list *tail, int *count) override
+  {
+    return n1->get_hyphen_list(n2->get_hyphen_list(tail, count), count);
+  }
+  // The members are re-added and the pair is dissolved.
+  node *add_self(node *n, hyphen_list **p) override
+  {
+    n = n2->add_self(n1->add_self(n, p), p);
+    release();
+    return n;
+  }
+  void ascii_print(ascii_output_file *ascii) override
+  {
+    n1->ascii_print(ascii);
+    n2->ascii_print(ascii);
+  }
+  void asciify(macro *m) override
+  {
+    n1->asciify(m);
+    n2->asciify(m);
+    release();
+  }
+
+protected:
+  // Deletes the pair without its members, which live on elsewhere.
+  void release()
+  {
+    n1 = n2 = nullptr;
+    delete this;
+  }
+};
+
+class ligature_node : public merged_pair<glyph_node> {
+public:
   ligature_node(charinfo *c, tfont *t, color *gc, color *fc, node *gn1,
                 node *gn2, statem *s = nullptr, int divlevel = 0,
                 node *x = nullptr);
   ligature_node(charinfo *c, tfont *t, color *gc, color *fc, hunits w,
                 node *gn1, node *gn2, statem *s = nullptr, int divlevel = 0,
                 node *x = nullptr);
-  ~ligature_node() override;
 
   // Larger than a glyph node: the ordinary allocator.
   static void *operator new(std::size_t n) { return ::operator new(n); }
   static void operator delete(void *p) { ::operator delete(p); }
 
   node *copy() override;
-  hyphen_list *get_hyphen_list(hyphen_list *tail, int *count) override;
-  node *add_self(node *n, hyphen_list **p) override;
-  void ascii_print(ascii_output_file *ascii) override;
-  void asciify(macro *m) override;
   int same(node *nd) override;
   const char *type() override;
 };
 
-class kern_pair_node : public node {
+class kern_pair_node : public merged_pair<node> {
 public:
   hunits amount;  // added between the two nodes
-  node *n1;       // owned
-  node *n2;       // owned
 
   kern_pair_node(hunits n, node *first, node *second, statem *s = nullptr,
                  int divlevel = 0, node *x = nullptr);
-  ~kern_pair_node() override;
 
   node *copy() override;
   hunits width() override;
@@ -126,10 +165,6 @@ public:
   node *merge_glyph_node(glyph_node *gn) override;
   node *add_discretionary_hyphen() override;
   hyphenation_type get_hyphenation_type() override;
-  hyphen_list *get_hyphen_list(hyphen_list *tail, int *count) override;
-  node *add_self(node *n, hyphen_list **p) override;
-  void ascii_print(ascii_output_file *ascii) override;
-  void asciify(macro *m) override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   const char *type() override;

@@ -302,40 +302,31 @@ void kazel_output_file::set_font(tfont *tf)
 void kazel_output_file::put_color(color *col)
 {
   unsigned components[4];
+  int n = 0;
   switch (col->get_components(components)) {
   case DEFAULT:
     put('d');
     break;
   case RGB:
-    put("r ");
-    put(components[0]);
-    put(' ');
-    put(components[1]);
-    put(' ');
-    put(components[2]);
+    put('r');
+    n = 3;
     break;
   case CMY:
-    put("c ");
-    put(components[0]);
-    put(' ');
-    put(components[1]);
-    put(' ');
-    put(components[2]);
+    put('c');
+    n = 3;
     break;
   case CMYK:
-    put("k ");
-    put(components[0]);
-    put(' ');
-    put(components[1]);
-    put(' ');
-    put(components[2]);
-    put(' ');
-    put(components[3]);
+    put('k');
+    n = 4;
     break;
   case GRAY:
-    put("g ");
-    put(components[0]);
+    put('g');
+    n = 1;
     break;
+  }
+  for (int i = 0; i < n; i++) {
+    put(' ');
+    put(components[i]);
   }
 }
 
