@@ -8,5 +8,8 @@
 
 // The formats of the errors reported since the last clear.
 extern std::vector<std::string> reported_errors;
+// The formats of the warnings reported since the last clear (every
+// category counts as enabled).
+extern std::vector<std::string> reported_warnings;
 
 #endif
