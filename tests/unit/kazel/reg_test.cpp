@@ -85,6 +85,8 @@ TEST(Register, LookupCreatesAnUndefinedRegisterOnce)
   EXPECT_STREQ(find_or_create_number_reg(symbol("unit-test-other"))->get_string(),
                "4");
   EXPECT_EQ(reported_warnings.size(), 1u);
+  number_reg_dictionary.remove(nm);
+  number_reg_dictionary.remove(symbol("unit-test-other"));
 }
 
 } // namespace
