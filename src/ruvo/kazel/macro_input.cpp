@@ -338,7 +338,7 @@ void read_args(macro_iterator *mi, const arg_syntax &syn)
       return;
   }
   if (syn.string_call)
-    copy_mode_error("missing `]'");
+    error("missing `]'");
 }
 
 }  // namespace
