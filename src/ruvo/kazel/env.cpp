@@ -111,71 +111,18 @@ environment::environment(symbol nm)
 
 environment::environment(const environment *e)
   : dummy(1),
-    prev_line_length(e->prev_line_length),
-    line_length(e->line_length),
-    prev_title_length(e->prev_title_length),
-    title_length(e->title_length),
-    prev_size(e->prev_size),
-    size(e->size),
-    requested_size(e->requested_size),
-    prev_requested_size(e->prev_requested_size),
-    char_height(e->char_height),
-    char_slant(e->char_slant),
-    prev_fontno(e->prev_fontno),
-    fontno(e->fontno),
-    prev_family(e->prev_family),
-    family(e->family),
-    space_size(e->space_size),
-    sentence_space_size(e->sentence_space_size),
-    adjust_mode(e->adjust_mode),
-    fill(e->fill),
-    prev_vertical_spacing(e->prev_vertical_spacing),
-    vertical_spacing(e->vertical_spacing),
-    prev_post_vertical_spacing(e->prev_post_vertical_spacing),
-    post_vertical_spacing(e->post_vertical_spacing),
-    prev_line_spacing(e->prev_line_spacing),
-    line_spacing(e->line_spacing),
-    prev_indent(e->prev_indent),
-    indent(e->indent),
-    prev_text_length(e->prev_text_length),
-    line_tabs(e->line_tabs),
-    tab_char(e->tab_char),
-    leader_char(e->leader_char),
-    margin_character_flags(e->margin_character_flags),
     margin_character_node(e->margin_character_node),
-    margin_character_distance(e->margin_character_distance),
-    number_text_separation(e->number_text_separation),
-    line_number_indent(e->line_number_indent),
-    line_number_multiple(e->line_number_multiple),
-    no_number_count(e->no_number_count),
-    hyphenation_flags(e->hyphenation_flags),
-    hyphen_line_max(e->hyphen_line_max),
-    hyphenation_space(e->hyphenation_space),
-    hyphenation_margin(e->hyphenation_margin),
-    glyph_color(e->glyph_color),
-    prev_glyph_color(e->prev_glyph_color),
-    fill_color(e->fill_color),
-    prev_fill_color(e->prev_fill_color),
     seen_space(e->seen_space),
     seen_eol(e->seen_eol),
     suppress_next_eol(e->suppress_next_eol),
     seen_break(e->seen_break),
-    tabs(e->tabs),
-    name(e->name),
-    control_char(e->control_char),
-    no_break_control_char(e->no_break_control_char),
-    hyphen_indicator_char(e->hyphen_indicator_char)
+    name(e->name)
 {
+  copy_settings(e);
 }
 
-environment::~environment()
-{
-  delete leader_node;
-  delete_node_list(line);
-  delete_node_list(numbering_nodes);
-}
-
-void environment::copy(const environment *e)
+// The formatting parameters that both a scratch copy and "evc" take over.
+void environment::copy_settings(const environment *e)
 {
   prev_line_length = e->prev_line_length;
   line_length = e->line_length;
@@ -195,10 +142,6 @@ void environment::copy(const environment *e)
   sentence_space_size = e->sentence_space_size;
   adjust_mode = e->adjust_mode;
   fill = e->fill;
-  interrupted = 0;
-  prev_line_interrupted = 0;
-  center_lines = 0;
-  right_justify_lines = 0;
   prev_vertical_spacing = e->prev_vertical_spacing;
   vertical_spacing = e->vertical_spacing;
   prev_post_vertical_spacing = e->prev_post_vertical_spacing;
@@ -207,42 +150,20 @@ void environment::copy(const environment *e)
   line_spacing = e->line_spacing;
   prev_indent = e->prev_indent;
   indent = e->indent;
-  temporary_indent = H0;
-  have_temporary_indent = 0;
-  underline_lines = 0;
-  underline_spaces = 0;
-  input_trap_count = 0;
-  continued_input_trap = 0;
-  delete_node_list(line);
-  line = nullptr;
   prev_text_length = e->prev_text_length;
-  width_total = H0;
-  space_total = 0;
-  input_line_start = H0;
   line_tabs = e->line_tabs;
-  current_tab = TAB_NONE;
-  leader_node = nullptr;
   tab_char = e->tab_char;
   leader_char = e->leader_char;
-  current_field = 0;
-  discarding = 0;
-  spread_flag = 0;
   margin_character_flags = e->margin_character_flags;
-  if (e->margin_character_node)
-    margin_character_node = e->margin_character_node->copy();
   margin_character_distance = e->margin_character_distance;
-  numbering_nodes = nullptr;
   number_text_separation = e->number_text_separation;
   line_number_indent = e->line_number_indent;
   line_number_multiple = e->line_number_multiple;
   no_number_count = e->no_number_count;
   hyphenation_flags = e->hyphenation_flags;
-  hyphen_line_count = 0;
   hyphen_line_max = e->hyphen_line_max;
   hyphenation_space = e->hyphenation_space;
   hyphenation_margin = e->hyphenation_margin;
-  composite = 0;
-  pending_lines = nullptr;
   glyph_color = e->glyph_color;
   prev_glyph_color = e->prev_glyph_color;
   fill_color = e->fill_color;
@@ -251,6 +172,44 @@ void environment::copy(const environment *e)
   control_char = e->control_char;
   no_break_control_char = e->no_break_control_char;
   hyphen_indicator_char = e->hyphen_indicator_char;
+}
+
+environment::~environment()
+{
+  delete leader_node;
+  delete_node_list(line);
+  delete_node_list(numbering_nodes);
+}
+
+void environment::copy(const environment *e)
+{
+  copy_settings(e);
+  interrupted = 0;
+  prev_line_interrupted = 0;
+  center_lines = 0;
+  right_justify_lines = 0;
+  temporary_indent = H0;
+  have_temporary_indent = 0;
+  underline_lines = 0;
+  underline_spaces = 0;
+  input_trap_count = 0;
+  continued_input_trap = 0;
+  delete_node_list(line);
+  line = nullptr;
+  width_total = H0;
+  space_total = 0;
+  input_line_start = H0;
+  current_tab = TAB_NONE;
+  leader_node = nullptr;
+  current_field = 0;
+  discarding = 0;
+  spread_flag = 0;
+  if (e->margin_character_node)
+    margin_character_node = e->margin_character_node->copy();
+  numbering_nodes = nullptr;
+  hyphen_line_count = 0;
+  composite = 0;
+  pending_lines = nullptr;
 }
 
 void init_environments()

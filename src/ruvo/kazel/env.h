@@ -241,21 +241,21 @@ public:
   friend class env_requests;
 
 private:
-  int dummy;
+  int dummy = 0;
   hunits prev_line_length;
   hunits line_length;
   hunits prev_title_length;
   hunits title_length;
   font_size prev_size;
   font_size size;
-  int requested_size;
-  int prev_requested_size;
+  int requested_size = 0;
+  int prev_requested_size = 0;
   int char_height = 0;
   int char_slant = 0;
   int prev_fontno = 1;
   int fontno = 1;
-  font_family *prev_family;
-  font_family *family;
+  font_family *prev_family = nullptr;
+  font_family *family = nullptr;
   int space_size = 12;
   int sentence_space_size = 12;
   int adjust_mode = ADJUST_BOTH;
@@ -319,10 +319,10 @@ private:
   hunits hyphenation_margin;
   int composite = 0;
   pending_output_line *pending_lines = nullptr;
-  color *glyph_color;
-  color *prev_glyph_color;
-  color *fill_color;
-  color *prev_fill_color;
+  color *glyph_color = nullptr;
+  color *prev_glyph_color = nullptr;
+  color *fill_color = nullptr;
+  color *prev_fill_color = nullptr;
   int seen_space = 0;
   int seen_eol = 0;
   int suppress_next_eol = 0;
@@ -340,6 +340,7 @@ private:
   void add_line_number(node **np, hunits *widthp);
   void add_margin_character(node **np, hunits *widthp);
   void set_next_line_indent();
+  void copy_settings(const environment *e);
   void check_font();
 };
 
