@@ -129,9 +129,13 @@ void hyphen_trie::insert_pattern(const char *pat, int patlen, const int *num)
 void store_exception(dictionary *ex, const char *word,
                      const hyphen_positions &p)
 {
-  unsigned char *pos = new unsigned char[p.n + 1];
-  memcpy(pos, p.pos, p.n);
-  pos[p.n] = 0;
+  // A hyphen after the last letter would end the word with a hyphen.
+  int n = p.n;
+  if (n > 0 && p.pos[n - 1] >= strlen(word))
+    n--;
+  unsigned char *pos = new unsigned char[n + 1];
+  memcpy(pos, p.pos, n);
+  pos[n] = 0;
   delete[] static_cast<unsigned char *>(ex->lookup(symbol(word), pos));
 }
 
