@@ -3,6 +3,7 @@
 
 #include "div.h"
 #include "env.h"
+#include "file_requests.h"
 #include "kmessages.h"
 #include "mainloop.h"
 #include "output.h"
@@ -106,5 +107,7 @@ void cleanup_and_exit(int exit_code)
     the_output = nullptr;
     delete out;
   }
-  exit(exit_code);
+  // A failed write or output command makes a normal end fail; closing
+  // the output above can report one.
+  exit(exit_code == 0 && output_failure ? 1 : exit_code);
 }

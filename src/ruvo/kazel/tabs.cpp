@@ -395,7 +395,9 @@ void set_tabs()
     }
     else if (tok.ch() == 'L')
       tok.next();
-    if (pos <= prev_pos && !first)
+    // A repeated stop must lie beyond the last initial stop (or 0), else
+    // the stops would have no positive period.
+    if (pos <= prev_pos && (!first || repeated))
       warning(WARN_RANGE, "positions of tab stops must be strictly increasing");
     else {
       tabs.add_tab(pos, type, repeated);
