@@ -17,6 +17,7 @@
 #include "special.h"
 #include "startup.h"
 #include "token.h"
+#include "token_node.h"
 
 int image_no = 0;
 int begin_level = 0;
@@ -270,21 +271,25 @@ node *read_draw_node()
   return n;
 }
 
-// The text up to the closing \? is read and dropped: non-interpreted
-// text nodes are not built yet.
 node *do_non_interpreted()
 {
+  macro mac;
   for (;;) {
     node *n = nullptr;
     int c = get_copy(&n);
-    delete n;
     if (c == ESCAPE_QUESTION)
-      return nullptr;
+      break;
     if (c == '\n' || c == EOF) {
+      delete n;
       error("missing \\?");
       return nullptr;
     }
+    if (c == 0)
+      mac.append(n);
+    else
+      mac.append(static_cast<unsigned char>(c));
   }
+  return new non_interpreted_node(mac);
 }
 
 void init_escape_requests()

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "macro_input.h"
 #include "request.h"
 
 token_node::token_node(const token &t) : tk(t)
@@ -72,4 +73,48 @@ int non_interpreted_char_node::same(node *n)
 const char *non_interpreted_char_node::type()
 {
   return "non_interpreted_char_node";
+}
+
+node *non_interpreted_node::copy()
+{
+  return new non_interpreted_node(mac);
+}
+
+int non_interpreted_node::force_tprint()
+{
+  return 0;
+}
+
+int non_interpreted_node::is_tag()
+{
+  return 0;
+}
+
+int non_interpreted_node::interpret(macro *m)
+{
+  string_iterator si(mac);
+  for (int i = 0; i < mac.length(); i++) {
+    node *n = nullptr;
+    int c = si.get(&n);
+    if (c == 0)
+      m->append(n);
+    else
+      m->append(static_cast<unsigned char>(c));
+  }
+  return 1;
+}
+
+int non_interpreted_node::ends_sentence()
+{
+  return 2;
+}
+
+int non_interpreted_node::same(node *n)
+{
+  return mac == static_cast<non_interpreted_node *>(n)->mac;
+}
+
+const char *non_interpreted_node::type()
+{
+  return "non_interpreted_node";
 }

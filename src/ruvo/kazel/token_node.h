@@ -4,6 +4,7 @@
 #define KAZEL_TOKEN_NODE_H
 
 #include "node.h"
+#include "request.h"
 #include "token.h"
 
 class token_node : public node {
@@ -26,6 +27,21 @@ public:
   int force_tprint() override;
   int is_tag() override;
   int interpret(macro *) override;
+  int same(node *) override;
+  const char *type() override;
+};
+
+// Text of the non-interpreted escape: read again as input when the line
+// holding it goes into a diversion.
+class non_interpreted_node : public node {
+  macro mac;
+public:
+  explicit non_interpreted_node(const macro &m) : mac(m) {}
+  node *copy() override;
+  int force_tprint() override;
+  int is_tag() override;
+  int interpret(macro *) override;
+  int ends_sentence() override;
   int same(node *) override;
   const char *type() override;
 };
