@@ -16,6 +16,7 @@
 #include "mainloop.h"
 #include "mtsm.h"
 #include "nodes.h"
+#include "startup.h"
 
 environment *curenv = nullptr;
 environment *env_table[NENVIRONMENTS];
@@ -253,7 +254,8 @@ void environment::add_char(charinfo *ci)
     else
       line = line->add_char(ci, this, &width_total, &space_total, &made);
   }
-  if (suppress_push || made == nullptr)
+  // State records exist only for the HTML device.
+  if (!is_html || suppress_push || made == nullptr)
     return;
   node *target = made->state == nullptr ? made
                  : (line && line->state == nullptr ? line : nullptr);
@@ -267,7 +269,7 @@ void environment::add_node(node *n)
 {
   if (n == nullptr)
     return;
-  if (!suppress_push) {
+  if (is_html && !suppress_push) {
     if (n->is_special && n->state == nullptr)
       n->state = construct_state(0);
     n->push_state = get_diversion_state();
