@@ -20,6 +20,7 @@
 #include "file_requests.h"
 #include "font.h"
 #include "fonttable.h"
+#include "hyphenate.h"
 #include "input.h"
 #include "kmessages.h"
 #include "lib.h"
@@ -632,6 +633,7 @@ void run_kazel(int argc, char **argv)
   define_reg(".T", new constant_reg(T_flag_value ? "1" : "0"));
   init_registers();
   init_reg_requests();
+  init_hyphen_requests();
   init_environments();
   apply_assignments(opt.strings, do_string_assignment);
   apply_assignments(opt.registers, do_register_assignment);
