@@ -17,9 +17,11 @@ int global_ligature_mode = 1;
 int global_kern_mode = 1;
 charinfo *soft_hyphen_char = nullptr;
 
-static dictionary font_dictionary(50);
-static dictionary font_translation_dictionary(17);
-static dictionary family_dictionary(5);
+// The tables live until the program ends (they are never destroyed, so
+// what they hold stays reachable).
+static dictionary &font_dictionary = *new dictionary(50);
+static dictionary &font_translation_dictionary = *new dictionary(17);
+static dictionary &family_dictionary = *new dictionary(5);
 
 // Stored in font_dictionary for a name that failed to load.
 static char load_failed_marker;

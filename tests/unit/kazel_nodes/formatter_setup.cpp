@@ -1,0 +1,40 @@
+#include "formatter_setup.h"
+
+#include <gtest/gtest.h>
+
+#include "font.h"
+#include "fonttable.h"
+#include "symbol.h"
+#include "units.h"
+
+void setup_formatter()
+{
+  static bool done = false;
+  if (done)
+    return;
+  done = true;
+  font::command_line_font_dir(KAZEL_TEST_FONT_DIR);
+  device = "kn";
+  init_charset_table();
+  ASSERT_TRUE(font::load_desc());
+  units_per_inch = font::res;
+  hresolution = font::hor;
+  vresolution = font::vert;
+  sizescale = font::sizescale;
+  font_size::init_size_table(font::sizes);
+  ASSERT_TRUE(mount_font(1, symbol("R")));
+  ASSERT_TRUE(mount_font(2, symbol("B")));
+  ASSERT_TRUE(mount_font(3, symbol("S")));
+  init_node_requests();
+}
+
+tfont *font_at(int pos)
+{
+  return font_table[pos]->get_tfont(font_size(10 * sizescale), 0, 0, pos);
+}
+
+charinfo *ch(const char *name)
+{
+  return name[1] == '\0' ? charset_table[(unsigned char)name[0]]
+                         : get_charinfo(symbol(name));
+}
