@@ -124,23 +124,6 @@ public:
   static int get_div_level() { return div_level; }
   static statem *get_diversion_state();
 
-// Bounds how deeply the readers that the input can make call themselves
-// (escapes read inside escape names and arguments, loops inside loops)
-// nest on the C++ stack, whatever the input stack's limit is.
-class reader_nesting {
-  static int depth;
-  [[noreturn]] static void too_deep();
-public:
-  enum { MAX_DEPTH = 3000 };
-  reader_nesting()
-  {
-    if (++depth > MAX_DEPTH)
-      too_deep();
-  }
-  ~reader_nesting() { --depth; }
-  reader_nesting(const reader_nesting &) = delete;
-  reader_nesting &operator=(const reader_nesting &) = delete;
-};
   static int get_compatible_flag();
   static void save_compatible_flag(int);
   static void check_end_diversion(input_iterator *t);
