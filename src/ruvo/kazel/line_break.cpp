@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cset.h"
 #include "div.h"
 #include "env.h"
 #include "hyphenate.h"
@@ -314,7 +315,8 @@ void environment::add_line_number(node **np, hunits *widthp)
     x -= number_text_separation * line_number_digit_width;
     char buf[30];
     snprintf(buf, sizeof buf, "%3d", next_line_number);
-    for (char *p = buf + strlen(buf) - 1; p >= buf && *p != ' '; --p) {
+    // Only digits have nodes: a minus sign (a negative "ln") is left out.
+    for (char *p = buf + strlen(buf) - 1; p >= buf && csdigit(*p); --p) {
       node *digit = numbering_nodes;
       for (int i = *p - '0'; i > 0; i--)
         digit = digit->next;
