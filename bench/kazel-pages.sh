@@ -56,10 +56,13 @@ awk -v pages="$pages" 'BEGIN {
 
 [ -n "$KAZEL_BENCH_DOC" ] && cp "$tmp/doc.kz" "$KAZEL_BENCH_DOC"
 export VEMTA_FONT_PATH="$root/font"
-/usr/bin/time -f "%e %M" -o "$tmp/time" "$kazel" -Tutf8 "$tmp/doc.kz" > "$tmp/out"
-read -r seconds kbytes < "$tmp/time"
+/usr/bin/time -f "%e %U %S %M" -o "$tmp/time" "$kazel" -Tutf8 "$tmp/doc.kz" > "$tmp/out"
+read -r seconds user sys kbytes < "$tmp/time"
 written=$(grep -c '^p' "$tmp/out" || true)
-awk -v p="$written" -v s="$seconds" -v k="$kbytes" 'BEGIN {
-  rate = s > 0 ? p / s : 0
-  printf "pages %d  seconds %.2f  pages/s %.0f  peak memory %d KiB\n", p, s, rate, k
+# Pages per second of processor time, which a loaded machine disturbs less
+# than the elapsed time.
+awk -v p="$written" -v s="$seconds" -v u="$user" -v y="$sys" -v k="$kbytes" 'BEGIN {
+  cpu = u + y
+  rate = cpu > 0 ? p / cpu : 0
+  printf "pages %d  elapsed %.2f s  cpu %.2f s  pages/s %.0f  peak memory %d KiB\n", p, s, cpu, rate, k
 }'
