@@ -411,8 +411,6 @@ symbol composite_glyph_name(symbol base)
   return symbol(u.contents());
 }
 
-void init_color_requests();
-
 void init_charinfo_requests()
 {
   init_request("tr", translate);

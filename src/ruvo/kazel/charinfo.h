@@ -118,6 +118,8 @@ void init_hpf_code_table();
 // Registers tr, trnt, trin, cflags, hcode, hpfcode, composite, defcolor
 // and color.
 void init_charinfo_requests();
+// Registers defcolor and color (called by init_charinfo_requests).
+void init_color_requests();
 
 // Argument readers for characters (the current token `tok').
 charinfo *get_optional_char();

@@ -96,26 +96,47 @@ struct color_scheme_reader {
   const char *scheme;        // name in component messages
   const char *separator;     // pushed back after the first value
   int (color::*read_hex)(const char *);
+  void (*set)(color *, const unsigned *);
   int ncomponents;
   const char *components[4];
 };
 
+static void set_rgb(color *c, const unsigned *v)
+{
+  c->set_rgb(v[0], v[1], v[2]);
+}
+
+static void set_cmy(color *c, const unsigned *v)
+{
+  c->set_cmy(v[0], v[1], v[2]);
+}
+
+static void set_cmyk(color *c, const unsigned *v)
+{
+  c->set_cmyk(v[0], v[1], v[2], v[3]);
+}
+
+static void set_gray(color *c, const unsigned *v)
+{
+  c->set_gray(v[0]);
+}
+
 static const color_scheme_reader rgb_reader = {
   "missing rgb color values", "expecting rgb color definition not `%1'",
-  "rgb color", " ", &color::read_rgb, 3,
+  "rgb color", " ", &color::read_rgb, set_rgb, 3,
   {"red component", "green component", "blue component", nullptr}};
 static const color_scheme_reader cmy_reader = {
   "missing cmy color values", "expecting cmy color definition not `%1'",
-  "cmy color", " ", &color::read_cmy, 3,
+  "cmy color", " ", &color::read_cmy, set_cmy, 3,
   {"cyan component", "magenta component", "yellow component", nullptr}};
 static const color_scheme_reader cmyk_reader = {
   "missing cmyk color values", "`expecting a cmyk color definition not `%1'",
-  "cmyk color", " ", &color::read_cmyk, 4,
+  "cmyk color", " ", &color::read_cmyk, set_cmyk, 4,
   {"cyan component", "magenta component", "yellow component",
    "black component"}};
 static const color_scheme_reader gray_reader = {
   "missing gray values", "`expecting a gray definition not `%1'",
-  "gray", "\n", &color::read_gray, 1,
+  "gray", "\n", &color::read_gray, set_gray, 1,
   {"gray value", nullptr, nullptr, nullptr}};
 
 static color *read_color(const color_scheme_reader &r, char end)
@@ -142,14 +163,7 @@ static color *read_color(const color_scheme_reader &r, char end)
   unsigned v[4] = {0, 0, 0, 0};
   for (int i = 0; i < r.ncomponents; i++)
     v[i] = get_color_element(r.scheme, r.components[i]);
-  if (&r == &rgb_reader)
-    col->set_rgb(v[0], v[1], v[2]);
-  else if (&r == &cmy_reader)
-    col->set_cmy(v[0], v[1], v[2]);
-  else if (&r == &cmyk_reader)
-    col->set_cmyk(v[0], v[1], v[2], v[3]);
-  else
-    col->set_gray(v[0]);
+  r.set(col, v);
   return col;
 }
 
