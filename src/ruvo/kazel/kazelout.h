@@ -27,8 +27,8 @@ public:
   void really_on() override;
   void really_off() override;
 
-  void put(char c) { putc(c, fp); }
-  void put(unsigned char c) { putc(c, fp); }
+  void put(char c) { putc_unlocked(c, fp); }
+  void put(unsigned char c) { putc_unlocked(c, fp); }
   void put(const char *s) { fputs(s, fp); }
   void put(int i);
   void put(unsigned int i);
