@@ -226,13 +226,26 @@ void env_requests::override_sizes()
   delete[] text;
 }
 
+// A space size of "ss"; a negative one cannot scale the font's space
+// width and becomes 0.
+static int checked_space_size(int n, const char *message)
+{
+  if (n < 0) {
+    warning(WARN_RANGE, message);
+    return 0;
+  }
+  return n;
+}
+
 void env_requests::space_size()
 {
   int n;
   if (get_integer(&n)) {
-    curenv->space_size = n;
+    curenv->space_size =
+      checked_space_size(n, "word space size cannot be negative");
     if (has_arg() && get_integer(&n))
-      curenv->sentence_space_size = n;
+      curenv->sentence_space_size =
+        checked_space_size(n, "sentence space size cannot be negative");
     else
       curenv->sentence_space_size = curenv->space_size;
   }

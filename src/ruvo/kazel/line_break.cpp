@@ -1,6 +1,7 @@
 // Filling: starting lines, choosing break points, hyphenating the last
 // word, spreading space, and finishing lines with their indent, margin
 // character and line number.
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -304,8 +305,11 @@ void environment::add_margin_character(node **np, hunits *widthp)
 // `np' runs left to right here.
 void environment::add_line_number(node **np, hunits *widthp)
 {
-  hunits w = line_number_digit_width
-             * (3 + line_number_indent + number_text_separation);
+  // Settings of any size must not overflow: the field width wraps like
+  // every distance.
+  int digits = wrapping_add(wrapping_add(3, line_number_indent),
+                            number_text_separation);
+  hunits w = line_number_digit_width * digits;
   if (next_line_number % line_number_multiple != 0)
     *np = new hmotion_node(w, get_fill_color(), *np);
   else {
@@ -328,7 +332,8 @@ void environment::add_line_number(node **np, hunits *widthp)
     *np = new hmotion_node(x, get_fill_color(), *np);
   }
   *widthp += w;
-  ++next_line_number;
+  if (next_line_number < INT_MAX)
+    ++next_line_number;
 }
 
 void environment::output_line(node *n, hunits width, int was_centered)

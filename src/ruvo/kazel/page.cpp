@@ -1,4 +1,5 @@
 // Page beginning and ejection, the end of the run.
+#include <climits>
 #include <cstdlib>
 
 #include "div.h"
@@ -33,7 +34,7 @@ int top_level_diversion::begin_page(vunits n)
   }
   else if (before_first_page == 1)
     page_number = 1;
-  else
+  else if (page_number < INT_MAX)
     page_number++;
   // A trap at the top of the page is found only from just above it.
   vertical_position = -vunits::from_steps(1);
@@ -62,7 +63,9 @@ void top_level_diversion::set_next_page_number(int n)
 
 int top_level_diversion::get_next_page_number() const
 {
-  return have_next_page_number ? next_page_number : page_number + 1;
+  if (have_next_page_number)
+    return next_page_number;
+  return page_number < INT_MAX ? page_number + 1 : page_number;
 }
 
 void top_level_diversion::set_page_offset(hunits n)
