@@ -14,7 +14,8 @@ namespace {
 
 dictionary &language_dictionary()
 {
-  static dictionary languages(5);
+  // Never destroyed: languages live as long as the process.
+  static dictionary &languages = *new dictionary(5);
   return languages;
 }
 
