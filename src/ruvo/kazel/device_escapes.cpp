@@ -2,7 +2,10 @@
 // suppression, and the requests device, devicem, output and pc.
 #include "escapes.h"
 
+#include <algorithm>
+
 #include "charinfo.h"
+#include "color.h"
 #include "composite.h"
 #include "div.h"
 #include "env.h"
@@ -121,45 +124,136 @@ void set_page_character()
   skip_line();
 }
 
-// The arguments of a drawing command that each code needs.
-bool draw_args_ok(char code, int npoints)
+// The values a drawing letter needs: a wrong count is reported and
+// corrected (missing values are 0).
+void check_draw_args(char code, hvpair *points, int *npoints, bool no_last_v)
 {
   switch (code) {
   case 'l':
-    if (npoints == 1)
-      return true;
-    error("two arguments needed for line");
-    return false;
-  case 'c':
-  case 'C':
-    if (npoints == 1)
-      return true;
-    error("one argument needed for circle");
-    return false;
   case 'e':
-  case 'E':
-    if (npoints == 1)
-      return true;
-    error("two arguments needed for ellipse");
-    return false;
-  case 'a':
-    if (npoints == 2)
-      return true;
-    error("four arguments needed for arc");
-    return false;
-  case '~':
-    if (npoints >= 1)
-      return true;
-    error("even number of arguments needed for spline");
-    return false;
+    if (*npoints != 1 || no_last_v) {
+      error(code == 'l' ? "two arguments needed for line"
+                        : "two arguments needed for ellipse");
+      *npoints = 1;
+    }
+    break;
+  case 'c':
   case 'f':
-    if (npoints == 1)
-      return true;
-    error("one argument needed for gray shade");
-    return false;
+    if (*npoints != 1 || !no_last_v) {
+      error(code == 'c' ? "one argument needed for circle"
+                        : "one argument needed for gray shade");
+      *npoints = 1;
+      points[0].v = V0;
+    }
+    break;
+  case 'a':
+    if (*npoints != 2 || no_last_v) {
+      error("four arguments needed for arc");
+      *npoints = 2;
+    }
+    break;
+  case '~':
+    if (no_last_v)
+      error("even number of arguments needed for spline");
+    break;
   default:
-    return true;
+    break;
   }
+}
+
+// \D'F scheme values': a new fill colour.
+void read_color_draw_node(token &start)
+{
+  tok.next();
+  if (tok == start) {
+    error("missing color scheme");
+    return;
+  }
+  unsigned char scheme = tok.ch();
+  tok.next();
+  char end = static_cast<char>(start.ch());
+  color *col = nullptr;
+  switch (scheme) {
+  case 'c':
+    col = read_cmy(end);
+    break;
+  case 'd':
+    col = &default_color;
+    break;
+  case 'g':
+    col = read_gray(end);
+    break;
+  case 'k':
+    col = read_cmyk(end);
+    break;
+  case 'r':
+    col = read_rgb(end);
+    break;
+  default:
+    break;
+  }
+  if (col != nullptr)
+    curenv->set_fill_color(col);
+  while (tok != start) {
+    if (tok.newline() || tok.eof()) {
+      warning(WARN_DELIM, "missing closing delimiter");
+      input_stack::push(make_temp_iterator("\n"));
+      break;
+    }
+    tok.next();
+  }
+  have_input = 1;
+}
+
+// Skips to the closing delimiter; a newline is given back so that the
+// line still ends.
+void skip_to_delimiter(const token &start)
+{
+  while (tok != start && !tok.newline() && !tok.eof())
+    tok.next();
+  if (tok.newline())
+    input_stack::push(make_temp_iterator("\n"));
+}
+
+// Pairs of a horizontal and a vertical value up to the closing
+// delimiter, in *points (new[], grown by doubling); false when a value
+// is not a number.
+bool read_draw_points(const token &start, char code, hvpair **points,
+                      int *npoints, bool *no_last_v)
+{
+  int size = 10;
+  hvpair *p = new hvpair[size];
+  int n = 0;
+  unsigned char hscale = code == 'f' || code == 't' ? 'u' : 'm';
+  bool ok = true;
+  while (tok != start) {
+    if (n == size) {
+      hvpair *bigger = new hvpair[2 * size];
+      std::copy(p, p + size, bigger);
+      delete[] p;
+      p = bigger;
+      size *= 2;
+    }
+    if (!get_hunits(&p[n].h, hscale)) {
+      ok = false;
+      break;
+    }
+    p[n].v = V0;
+    ++n;
+    tok.skip();
+    if (tok == start) {
+      *no_last_v = true;
+      break;
+    }
+    if (!get_vunits(&p[n - 1].v, 'v')) {
+      ok = false;
+      break;
+    }
+    tok.skip();
+  }
+  *points = p;
+  *npoints = n;
+  return ok;
 }
 
 }  // namespace
@@ -237,36 +331,35 @@ node *do_suppress(symbol arg)
 node *read_draw_node()
 {
   tok.next();
-  if (!tok.delimiter(1))
-    return nullptr;
   token start = tok;
-  tok.next();
-  char code = static_cast<char>(tok.ch());
-  if (code == 0 || tok == start)
+  if (!start.delimiter(1)) {
+    do
+      tok.next();
+    while (tok != start && !tok.newline() && !tok.eof());
     return nullptr;
-  tok.next();
-  const int MAX_POINTS = 64;
-  hvpair *points = new hvpair[MAX_POINTS];
-  int npoints = 0;
-  unsigned char hs = code == 'f' || code == 't' ? 'u' : 'm';
-  while (tok != start && !tok.newline() && !tok.eof()
-         && npoints < MAX_POINTS) {
-    tok.skip();
-    if (tok == start)
-      break;
-    if (!get_hunits(&points[npoints].h, hs))
-      break;
-    tok.skip();
-    if (tok != start && !get_vunits(&points[npoints].v, 'v'))
-      break;
-    npoints++;
   }
-  if (tok != start)
-    warning(WARN_DELIM, "missing closing delimiter");
+  tok.next();
+  if (tok == start) {
+    error("missing argument");
+    return nullptr;
+  }
+  char code = static_cast<char>(tok.ch());
+  if (code == 'F') {
+    read_color_draw_node(start);
+    return nullptr;
+  }
+  tok.next();
+  hvpair *points;
+  int npoints;
+  bool no_last_v = false;
+  bool ok = read_draw_points(start, code, &points, &npoints, &no_last_v);
+  skip_to_delimiter(start);
   node *n = nullptr;
-  if (draw_args_ok(code, npoints))
+  if (ok) {
+    check_draw_args(code, points, &npoints, no_last_v);
     n = new draw_node(code, points, npoints, curenv->get_font_size(),
                       curenv->get_glyph_color(), curenv->get_fill_color());
+  }
   delete[] points;
   return n;
 }

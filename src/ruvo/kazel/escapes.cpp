@@ -45,6 +45,20 @@ void push_newline()
   input_stack::push(make_temp_iterator("\n"));
 }
 
+// An argument that ends at a newline gives the newline back, so that
+// the input line still ends.
+void keep_line_end()
+{
+  if (tok.newline())
+    push_newline();
+}
+
+int argument_failed()
+{
+  keep_line_end();
+  return 0;
+}
+
 // Reads the next token of a delimited argument; false at its end. At a
 // newline or end of input the delimiter is reported missing and, when
 // asked, a newline is put back so that the line still ends.
@@ -160,9 +174,11 @@ int do_expr_test()
 static int finish_delim_number(const token &start, int ok)
 {
   if (!ok)
-    return 0;
-  if (tok != start)
+    return argument_failed();
+  if (tok != start) {
     warning(WARN_DELIM, "closing delimiter does not match");
+    keep_line_end();
+  }
   return 1;
 }
 
@@ -194,14 +210,16 @@ int get_line_arg(units *n, unsigned char si, charinfo **cp)
   delimited d(true);
   tok.next();
   if (!get_number(n, si))
-    return 0;
+    return argument_failed();
   if (tok.dummy() || tok.transparent_dummy())
     tok.next();
-  if (!d.closes()) {
+  if (!d.closes() && !tok.newline()) {
     *cp = tok.get_char(1);
     tok.next();
-    if (!d.closes())
-      warning(WARN_DELIM, "closing delimiter does not match");
+  }
+  if (!d.closes()) {
+    warning(WARN_DELIM, "closing delimiter does not match");
+    keep_line_end();
   }
   return 1;
 }
@@ -221,13 +239,13 @@ int read_size(int *x)
     int first = tok.ch();
     if (first < '0' || first > '9') {
       error("bad digit in point size");
-      return 0;
+      return argument_failed();
     }
     tok.next();
     int second = tok.ch();
     if (second < '0' || second > '9') {
       error("bad digit in point size");
-      return 0;
+      return argument_failed();
     }
     value = ((first - '0') * 10 + second - '0') * sizescale;
   }
@@ -238,7 +256,7 @@ int read_size(int *x)
       c = tok.ch();
       if (c < '0' || c > '9') {
         error("bad digit in point size");
-        return 0;
+        return argument_failed();
       }
       value = value * 10 + (c - '0');
     }
@@ -246,18 +264,18 @@ int read_size(int *x)
   }
   else {
     if (!tok.delimiter(1))
-      return 0;
+      return argument_failed();
     token start = tok;
     tok.next();
     if (sign == 0 && (sign = sign_of(tok.ch())) != 0)
       tok.next();
     units u;
     if (!get_number(&u, 'z'))
-      return 0;
+      return argument_failed();
     bool bracket = start.ch() == '[';
     if (!(bracket ? tok.ch() == ']' : tok == start)) {
       error(bracket ? "missing `]'" : "missing closing delimiter");
-      return 0;
+      return argument_failed();
     }
     value = u;
   }
@@ -322,10 +340,14 @@ void do_register()
   if (r == nullptr || !r->get_value(&prev))
     prev = 0;
   units v;
-  if (!get_number(&v, 'u', prev))
+  if (!get_number(&v, 'u', prev)) {
+    keep_line_end();
     return;
-  if (tok != start)
+  }
+  if (tok != start) {
     warning(WARN_DELIM, "closing delimiter does not match");
+    keep_line_end();
+  }
   if (r != nullptr)
     r->set_value(v);
   else
@@ -356,6 +378,7 @@ void do_width()
   }
   env.wrap_up_tab();
   units w = env.get_input_line_position().to_units();
+  env.width_registers();
   curenv = saved;
   have_input = 0;
   push_text(i_to_a(w));
