@@ -25,10 +25,12 @@ unsigned char hpf_code_table[256];
 int translate_space_to_dummy = 0;
 charinfo *page_character = nullptr;
 
-static dictionary charinfo_dictionary(501);
+// Tables that live to the end of the run (never destroyed, so that what
+// they hold stays reachable).
+static dictionary &charinfo_dictionary = *new dictionary(501);
 static charinfo *number_table[256];
-static dictionary numbered_charinfo_dictionary(11);
-static dictionary composite_dictionary(17);
+static dictionary &numbered_charinfo_dictionary = *new dictionary(11);
+static dictionary &composite_dictionary = *new dictionary(17);
 
 charinfo::charinfo(symbol s) : glyph(next_index++, -1), nm(s)
 {

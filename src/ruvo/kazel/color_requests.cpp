@@ -14,7 +14,8 @@
 #include "startup.h"
 #include "token.h"
 
-static dictionary color_dictionary(501);
+// Never destroyed: the colours stay reachable to the end of the run.
+static dictionary &color_dictionary = *new dictionary(501);
 
 static symbol default_color_name("default");
 

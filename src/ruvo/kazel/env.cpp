@@ -20,7 +20,7 @@
 
 environment *curenv = nullptr;
 environment *env_table[NENVIRONMENTS];
-dictionary env_dictionary(10);
+dictionary &env_dictionary = *new dictionary(10);
 symbol default_family("T");
 int next_line_number = 0;
 

@@ -347,7 +347,7 @@ private:
 extern environment *curenv;
 enum { NENVIRONMENTS = 10 };
 extern environment *env_table[NENVIRONMENTS];  // numbered environments
-extern dictionary env_dictionary;                // named environments
+extern dictionary &env_dictionary;               // named environments
 
 void init_environments();
 void init_env_requests();
