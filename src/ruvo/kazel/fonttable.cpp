@@ -259,7 +259,7 @@ int get_bold_fontno(int fontno)
     return 0;
   hunits offset;
   if (font_table[fontno]->get_bold(&offset))
-    return offset.to_units() + 1;
+    return wrapping_add(offset.to_units(), 1);
   return 0;
 }
 

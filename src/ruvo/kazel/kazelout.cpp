@@ -55,7 +55,7 @@ void kazel_output_file::do_motion()
   }
   else {
     if (hpos != output_hpos) {
-      units n = hpos - output_hpos;
+      units n = wrapping_sub(hpos, output_hpos);
       if (n > 0 && n < hpos) {
         put('h');
         put(n);
@@ -67,7 +67,7 @@ void kazel_output_file::do_motion()
       put('\n');
     }
     if (vpos != output_vpos) {
-      units n = vpos - output_vpos;
+      units n = wrapping_sub(vpos, output_vpos);
       if (n > 0 && n < vpos) {
         put('v');
         put(n);
@@ -104,7 +104,7 @@ void kazel_output_file::flush_tbuf()
   // The size is in scaled points; the limits are in basic units.
   units size = scale(current_size, units_per_inch, sizescale * 72);
   check_output_limits(hpos, vpos);
-  check_output_limits(hpos, vpos - size);
+  check_output_limits(hpos, wrapping_sub(vpos, size));
   fwrite(tbuf, 1, tbuf_len, fp);
   put('\n');
   tbuf_len = 0;
@@ -114,7 +114,7 @@ void kazel_output_file::flush_tbuf()
 
 int kazel_output_file::can_move_and_print(color *gcol, color *fcol) const
 {
-  int d = hpos - output_hpos;
+  int d = wrapping_sub(hpos, output_hpos);
   return vpos == output_vpos && (gcol == nullptr || gcol == current_glyph_color)
          && (fcol == nullptr || fcol == current_fill_color) && d > 0
          && d < 100 && !force_motion;
@@ -142,7 +142,7 @@ void kazel_output_file::put_ascii_char(unsigned char c, color *gcol,
                                        color *fcol)
 {
   if (can_move_and_print(gcol, fcol)) {
-    int d = hpos - output_hpos;
+    int d = wrapping_sub(hpos, output_hpos);
     put(char('0' + d / 10));
     put(char('0' + d % 10));
     put(c);
@@ -161,10 +161,10 @@ void kazel_output_file::put_ascii_char(unsigned char c, color *gcol,
 void kazel_output_file::put_char_width(charinfo *ci, tfont *tf, color *gcol,
                                        color *fcol, hunits w, hunits k)
 {
-  int advance = w.to_units() + k.to_units();
+  int advance = wrapping_add(w.to_units(), k.to_units());
   if (!is_on()) {
     flush_tbuf();
-    hpos += advance;
+    hpos = wrapping_add(hpos, advance);
     return;
   }
   set_font(tf);
@@ -176,7 +176,7 @@ void kazel_output_file::put_char_width(charinfo *ci, tfont *tf, color *gcol,
     do_motion();
     check_charinfo(tf, ci);
     put_glyph_name(ci);
-    hpos += advance;
+    hpos = wrapping_add(hpos, advance);
     return;
   }
   int kk = k.to_units();
@@ -187,7 +187,7 @@ void kazel_output_file::put_char_width(charinfo *ci, tfont *tf, color *gcol,
         && tbuf_len < TBUF_SIZE) {
       check_charinfo(tf, ci);
       tbuf[tbuf_len++] = c;
-      output_hpos += advance;
+      output_hpos = wrapping_add(output_hpos, advance);
       hpos = output_hpos;
       return;
     }
@@ -198,13 +198,13 @@ void kazel_output_file::put_char_width(charinfo *ci, tfont *tf, color *gcol,
     check_charinfo(tf, ci);
     tbuf[tbuf_len++] = c;
     tbuf_kern = kk;
-    output_hpos += advance;
+    output_hpos = wrapping_add(output_hpos, advance);
     hpos = output_hpos;
     return;
   }
   check_charinfo(tf, ci);
   put_ascii_char(c, gcol, fcol);
-  hpos += advance;
+  hpos = wrapping_add(hpos, advance);
 }
 
 void kazel_output_file::put_char(charinfo *ci, tfont *tf, color *gcol,
@@ -391,11 +391,11 @@ void kazel_output_file::draw(char code, hvpair *point, int npoints,
     determine_line_limits(code, point, npoints);
   }
   for (int i = 0; i < npoints; i++)
-    output_hpos += point[i].h.to_units();
+    output_hpos = wrapping_add(output_hpos, point[i].h.to_units());
   hpos = output_hpos;
   if (code != 'e' && code != 'E') {
     for (int i = 0; i < npoints; i++)
-      output_vpos += point[i].v.to_units();
+      output_vpos = wrapping_add(output_vpos, point[i].v.to_units());
     vpos = output_vpos;
   }
   if (is_on())
@@ -580,11 +580,11 @@ void kazel_output_file::check_charinfo(tfont *tf, charinfo *ci)
   if (!is_on())
     return;
   int height = tf->get_char_height(ci).to_units();
-  int width = tf->get_width(ci).to_units()
-              + tf->get_italic_correction(ci).to_units();
+  int width = wrapping_add(tf->get_width(ci).to_units(),
+                           tf->get_italic_correction(ci).to_units());
   int depth = tf->get_char_depth(ci).to_units();
-  check_output_limits(hpos, vpos - height);
-  check_output_limits(hpos + width, vpos + depth);
+  check_output_limits(hpos, wrapping_sub(vpos, height));
+  check_output_limits(wrapping_add(hpos, width), wrapping_add(vpos, depth));
 }
 
 void kazel_output_file::determine_line_limits(char code, hvpair *point,
@@ -598,16 +598,16 @@ void kazel_output_file::determine_line_limits(char code, hvpair *point,
   case 'c':
   case 'C': {
     int d = point[0].h.to_units();
-    check_output_limits(x, y - d / 2);
-    check_output_limits(x + d, y + d / 2);
+    check_output_limits(x, wrapping_sub(y, d / 2));
+    check_output_limits(wrapping_add(x, d), wrapping_add(y, d / 2));
     return;
   }
   case 'e':
   case 'E': {
     int h = point[0].h.to_units();
     int v = point[0].v.to_units();
-    check_output_limits(x, y - v / 2);
-    check_output_limits(x + h, y + v / 2);
+    check_output_limits(x, wrapping_sub(y, v / 2));
+    check_output_limits(wrapping_add(x, h), wrapping_add(y, v / 2));
     return;
   }
   case 'a':
@@ -634,8 +634,8 @@ void kazel_output_file::determine_line_limits(char code, hvpair *point,
     break;
   }
   for (int i = 0; i < npoints; i++) {
-    x += point[i].h.to_units();
-    y += point[i].v.to_units();
+    x = wrapping_add(x, point[i].h.to_units());
+    y = wrapping_add(y, point[i].v.to_units());
     check_output_limits(x, y);
   }
 }

@@ -33,8 +33,9 @@ public:
   void put(int i);
   void put(unsigned int i);
 
-  void right(hunits h) { hpos += h.to_units(); }
-  void down(vunits v) { vpos += v.to_units(); }
+  // Positions wrap instead of overflowing on absurd distances.
+  void right(hunits h) { hpos = wrapping_add(hpos, h.to_units()); }
+  void down(vunits v) { vpos = wrapping_add(vpos, v.to_units()); }
   void moveto(hunits h, vunits v)
   {
     hpos = h.to_units();

@@ -223,7 +223,7 @@ void mtsm::inherit(statem *s, int reset_bool)
   statem *top = sp->state;
   units_value &in = s->units_values[MTSM_IN];
   if (in.is_known && top->units_values[MTSM_IN].is_known)
-    in.value += top->units_values[MTSM_IN].value;
+    in.value = wrapping_add(in.value, top->units_values[MTSM_IN].value);
   s->update(top, s, MTSM_FI);
   s->update(top, s, MTSM_LL);
   s->update(top, s, MTSM_PO);

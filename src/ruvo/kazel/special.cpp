@@ -208,7 +208,7 @@ static void write_region_line(const char *name)
   int miny = get_reg_int("opminy");
   int maxx = get_reg_int("opmaxx");
   int maxy = get_reg_int("opmaxy");
-  int right_margin = get_reg_int(".o") + get_reg_int(".l");
+  int right_margin = wrapping_add(get_reg_int(".o"), get_reg_int(".l"));
   const char *input_name = get_reg_str(".F");
   fprintf(stderr,
           "jovhtml-info:page %d  %d  %d  %d  %d  %d  %s  %d  %d  %s\n",

@@ -53,8 +53,16 @@ hunits track_kerning_function::compute(int size) const
     return min_amount;
   if (size >= max_size)
     return max_amount;
-  return scale(max_amount, size - min_size, max_size - min_size)
-         + scale(min_amount, max_size - size, max_size - min_size);
+  long long span = (long long)max_size - min_size;
+  long long above = (long long)size - min_size;
+  long long below = (long long)max_size - size;
+  if (span <= INT_MAX)
+    return scale(max_amount, units(above), units(span))
+           + scale(min_amount, units(below), units(span));
+  // Sizes this far apart: interpolate in floating point.
+  double r = (double(max_amount.n) * above + double(min_amount.n) * below)
+             / double(span);
+  return hunits::from_steps(int(r));
 }
 
 // Specifications.
