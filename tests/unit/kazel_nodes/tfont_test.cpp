@@ -1,6 +1,8 @@
 // Fonts at a size: sharing, track kerning, constant spacing, emboldening.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "fonttable.h"
 #include "formatter_setup.h"
 
@@ -37,6 +39,8 @@ TEST_F(TfontTest, TrackKerningInterpolatesBetweenItsSizes)
   EXPECT_EQ(track_kerning_function().compute(10), H0);
   EXPECT_TRUE(track_kerning_function() == track_kerning_function());
   EXPECT_TRUE(tk != wrong);
+  track_kerning_function wide(-2, hunits(-10), INT_MAX, hunits(-20));
+  EXPECT_EQ(wide.compute(INT_MAX / 2), hunits(-15));
 }
 
 TEST_F(TfontTest, ConstantSpacingIgnoresBoldAndTrackKerning)
