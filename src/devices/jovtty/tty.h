@@ -122,7 +122,7 @@ private:
   void write_row(tty_glyph *p);
   void merge_rule_pieces(tty_glyph *p, tty_glyph *q);
   void move_to_column(long long *colp, const tty_glyph *p);
-  void prepare_blank(int w);
+  void prepare_blank();
   void put_colors(const tty_glyph *p);
   void put_char(output_character c);
   void put_color(schar color_index, int back);

@@ -71,6 +71,9 @@ void tty_printer::write_row(tty_glyph *p)
   for (tty_glyph *q; p != nullptr; delete p, p = q) {
     q = p->next;
     if (p->mode & CU_MODE) {
+      // The switch applies from its own column on.
+      if (col < p->hpos)
+        move_to_column(&col, p);
       cu_flag = p->code != 0;
       continue;
     }
@@ -131,23 +134,25 @@ void tty_printer::move_to_column(long long *colp, const tty_glyph *p)
     for (; col > p->hpos; col--)
       put_byte('\b');
   } else {
-    if (horizontal_tab_flag)
+    // A tab skips its columns without underlining them.
+    if (horizontal_tab_flag && !cu_flag)
       for (long long stop; (stop = (col + 8) / 8 * 8) <= p->hpos; col = stop) {
-        prepare_blank(p->w);
+        prepare_blank();
         put_byte('\t');
       }
     for (; col < p->hpos; col++) {
-      prepare_blank(p->w);
+      prepare_blank();
       put_byte(' ');
     }
   }
   *colp = col;
 }
 
-void tty_printer::prepare_blank(int w)
+// A blank is one column wide, whatever the cell after it.
+void tty_printer::prepare_blank()
 {
   if (cu_flag)
-    make_underline(w);
+    make_underline(font::hor);
   else if (!old_drawing_scheme && is_underline)
     put_underline(false);
 }
