@@ -55,7 +55,7 @@ void use_formatter_replacement(const run_settings &st)
 string reload_command(int argc, char **argv)
 {
   string command("|");
-  append_quoted(argv[0], command);
+  append_arg_to_string(argv[0], command);
   append_arg_to_string("-Z", command);
   for (int i = 1; i < argc; i++)
     append_arg_to_string(argv[i], command);
