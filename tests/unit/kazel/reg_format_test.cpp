@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "formatter_doubles.h"
+#include "formatter_messages.h"
 #include "reg.h"
 
 namespace {
@@ -38,11 +38,14 @@ TEST(RegisterFormat, ValueText)
 
 TEST(RegisterFormat, RomanNumeralsTooLargeFallBackToDecimal)
 {
-  reported_errors.clear();
-  EXPECT_STREQ(number_value_to_ascii(40000, 'i', 0), "40000");
-  EXPECT_STREQ(number_value_to_ascii(-40000, 'I', 0), "-40000");
-  ASSERT_EQ(reported_errors.size(), 2u);
-  EXPECT_EQ(reported_errors[0], "magnitude of `%1' too big for i or I format");
+  auto messages = messages_of([] {
+    EXPECT_STREQ(number_value_to_ascii(40000, 'i', 0), "40000");
+    EXPECT_STREQ(number_value_to_ascii(-40000, 'I', 0), "-40000");
+  });
+  const std::vector<std::string> expected = {
+    "magnitude of `40000' too big for i or I format",
+    "magnitude of `-40000' too big for i or I format"};
+  EXPECT_EQ(messages, expected);
 }
 
 TEST(RegisterFormat, DecimalWidthIsLimited)

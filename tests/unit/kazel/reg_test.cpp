@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "formatter_doubles.h"
+#include "formatter_messages.h"
 #include "reg.h"
 
 namespace {
@@ -56,35 +56,42 @@ TEST(Register, ReadOnlyRegistersRefuseChanges)
   EXPECT_STREQ(c.get_format(), "0");
   units v;
   EXPECT_FALSE(c.get_value(&v));
-  reported_errors.clear();
-  c.set_value(1);
-  c.increment();
-  c.decrement();
-  c.set_increment(1);
-  c.alter_format('i');
+  auto messages = messages_of([&] {
+    c.set_value(1);
+    c.increment();
+    c.decrement();
+    c.set_increment(1);
+    c.alter_format('i');
+  });
   const std::vector<std::string> expected = {
     "can't write read-only register", "can't increment read-only register",
     "can't decrement read-only register",
     "can't auto increment read-only register",
     "can't alter format of read-only register"};
-  EXPECT_EQ(reported_errors, expected);
+  EXPECT_EQ(messages, expected);
 }
 
 TEST(Register, LookupCreatesAnUndefinedRegisterOnce)
 {
   symbol nm("unit-test-register");
-  reported_warnings.clear();
-  reg *r = lookup_number_reg(nm);
+  reg *r = nullptr;
+  auto messages = messages_of([&] {
+    r = lookup_number_reg(nm);
+    EXPECT_EQ(lookup_number_reg(nm), r);
+  });
+  const std::vector<std::string> expected = {
+    "warning: number register `unit-test-register' not defined"};
+  EXPECT_EQ(messages, expected);
   ASSERT_NE(r, nullptr);
   EXPECT_STREQ(r->get_string(), "0");
-  EXPECT_EQ(lookup_number_reg(nm), r);
-  EXPECT_EQ(reported_warnings.size(), 1u);
-  set_number_reg(nm, 17);
+  messages = messages_of([&] {
+    set_number_reg(nm, 17);
+    set_number_reg("unit-test-other", 4);
+  });
+  EXPECT_TRUE(messages.empty());
   EXPECT_STREQ(r->get_string(), "17");
-  set_number_reg("unit-test-other", 4);
   EXPECT_STREQ(find_or_create_number_reg(symbol("unit-test-other"))->get_string(),
                "4");
-  EXPECT_EQ(reported_warnings.size(), 1u);
   number_reg_dictionary.remove(nm);
   number_reg_dictionary.remove(symbol("unit-test-other"));
 }

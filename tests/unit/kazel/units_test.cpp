@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "formatter_doubles.h"
+#include "formatter_messages.h"
 #include "units.h"
 
 namespace {
@@ -73,23 +73,25 @@ TEST(Units, ArithmeticWorksOnStepCounts)
 
 TEST(Units, ScaleUsesIntegersWhenTheProductFits)
 {
-  reported_errors.clear();
-  EXPECT_EQ(scale(7, 3, 2), 10);
-  EXPECT_EQ(scale(-7, 3, 2), -10);
-  EXPECT_EQ(scale(12345, 0, 7), 0);
-  EXPECT_EQ(scale(INT_MIN, 1, 1), INT_MIN);
-  EXPECT_EQ(scale(1000000, 72000, 72000), 1000000);
-  EXPECT_TRUE(reported_errors.empty());
+  auto messages = messages_of([] {
+    EXPECT_EQ(scale(7, 3, 2), 10);
+    EXPECT_EQ(scale(-7, 3, 2), -10);
+    EXPECT_EQ(scale(12345, 0, 7), 0);
+    EXPECT_EQ(scale(INT_MIN, 1, 1), INT_MIN);
+    EXPECT_EQ(scale(1000000, 72000, 72000), 1000000);
+  });
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST(Units, ScaleReportsAndClampsOverflow)
 {
-  reported_errors.clear();
-  EXPECT_EQ(scale(INT_MAX, 2, 1), INT_MAX);
-  EXPECT_EQ(scale(INT_MIN, 2, 1), INT_MIN);
-  EXPECT_EQ(scale(-INT_MAX, 1, 1), -INT_MAX);
-  ASSERT_EQ(reported_errors.size(), 2u);
-  EXPECT_EQ(reported_errors[0], "numeric overflow");
+  auto messages = messages_of([] {
+    EXPECT_EQ(scale(INT_MAX, 2, 1), INT_MAX);
+    EXPECT_EQ(scale(INT_MIN, 2, 1), INT_MIN);
+    EXPECT_EQ(scale(-INT_MAX, 1, 1), -INT_MAX);
+  });
+  const std::vector<std::string> expected(2, "numeric overflow");
+  EXPECT_EQ(messages, expected);
 }
 
 TEST(Units, ScaleOfDistancesScalesTheStepCount)
@@ -101,6 +103,7 @@ TEST(Units, ScaleOfDistancesScalesTheStepCount)
 
 TEST(Units, PointsToUnits)
 {
+  test_device device;
   EXPECT_EQ(points_to_units(1), 1000);
   EXPECT_EQ(points_to_units(12), 12000);
 }
