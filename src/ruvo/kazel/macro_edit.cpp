@@ -104,12 +104,14 @@ void substring(macro *m, int start, int end)
     start += count;
   if (end < 0)
     end += count;
+  // A start beyond the string leaves nothing, whatever the end.
+  bool beyond = start >= count;
   if (start > end) {
     int t = start;
     start = end;
     end = t;
   }
-  if (start >= count || end < 0) {
+  if (beyond || start >= count || end < 0) {
     warning(WARN_RANGE, "start and end index of substring out of range");
     m->len = 0;
     return;
