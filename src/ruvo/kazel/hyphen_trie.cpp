@@ -217,6 +217,167 @@ bool contains(const char *word, int len, const char *s)
   return false;
 }
 
+// The words of a pattern file: patterns inside \patterns{...}, exception
+// words inside \hyphenation{...}; a file with neither keyword is read
+// again, taking every word as a pattern.
+class pattern_file_reader {
+public:
+  pattern_file_reader(FILE *f, hyphen_trie *t, dictionary *e)
+    : fp(f), trie(t), ex(e) {}
+  void run();
+
+private:
+  enum action { STORE, NEXT, STOP };
+
+  FILE *fp;
+  hyphen_trie *trie;
+  dictionary *ex;
+  int c = EOF;
+  char word[WORD_MAX];
+  int num[WORD_MAX + 1];  // num[i]: the value of the gap before letter i
+  int len = 0;
+  bool have_patterns = false, final_pattern = false;
+  bool have_hyphenation = false, final_hyphenation = false;
+  bool have_keyword = false, traditional = false;
+
+  void next() { c = hyphen_trie::hpf_getc(fp); }
+  bool in_group() const { return have_patterns || have_hyphenation; }
+  const char *group() const
+  {
+    return have_patterns ? "\\patterns" : "\\hyphenation";
+  }
+  void skip_blanks_and_comments();
+  void read_word();
+  action open_group(bool patterns);
+  action interpret_word();
+  void store_word();
+};
+
+void pattern_file_reader::run()
+{
+  next();
+  for (;;) {
+    skip_blanks_and_comments();
+    if (c == EOF) {
+      if (have_keyword || traditional)
+        return;
+      rewind(fp);
+      traditional = true;
+      next();
+      continue;
+    }
+    read_word();
+    action a = interpret_word();
+    if (a == STOP)
+      return;
+    if (a == STORE && len > 0)
+      store_word();
+  }
+}
+
+void pattern_file_reader::skip_blanks_and_comments()
+{
+  for (;;) {
+    if (c == '%') {
+      do
+        c = getc(fp);
+      while (c != EOF && c != '\n');
+    }
+    if (!is_space(c))
+      return;
+    next();
+  }
+}
+
+// Letters go to word; a digit gives the value of the gap before the
+// next letter.
+void pattern_file_reader::read_word()
+{
+  len = 0;
+  num[0] = 0;
+  if (c == '{' || c == '}')
+    return;
+  do {
+    if (c >= '0' && c <= '9')
+      num[len] = c - '0';
+    else {
+      word[len++] = (char)c;
+      num[len] = 0;
+    }
+    next();
+  } while (len < WORD_MAX && c != EOF && !is_space(c) && c != '%'
+           && c != '{' && c != '}');
+}
+
+pattern_file_reader::action pattern_file_reader::open_group(bool patterns)
+{
+  while (is_space(c))
+    next();
+  if (c != '{')
+    return STORE;
+  if (in_group())
+    error(patterns ? "\\patterns not allowed inside of %1 group"
+                   : "\\hyphenation not allowed inside of %1 group",
+          group());
+  else {
+    (patterns ? have_patterns : have_hyphenation) = true;
+    have_keyword = true;
+  }
+  next();
+  return NEXT;
+}
+
+// Keywords and braces after the word just read.
+pattern_file_reader::action pattern_file_reader::interpret_word()
+{
+  if (traditional) {
+    if (c == '{' || c == '}')
+      next();
+    return STORE;
+  }
+  if (ends_with(word, len, "\\patterns"))
+    return open_group(true);
+  if (ends_with(word, len, "\\hyphenation"))
+    return open_group(false);
+  if (contains(word, len, "\\endinput")) {
+    if (in_group())
+      error("found \\endinput inside of %1 group", group());
+    return STOP;
+  }
+  if (c == '}') {
+    // The word before the brace still belongs to the group.
+    if (have_patterns) {
+      have_patterns = false;
+      final_pattern = len > 0;
+    }
+    else if (have_hyphenation) {
+      have_hyphenation = false;
+      final_hyphenation = len > 0;
+    }
+    next();
+  }
+  else if (c == '{') {
+    if (in_group())
+      error("`{' not allowed within %1 group", group());
+    next();
+  }
+  return STORE;
+}
+
+void pattern_file_reader::store_word()
+{
+  if (have_patterns || final_pattern || traditional) {
+    for (int j = 0; j < len; j++)
+      word[j] = (char)hpf_code_table[(unsigned char)word[j]];
+    trie->insert_pattern(word, len, num);
+    final_pattern = false;
+  }
+  else if (have_hyphenation || final_hyphenation) {
+    trie->insert_hyphenation(ex, word, len);
+    final_hyphenation = false;
+  }
+}
+
 }  // namespace
 
 void hyphen_trie::read_patterns_file(const char *name, int append,
@@ -229,106 +390,9 @@ void hyphen_trie::read_patterns_file(const char *name, int append,
     return;
   }
   delete[] path;
+  // Cleared only now, so that a mistyped name keeps the patterns.
   if (!append)
     clear();
-  char word[WORD_MAX];
-  int num[WORD_MAX + 1];
-  bool have_patterns = false, final_pattern = false;
-  bool have_hyphenation = false, final_hyphenation = false;
-  bool have_keyword = false, traditional = false;
-  auto group = [&]() {
-    return have_patterns ? "\\patterns" : "\\hyphenation";
-  };
-  int c = hpf_getc(fp);
-  for (;;) {
-    for (;;) {
-      if (c == '%') {
-        do
-          c = getc(fp);
-        while (c != EOF && c != '\n');
-      }
-      if (!is_space(c))
-        break;
-      c = hpf_getc(fp);
-    }
-    if (c == EOF) {
-      if (have_keyword || traditional)
-        break;
-      // Without keywords, every word of the file is a pattern.
-      rewind(fp);
-      traditional = true;
-      c = hpf_getc(fp);
-      continue;
-    }
-    int len = 0;
-    num[0] = 0;
-    if (c != '{' && c != '}') {
-      do {
-        if (c >= '0' && c <= '9')
-          num[len] = c - '0';
-        else {
-          word[len++] = (char)c;
-          num[len] = 0;
-        }
-        c = hpf_getc(fp);
-      } while (len < WORD_MAX && c != EOF && !is_space(c) && c != '%'
-               && c != '{' && c != '}');
-    }
-    if (traditional) {
-      if (c == '{' || c == '}')
-        c = hpf_getc(fp);
-    }
-    else if (ends_with(word, len, "\\patterns")
-             || ends_with(word, len, "\\hyphenation")) {
-      bool patterns = ends_with(word, len, "\\patterns");
-      while (is_space(c))
-        c = hpf_getc(fp);
-      if (c == '{') {
-        if (have_patterns || have_hyphenation)
-          error(patterns ? "\\patterns not allowed inside of %1 group"
-                         : "\\hyphenation not allowed inside of %1 group",
-                group());
-        else {
-          (patterns ? have_patterns : have_hyphenation) = true;
-          have_keyword = true;
-        }
-        c = hpf_getc(fp);
-        continue;
-      }
-    }
-    else if (contains(word, len, "\\endinput")) {
-      if (have_patterns || have_hyphenation)
-        error("found \\endinput inside of %1 group", group());
-      break;
-    }
-    else if (c == '}') {
-      if (have_patterns) {
-        have_patterns = false;
-        final_pattern = len > 0;
-      }
-      else if (have_hyphenation) {
-        have_hyphenation = false;
-        final_hyphenation = len > 0;
-      }
-      c = hpf_getc(fp);
-    }
-    else if (c == '{') {
-      if (have_patterns || have_hyphenation)
-        error("`{' not allowed within %1 group", group());
-      c = hpf_getc(fp);
-    }
-    if (len == 0)
-      continue;
-    if (have_patterns || final_pattern || traditional) {
-      for (int j = 0; j < len; j++)
-        word[j] = (char)hpf_code_table[(unsigned char)word[j]];
-      insert_pattern(word, len, num);
-      final_pattern = false;
-    }
-    else if (have_hyphenation || final_hyphenation) {
-      insert_hyphenation(ex, word, len);
-      final_hyphenation = false;
-    }
-  }
+  pattern_file_reader(fp, this, ex).run();
   fclose(fp);
 }

@@ -52,13 +52,14 @@ public:
   void hyphenate(const char *word, int len, int *hyphens);
   // Unless append, the patterns are replaced once the file has opened.
   void read_patterns_file(const char *name, int append, dictionary *ex);
+  // One byte of a pattern file, with the ^^x and ^^xx forms decoded.
+  static int hpf_getc(FILE *f);
 
 private:
   int *h = nullptr;
 
   void do_match(int i, void *v) override;
   void do_delete(void *v) override;
-  static int hpf_getc(FILE *f);
 };
 
 // Exception entries: positions of hyphens (letters before each), in
