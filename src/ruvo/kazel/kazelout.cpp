@@ -43,41 +43,34 @@ void kazel_output_file::put(unsigned int i) { put(ui_to_a(i)); }
 
 // Motions.
 
+// One motion line: relative (the lower-case command) only forwards and
+// only for a distance below the new position, else absolute.
+void kazel_output_file::put_motion(char relative, units pos, units from)
+{
+  units n = wrapping_sub(pos, from);
+  if (n > 0 && n < pos) {
+    put(relative);
+    put(n);
+  }
+  else {
+    put(char(relative - 'a' + 'A'));
+    put(pos);
+  }
+  put('\n');
+}
+
 void kazel_output_file::do_motion()
 {
   if (force_motion) {
-    put('V');
-    put(vpos);
-    put('\n');
-    put('H');
-    put(hpos);
-    put('\n');
+    // From 0 a motion is always written absolute.
+    put_motion('v', vpos, 0);
+    put_motion('h', hpos, 0);
   }
   else {
-    if (hpos != output_hpos) {
-      units n = wrapping_sub(hpos, output_hpos);
-      if (n > 0 && n < hpos) {
-        put('h');
-        put(n);
-      }
-      else {
-        put('H');
-        put(hpos);
-      }
-      put('\n');
-    }
-    if (vpos != output_vpos) {
-      units n = wrapping_sub(vpos, output_vpos);
-      if (n > 0 && n < vpos) {
-        put('v');
-        put(n);
-      }
-      else {
-        put('V');
-        put(vpos);
-      }
-      put('\n');
-    }
+    if (hpos != output_hpos)
+      put_motion('h', hpos, output_hpos);
+    if (vpos != output_vpos)
+      put_motion('v', vpos, output_vpos);
   }
   output_vpos = vpos;
   output_hpos = hpos;

@@ -71,6 +71,7 @@ public:
 private:
   enum { TBUF_SIZE = 256 };
 
+  void put_motion(char relative, units pos, units from);
   void put_glyph_name(charinfo *ci);
   void put_ascii_char(unsigned char c, color *gcol, color *fcol);
   void put_color(color *c);
