@@ -81,6 +81,9 @@ void statem::add_tag_ta()
   hunits l;
   hunits line_length = curenv->get_line_length();
   tab_type t;
+  // An absurd line length must not make the list endless.
+  const int max_stops = 10000;
+  int nstops = 0;
   do {
     hunits d;
     t = curenv->get_tab_stops().distance_to_next_tab(l, &d);
@@ -102,7 +105,7 @@ void statem::add_tag_ta()
     }
     if (t != TAB_NONE)
       s += as_string(l.to_units());
-  } while (t != TAB_NONE && l < line_length);
+  } while (t != TAB_NONE && l < line_length && ++nstops < max_stops);
   s += '\0';
   string_values[MTSM_TA].set(s);
 }
