@@ -97,6 +97,7 @@ private:
   std::vector<tty_glyph *> lines;  // entry r - 1 holds row r
   int cached_v;
   int cached_vpos;
+  int last_row;  // highest row holding a cell on this page; 0 for none
   schar curr_fore_idx;
   schar curr_back_idx;
   int is_underline;

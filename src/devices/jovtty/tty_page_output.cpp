@@ -46,9 +46,8 @@ void tty_printer::end_page(int page_length)
     error("vertical position at end of page not multiple of vertical "
           "resolution");
   int lines_per_page = page_length / font::vert;
-  int last = int(lines.size());
-  while (last > 0 && lines[last - 1] == nullptr)
-    last--;
+  int last = last_row;
+  last_row = 0;
   for (int row = 0; row < last; row++) {
     tty_glyph *p = lines[row];
     lines[row] = nullptr;

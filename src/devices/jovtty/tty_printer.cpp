@@ -52,6 +52,7 @@ tty_printer::tty_printer(const char *dev)
     lines(INITIAL_LINES, nullptr),
     cached_v(0),
     cached_vpos(0),
+    last_row(0),
     curr_fore_idx(-1),
     curr_back_idx(-1),
     is_underline(0),
@@ -141,6 +142,7 @@ void tty_printer::add_char(output_character c, int w, int h, int v,
   g->fore_color_idx = color_to_idx(fore);
   g->back_color_idx = color_to_idx(back);
   g->mode = mode;
+  last_row = std::max(last_row, vpos);
   tty_glyph **pp = &lines[vpos - 1];
   while (*pp != nullptr
          && ((*pp)->hpos > hpos
