@@ -82,7 +82,7 @@ void statem::add_tag_ta()
   hunits line_length = curenv->get_line_length();
   tab_type t;
   // An absurd line length must not make the list endless.
-  const int max_stops = 10000;
+  const int max_stops = 1000;
   int nstops = 0;
   do {
     hunits d;
