@@ -80,6 +80,8 @@ class tty_printer : public printer {
 public:
   // Rows beyond this one are refused; it bounds the row table.
   static constexpr int MAX_ROW = 1 << 20;
+  // Cells of one page beyond this many are refused; they bound the page.
+  static constexpr int MAX_PAGE_CELLS = 1 << 22;
 
   explicit tty_printer(const char *dev);
   ~tty_printer() override;
@@ -97,7 +99,9 @@ private:
   std::vector<tty_glyph *> lines;  // entry r - 1 holds row r
   int cached_v;
   int cached_vpos;
-  int last_row;  // highest row holding a cell on this page; 0 for none
+  int last_row;    // highest row holding a cell on this page; 0 for none
+  int page_cells;  // cells made on this page
+  bool page_full;  // cells have been refused on this page
   schar curr_fore_idx;
   schar curr_back_idx;
   int is_underline;

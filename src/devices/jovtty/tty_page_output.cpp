@@ -48,6 +48,8 @@ void tty_printer::end_page(int page_length)
   int lines_per_page = page_length / font::vert;
   int last = last_row;
   last_row = 0;
+  page_cells = 0;
+  page_full = false;
   for (int row = 0; row < last; row++) {
     tty_glyph *p = lines[row];
     lines[row] = nullptr;

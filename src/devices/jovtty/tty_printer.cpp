@@ -53,6 +53,8 @@ tty_printer::tty_printer(const char *dev)
     cached_v(0),
     cached_vpos(0),
     last_row(0),
+    page_cells(0),
+    page_full(false),
     curr_fore_idx(-1),
     curr_back_idx(-1),
     is_underline(0),
@@ -135,21 +137,43 @@ void tty_printer::add_char(output_character c, int w, int h, int v,
     cached_v = v;
     cached_vpos = vpos;
   }
+  schar fore_idx = color_to_idx(fore);
+  schar back_idx = color_to_idx(back);
+  const int order = mode & (VDRAW_MODE | HDRAW_MODE | CU_MODE | COLOR_CHANGE);
+  tty_glyph **pp = &lines[vpos - 1];
+  while (*pp != nullptr
+         && ((*pp)->hpos > hpos
+             || ((*pp)->hpos == hpos && (*pp)->order() < order)))
+    pp = &(*pp)->next;
+  // A rule piece where one of the same direction lies already joins it,
+  // as the page output would join them, so that rules drawn over each
+  // other cost no memory.
+  tty_glyph *q = *pp;
+  if ((mode & (VDRAW_MODE | HDRAW_MODE)) != 0 && q != nullptr
+      && q->hpos == hpos && q->order() == order) {
+    q->mode |= mode & (START_LINE | END_LINE);
+    q->fore_color_idx = fore_idx;
+    q->back_color_idx = back_idx;
+    return;
+  }
+  if (page_cells == MAX_PAGE_CELLS) {
+    if (!page_full)
+      error("too many characters on one page: the rest of the page is "
+            "discarded");
+    page_full = true;
+    return;
+  }
+  page_cells++;
   tty_glyph *g = new tty_glyph;
   g->w = w;
   g->hpos = hpos;
   g->code = c;
-  g->fore_color_idx = color_to_idx(fore);
-  g->back_color_idx = color_to_idx(back);
+  g->fore_color_idx = fore_idx;
+  g->back_color_idx = back_idx;
   g->mode = mode;
-  last_row = std::max(last_row, vpos);
-  tty_glyph **pp = &lines[vpos - 1];
-  while (*pp != nullptr
-         && ((*pp)->hpos > hpos
-             || ((*pp)->hpos == hpos && (*pp)->order() < g->order())))
-    pp = &(*pp)->next;
-  g->next = *pp;
+  g->next = q;
   *pp = g;
+  last_row = std::max(last_row, vpos);
 }
 
 // Looks the colour of an rgb triple up, entering value for it when it is
