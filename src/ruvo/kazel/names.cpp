@@ -175,8 +175,16 @@ const char *input_char_description(int c)
   }
   static char buf[sizeof "magic character code " + 3 * sizeof(int)];
   if (invalid_input_char(c)) {
-    strcpy(buf, "magic character code ");
-    strcat(buf, i_to_a(c));
+    const char *form = asciify(c);
+    if (*form != '\0') {
+      buf[0] = '`';
+      strcpy(buf + 1, form);
+      strcat(buf, "'");
+    }
+    else {
+      strcpy(buf, "magic character code ");
+      strcat(buf, i_to_a(c));
+    }
     return buf;
   }
   if (c >= 0x20 && c < 0x7f) {
