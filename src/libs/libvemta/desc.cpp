@@ -302,6 +302,10 @@ int desc_reader::read_line(char *line)
   return 1;
 }
 
+// The largest `res' and `sizescale': programs compute a hundred inches
+// or points in an int.
+constexpr int MAX_SCALE = INT_MAX / 100;
+
 int desc_reader::check_values()
 {
   const char *message = nullptr;
@@ -313,7 +317,11 @@ int desc_reader::check_values()
     message = "missing `fonts' command";
   else if (!font::sizes)
     message = "missing `sizes' command";
-  else if (font::sizescale < 1)
+  else if (font::res < 0 || font::res > MAX_SCALE)
+    message = "bad `res' value";
+  else if (font::unitwidth < 0)
+    message = "bad `unitwidth' value";
+  else if (font::sizescale < 1 || font::sizescale > MAX_SCALE)
     message = "bad `sizescale' value";
   else if (font::hor < 1)
     message = "bad `hor' value";

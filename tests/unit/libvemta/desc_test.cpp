@@ -171,6 +171,10 @@ TEST_F(DescTest, ReportsErrorsAtFileAndLine)
     {base + "sizescale 0\n", 5, "bad `sizescale' value"},
     {base + "hor 0\n", 5, "bad `hor' value"},
     {base + "vert -1\n", 5, "bad `vert' value"},
+    {base + "res -1\n", 5, "bad `res' value"},
+    {base + "res 2147483647\n", 5, "bad `res' value"},
+    {base + "unitwidth -10\n", 5, "bad `unitwidth' value"},
+    {base + "sizescale 2147483647\n", 5, "bad `sizescale' value"},
   };
   scratch_device dev("descbad");
   for (const auto &c : cases) {
