@@ -139,6 +139,11 @@ int get_copy(node **nd, int defining, int handle_escape_E)
     if (c != escape_char || escape_char <= 0)
       return c;
     int next = input_stack::peek();
+    // For the escape-name readers \E is the escape character itself.
+    while (next == 'E' && handle_escape_E) {
+      input_stack::get(nullptr);
+      next = input_stack::peek();
+    }
     symbol s;
     switch (next) {
     case '\n':
