@@ -4,6 +4,7 @@
 #include "env.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "charinfo.h"
 #include "dictionary.h"
@@ -648,6 +649,12 @@ void environment::width_registers()
   rst_reg_contents = -real_min.to_units();
   rsb_reg_contents = -real_max.to_units();
   ct_reg_contents = character_type;
+}
+
+void environment::add_seen_space(int n)
+{
+  long long sum = (long long)seen_space + n;
+  seen_space = int(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
 // The line-state flags and the partial line that diversions park.

@@ -223,7 +223,9 @@ public:
   // the environment stack).
   void carry_line_state_from(const environment *e);
   void restore_line_state(const line_state &s);
-  void add_seen_space(int n) { seen_space += n; }
+  // Counts vertical space for the state records; the count stops at the
+  // ends of its range, however much space a document makes.
+  void add_seen_space(int n);
   // The partial line and its measures, parked while a box is open.
   struct partial_line {
     node *line;
