@@ -69,7 +69,7 @@ units apply_scale(units v, int divisor, int letter)
   case 'i':
     return scale(v, units_per_inch, divisor);
   case 'c':
-    return scale_wide(v, units_per_inch * 100LL, divisor * 254LL);
+    return scale(v, units_per_inch * 100, divisor * 254);
   case 'p':
     return scale(v, units_per_inch, divisor * 72);
   case 'P':
@@ -85,12 +85,12 @@ units apply_scale(units v, int divisor, int letter)
   case 'v':
     return scale(v, curenv->get_vertical_spacing().to_units(), divisor);
   case 's': {
-    long long points = 72LL * (sizescale > 0 ? sizescale : 1);
-    while (divisor > 1 && divisor * points > INT_MAX) {
+    int ss = sizescale > 0 ? sizescale : 1;
+    while (divisor > INT_MAX / (72 * ss)) {
       divisor /= 10;
       v /= 10;
     }
-    return scale_wide(v, units_per_inch, divisor * points);
+    return scale(v, units_per_inch, divisor * ss * 72);
   }
   case 'z':
     return scale(v, sizescale, divisor);

@@ -9,12 +9,14 @@
 const hunits H0;
 const vunits V0;
 
-namespace {
-
-// A quotient computed in double precision, truncated; outside the int
-// range it is reported and clamped.
-units clamped(double res)
+units scale(units n, units x, units y)
 {
+  vemta_assert(x >= 0 && y > 0);
+  if (x == 0)
+    return 0;
+  if (n >= 0 ? n <= INT_MAX / x : -(long long)n <= -(long long)INT_MIN / x)
+    return n * x / y;
+  double res = n * double(x) / double(y);
   if (res > INT_MAX) {
     error("numeric overflow");
     return INT_MAX;
@@ -24,24 +26,4 @@ units clamped(double res)
     return INT_MIN;
   }
   return int(res);
-}
-
-} // namespace
-
-units scale(units n, units x, units y)
-{
-  vemta_assert(x >= 0 && y > 0);
-  if (x == 0)
-    return 0;
-  if (n >= 0 ? n <= INT_MAX / x : -(long long)n <= -(long long)INT_MIN / x)
-    return n * x / y;
-  return clamped(n * double(x) / double(y));
-}
-
-units scale_wide(units n, long long x, long long y)
-{
-  if (x <= INT_MAX && y <= INT_MAX)
-    return scale(n, units(x), units(y));
-  vemta_assert(x >= 0 && y > 0);
-  return clamped(n * double(x) / double(y));
 }

@@ -15,9 +15,6 @@ extern int sizescale;       // scaled points per point
 // n * x / y, truncated toward zero; needs x >= 0 and y > 0.  A result
 // outside the int range is reported as a numeric overflow and clamped.
 units scale(units n, units x, units y);
-// The same for factors that may lie outside the int range (products of
-// device parameters); equal to scale(n, x, y) whenever they fit.
-units scale_wide(units n, long long x, long long y);
 
 // Unchecked int arithmetic that wraps instead of being undefined.
 inline int wrapping_add(int a, int b) { return int(unsigned(a) + unsigned(b)); }

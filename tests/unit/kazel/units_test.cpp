@@ -94,19 +94,6 @@ TEST(Units, ScaleReportsAndClampsOverflow)
   EXPECT_EQ(messages, expected);
 }
 
-TEST(Units, WideScaleTakesFactorsBeyondTheIntRange)
-{
-  auto messages = messages_of([] {
-    EXPECT_EQ(scale_wide(7, 3, 2), 10);
-    EXPECT_EQ(scale_wide(-7, 3, 2), -10);
-    EXPECT_EQ(scale_wide(1, 3000000000LL, 254), 11811023);
-    EXPECT_EQ(scale_wide(1000, 240, 7200000000LL), 0);
-    EXPECT_EQ(scale_wide(-3, 3000000000LL, 1), INT_MIN);
-  });
-  const std::vector<std::string> expected = {"numeric overflow"};
-  EXPECT_EQ(messages, expected);
-}
-
 TEST(Units, ScaleOfDistancesScalesTheStepCount)
 {
   Resolution r(24, 40);
