@@ -437,7 +437,7 @@ void kazel_output_file::put_html_space(hunits w)
   flush_tbuf();
   do_motion();
   put('N');
-  put(-w.to_units());
+  put(wrapping_sub(0, w.to_units()));
   put('\n');
 }
 
