@@ -181,7 +181,7 @@ void input_stack::pop_top()
   input_iterator *t = top;
   check_end_diversion(t);
   top = t->next;
-  level--;
+  level -= 1 + t->quote_level;
   delete t;
 }
 
@@ -371,8 +371,8 @@ void input_stack::end_file()
       input_iterator *t = *pp;
       check_end_diversion(t);
       *pp = t->next;
+      level -= 1 + t->quote_level;
       delete t;
-      level--;
       return;
     }
 }

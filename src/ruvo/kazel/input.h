@@ -19,8 +19,12 @@ protected:
   const unsigned char *eptr = nullptr;
 public:
   input_iterator *next = nullptr;
+private:
+  // Quote levels raised by codes read from this source and not yet
+  // lowered; undone when the source leaves the stack.
+  int quote_level = 0;
   friend class input_stack;
-
+public:
   input_iterator() = default;
   explicit input_iterator(int is_div) : is_diversion(is_div) {}
   input_iterator(const input_iterator &) = delete;
@@ -119,8 +123,16 @@ public:
   static void clear();
   static void pop_macro();
   static int get_level() { return level; }
-  static void increase_level() { ++level; }
-  static void decrease_level() { --level; }
+  static void increase_level()
+  {
+    ++level;
+    ++top->quote_level;
+  }
+  static void decrease_level()
+  {
+    --level;
+    --top->quote_level;
+  }
   static int get_div_level() { return div_level; }
   static statem *get_diversion_state();
 
