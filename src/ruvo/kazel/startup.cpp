@@ -169,6 +169,19 @@ void parse_output_page_list(const char *p)
   }
 }
 
+// The number at the start of s, as "%d" reads it; false also when it does
+// not fit an int.
+bool read_leading_int(const char *s, int *n)
+{
+  char *end;
+  errno = 0;
+  long v = strtol(s, &end, 10);
+  if (end == s || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+    return false;
+  *n = int(v);
+  return true;
+}
+
 // Splits "name=value", or a one-character name followed by its value.
 // The name is returned in new[] memory.
 char *split_assignment(const char *s, const char **valuep)
@@ -444,7 +457,7 @@ void parse_options(int argc, char **argv, options &opt)
       config_macro_path.command_line_dir(optarg);
       break;
     case 'n':
-      if (sscanf(optarg, "%d", &opt.next_page_number) == 1)
+      if (read_leading_int(optarg, &opt.next_page_number))
         opt.have_next_page_number = true;
       else
         error("bad page number");
