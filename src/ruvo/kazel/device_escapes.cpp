@@ -27,6 +27,11 @@ int begin_level = 0;
 
 namespace {
 
+bool at_line_end()
+{
+  return tok.newline() || tok.eof();
+}
+
 void encode_char(macro *mac, unsigned char c)
 {
   if (c != 0) {
@@ -264,21 +269,18 @@ node *do_special()
   token start = tok;
   int level = input_stack::get_level();
   macro mac;
-  for (;;) {
-    tok.next();
-    if (tok.eof()) {
-      warning(WARN_DELIM, "missing closing delimiter");
-      return nullptr;
+  if (!at_line_end())
+    for (tok.next(); !at_line_end(); tok.next()) {
+      if (tok == start && input_stack::get_level() == level)
+        return new special_node(mac);
+      encode_char(&mac, special_byte());
     }
-    if (tok.newline()) {
-      input_stack::push(make_temp_iterator("\n"));
-      warning(WARN_DELIM, "missing closing delimiter");
-      break;
-    }
-    if (tok == start && input_stack::get_level() == level)
-      break;
-    encode_char(&mac, special_byte());
+  if (tok.eof()) {
+    warning(WARN_DELIM, "missing closing delimiter");
+    return nullptr;
   }
+  input_stack::push(make_temp_iterator("\n"));
+  warning(WARN_DELIM, "missing closing delimiter");
   return new special_node(mac);
 }
 
@@ -333,17 +335,23 @@ node *read_draw_node()
   tok.next();
   token start = tok;
   if (!start.delimiter(1)) {
-    do
+    if (!at_line_end())
       tok.next();
-    while (tok != start && !tok.newline() && !tok.eof());
+    skip_to_delimiter(start);
     return nullptr;
   }
   tok.next();
-  if (tok == start) {
+  if (tok == start || at_line_end()) {
     error("missing argument");
+    skip_to_delimiter(start);
     return nullptr;
   }
   char code = static_cast<char>(tok.ch());
+  if (code == 0) {
+    error("drawing command expected (got %1)", tok.description());
+    skip_to_delimiter(start);
+    return nullptr;
+  }
   if (code == 'F') {
     read_color_draw_node(start);
     return nullptr;
@@ -375,6 +383,8 @@ node *do_non_interpreted()
     if (c == '\n' || c == EOF) {
       delete n;
       error("missing \\?");
+      if (c == '\n')
+        input_stack::push(make_temp_iterator("\n"));
       return nullptr;
     }
     if (c == 0)

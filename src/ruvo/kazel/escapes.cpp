@@ -3,6 +3,7 @@
 // register and environment-variable interpolations.
 #include "escapes.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,19 +60,34 @@ int argument_failed()
   return 0;
 }
 
-// Reads the next token of a delimited argument; false at its end. At a
-// newline or end of input the delimiter is reported missing and, when
-// asked, a newline is put back so that the line still ends.
+// True at a newline or end of input, where an argument ends without its
+// closing delimiter: reported, and a newline put back (at end of input
+// only when asked) so that the line still ends.
+bool ends_unclosed(bool push_at_eof = true)
+{
+  if (!tok.newline() && !tok.eof())
+    return false;
+  warning(WARN_DELIM, "missing closing delimiter");
+  if (tok.newline() || push_at_eof)
+    push_newline();
+  return true;
+}
+
+// Reads the next token of a delimited argument; false at its end.
 bool next_in_argument(const delimited &d, bool push_at_eof = true)
 {
   tok.next();
-  if (tok.newline() || tok.eof()) {
-    warning(WARN_DELIM, "missing closing delimiter");
-    if (tok.newline() || push_at_eof)
-      push_newline();
-    return false;
-  }
-  return !d.closes();
+  return !ends_unclosed(push_at_eof) && !d.closes();
+}
+
+// The opening delimiter of an argument that must be a valid one; an
+// invalid newline stays the end of the line.
+bool opening_delimiter()
+{
+  if (tok.delimiter(1))
+    return true;
+  keep_line_end();
+  return false;
 }
 
 node *read_character_nodes(void (*add)(node *, node *), node *holder,
@@ -79,6 +95,8 @@ node *read_character_nodes(void (*add)(node *, node *), node *holder,
 {
   tok.next();
   delimited d(false);
+  if (ends_unclosed(push_at_eof))
+    return holder;
   while (next_in_argument(d, push_at_eof)) {
     charinfo *ci = tok.get_char(1);
     if (ci == nullptr)
@@ -127,6 +145,8 @@ node *do_zero_width()
   tok.next();
   delimited d(false);
   node *list = new dummy_node;
+  if (ends_unclosed())
+    return new zero_width_node(list);
   while (next_in_argument(d)) {
     if (!tok.add_to_node_list(&list))
       error("invalid token in argument to \\Z");
@@ -141,6 +161,8 @@ int do_name_test()
   delimited d(false);
   int count = 0;
   bool all_chars = true;
+  if (ends_unclosed())
+    return 0;
   while (next_in_argument(d)) {
     count++;
     if (tok.type != TOKEN_CHAR)
@@ -166,8 +188,9 @@ int do_expr_test()
   inhibit_errors = saved_inhibit;
   if (d.closes())
     return valid;
-  while (next_in_argument(d))
-    ;
+  if (!ends_unclosed())
+    while (next_in_argument(d))
+      ;
   return 0;
 }
 
@@ -185,7 +208,7 @@ static int finish_delim_number(const token &start, int ok)
 int get_delim_number(units *n, unsigned char si)
 {
   tok.next();
-  if (!tok.delimiter(1))
+  if (!opening_delimiter())
     return 0;
   token start = tok;
   tok.next();
@@ -195,7 +218,7 @@ int get_delim_number(units *n, unsigned char si)
 int get_delim_number(units *n, unsigned char si, units prev)
 {
   tok.next();
-  if (!tok.delimiter(1))
+  if (!opening_delimiter())
     return 0;
   token start = tok;
   tok.next();
@@ -205,7 +228,7 @@ int get_delim_number(units *n, unsigned char si, units prev)
 int get_line_arg(units *n, unsigned char si, charinfo **cp)
 {
   tok.next();
-  if (!tok.delimiter(1))
+  if (!opening_delimiter())
     return 0;
   delimited d(true);
   tok.next();
@@ -263,8 +286,8 @@ int read_size(int *x)
     value *= sizescale;
   }
   else {
-    if (!tok.delimiter(1))
-      return argument_failed();
+    if (!opening_delimiter())
+      return 0;
     token start = tok;
     tok.next();
     if (sign == 0 && (sign = sign_of(tok.ch())) != 0)
@@ -283,8 +306,10 @@ int read_size(int *x)
     *x = 0;
     return 1;
   }
-  if (sign != 0)
-    value = curenv->get_requested_point_size() + sign * value;
+  if (sign != 0) {
+    long long sum = curenv->get_requested_point_size() + (long long)sign * value;
+    value = sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : (int)sum;
+  }
   if (value <= 0) {
     warning(WARN_RANGE, "\\s escape results in non-positive point size; set to 1");
     value = 1;
@@ -302,6 +327,7 @@ symbol get_delim_name()
   }
   if (tok.newline()) {
     error("can't delimit name with a newline");
+    push_newline();
     return NULL_SYMBOL;
   }
   delimited d(false);
@@ -312,6 +338,7 @@ symbol get_delim_name()
       break;
     if (tok.ch() == 0) {
       error("missing delimiter (got %1)", tok.description());
+      keep_line_end();
       return NULL_SYMBOL;
     }
     name += static_cast<char>(tok.ch());
@@ -327,7 +354,7 @@ symbol get_delim_name()
 void do_register()
 {
   tok.next();
-  if (!tok.delimiter(1))
+  if (!opening_delimiter())
     return;
   token start = tok;
   tok.next();
@@ -361,21 +388,9 @@ void do_width()
   environment env(curenv);
   environment *saved = curenv;
   curenv = &env;
-  for (;;) {
-    tok.next();
-    if (tok.eof()) {
-      warning(WARN_DELIM, "missing closing delimiter");
-      break;
-    }
-    if (tok.newline()) {
-      warning(WARN_DELIM, "missing closing delimiter");
-      push_newline();
-      break;
-    }
-    if (d.closes())
-      break;
-    tok.process();
-  }
+  if (!ends_unclosed(false))
+    while (next_in_argument(d, false))
+      tok.process();
   env.wrap_up_tab();
   units w = env.get_input_line_position().to_units();
   env.width_registers();
