@@ -72,8 +72,9 @@ void tty_printer::write_row(tty_glyph *p)
   for (tty_glyph *q; p != nullptr; delete p, p = q) {
     q = p->next;
     if (p->mode & CU_MODE) {
-      // The switch applies from its own column on.
-      if (col < p->hpos)
+      // The switch applies from its own column on; one at the end of the
+      // row writes no blanks.
+      if (q != nullptr && col < p->hpos)
         move_to_column(&col, p);
       cu_flag = p->code != 0;
       continue;
