@@ -129,9 +129,12 @@ void hyphen_trie::insert_pattern(const char *pat, int patlen, const int *num)
 void store_exception(dictionary *ex, const char *word,
                      const hyphen_positions &p)
 {
-  // A hyphen after the last letter would end the word with a hyphen.
+  // Only hyphens between letters of the key: one after the last letter
+  // would end the word with a hyphen, and a key cut short by a code of 0
+  // (pattern files) has no letters for the positions beyond it.
+  size_t len = strlen(word);
   int n = p.n;
-  if (n > 0 && p.pos[n - 1] >= strlen(word))
+  while (n > 0 && p.pos[n - 1] >= len)
     n--;
   unsigned char *pos = new unsigned char[n + 1];
   memcpy(pos, p.pos, n);
