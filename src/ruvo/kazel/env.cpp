@@ -544,7 +544,7 @@ vunits environment::total_post_vertical_spacing() const
   return v;
 }
 
-int environment::get_bold()
+int environment::get_bold() const
 {
   return get_bold_fontno(fontno);
 }
@@ -577,7 +577,7 @@ hunits environment::get_text_length() const
   return n;
 }
 
-node *environment::get_prev_char()
+node *environment::get_prev_char() const
 {
   for (node *n = current_tab != TAB_NONE ? tab_contents : line; n;
        n = n->next) {
@@ -588,19 +588,19 @@ node *environment::get_prev_char()
   return nullptr;
 }
 
-hunits environment::get_prev_char_width()
+hunits environment::get_prev_char_width() const
 {
   node *last = get_prev_char();
   return last ? last->width() : H0;
 }
 
-hunits environment::get_prev_char_skew()
+hunits environment::get_prev_char_skew() const
 {
   node *last = get_prev_char();
   return last ? last->skew() : H0;
 }
 
-vunits environment::get_prev_char_height()
+vunits environment::get_prev_char_height() const
 {
   vunits min, max;
   if (node *last = get_prev_char())
@@ -608,7 +608,7 @@ vunits environment::get_prev_char_height()
   return -min;
 }
 
-vunits environment::get_prev_char_depth()
+vunits environment::get_prev_char_depth() const
 {
   vunits min, max;
   if (node *last = get_prev_char())

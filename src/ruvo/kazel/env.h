@@ -153,17 +153,17 @@ public:
   hunits get_saved_line_length() const;
   hunits get_saved_indent() const;
   vunits total_post_vertical_spacing() const;
-  int get_bold();
+  int get_bold() const;
   hunits get_digit_width();
   hunits get_space_width();
   hunits get_narrow_space_width();
   hunits get_half_narrow_space_width();
   hunits get_text_length() const;
-  node *get_prev_char();
-  hunits get_prev_char_width();
-  hunits get_prev_char_skew();
-  vunits get_prev_char_height();
-  vunits get_prev_char_depth();
+  node *get_prev_char() const;
+  hunits get_prev_char_width() const;
+  hunits get_prev_char_skew() const;
+  vunits get_prev_char_height() const;
+  vunits get_prev_char_depth() const;
   void width_registers();
 
   // Register texts.
@@ -176,7 +176,7 @@ public:
   const char *get_point_size_string();
   const char *get_requested_point_size_string();
   const char *get_tabs();
-  int get_zoom();
+  int get_zoom() const;
 
   // Output.
   void output(node *nd, int no_fill, vunits vs, vunits post_vs,

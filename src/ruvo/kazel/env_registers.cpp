@@ -25,11 +25,12 @@ inline units value_of(int n) { return n; }
 inline units value_of(hunits h) { return h.to_units(); }
 inline units value_of(vunits v) { return v.to_units(); }
 
-// A register that reads one value of whatever environment is current;
-// `getter' is a pointer to a member function of environment.
-template <class getter>
+// A register that reads one value of type T of whatever environment is
+// current, through a getter of environment; distances read in basic units.
+template <class T>
 class env_reg : public reg {
 public:
+  typedef T (environment::*getter)() const;
   explicit env_reg(getter f) : func(f) {}
   int get_value(units *v) override
   {
@@ -45,11 +46,9 @@ private:
   getter func;
 };
 
-template <class getter>
-reg *make_env_reg(getter f)
-{
-  return new env_reg<getter>(f);
-}
+typedef env_reg<int> int_env_reg;
+typedef env_reg<hunits> hunits_env_reg;
+typedef env_reg<vunits> vunits_env_reg;
 
 class string_env_reg : public reg {
 public:
@@ -164,9 +163,10 @@ const char *environment::get_tabs()
   return tabs.to_string();
 }
 
-int environment::get_zoom()
+int environment::get_zoom() const
 {
-  return env_get_zoom(this);
+  // The font table reads the environment only.
+  return env_get_zoom(const_cast<environment *>(this));
 }
 
 static const char *yes_no(int b)
@@ -317,10 +317,12 @@ void define_reg(const char *name, reg *r)
   number_reg_dictionary.define(symbol(name), r);
 }
 
-template <class getter>
-void value_reg(const char *name, getter f)
+// Makes an int_env_reg, hunits_env_reg or vunits_env_reg by the type of
+// the getter.
+template <class T>
+void value_reg(const char *name, T (environment::*f)() const)
 {
-  define_reg(name, make_env_reg(f));
+  define_reg(name, new env_reg<T>(f));
 }
 
 void string_reg(const char *name, const char *(environment::*f)())

@@ -22,16 +22,16 @@
 #include "token.h"
 
 // Environments to return to, innermost first.
-struct env_list_entry {
+struct env_list {
   environment *env;
-  env_list_entry *next;
+  env_list *next;
 };
 
-static env_list_entry *env_stack = nullptr;
+static env_list *env_stack = nullptr;
 
 static void push_env(environment *e)
 {
-  env_stack = new env_list_entry{curenv, env_stack};
+  env_stack = new env_list{curenv, env_stack};
   curenv = e;
 }
 
@@ -47,7 +47,7 @@ static void pop_env(int report)
   environment *e = env_stack->env;
   e->carry_line_state_from(curenv);
   curenv = e;
-  env_list_entry *top = env_stack;
+  env_list *top = env_stack;
   env_stack = top->next;
   delete top;
 }
