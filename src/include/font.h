@@ -71,6 +71,7 @@ public:
 
   // The device description.
   static int load_desc();
+  static void reset_device_parameters();
   static FONT_COMMAND_HANDLER
   set_unknown_desc_command_handler(FONT_COMMAND_HANDLER handler);
   static const char *get_image_generator();

@@ -357,6 +357,29 @@ int font::load_desc()
     return 0;
   }
   text_file t(fp, path);
-  res = 0;
+  reset_device_parameters();
   return desc_reader(t).read();
+}
+
+// A program that reads descriptions of several devices (a driver given
+// files for different devices) must not carry one device's keywords over
+// to the next.
+void font::reset_device_parameters()
+{
+  res = 0;
+  hor = 1;
+  vert = 1;
+  unitwidth = 0;
+  paperwidth = 0;
+  paperlength = 0;
+  papersize = nullptr;
+  biggestfont = 0;
+  spare2 = 0;
+  sizescale = 1;
+  tcommand = 0;
+  pass_filenames = 0;
+  unscaled_charwidths = 0;
+  use_charnames_in_special = 0;
+  is_unicode = 0;
+  image_generator = nullptr;
 }

@@ -100,6 +100,21 @@ TEST_F(DescTest, TerminalDevicesLoadWithTheirFonts)
   }
 }
 
+TEST_F(DescTest, NoKeywordCarriesOverToTheNextDevice)
+{
+  int ok;
+  device = "utf8";
+  load_desc_messages(&ok);
+  ASSERT_EQ(ok, 1);
+  ASSERT_EQ(font::is_unicode, 1);
+  font::tcommand = 1;
+  device = "ascii";
+  load_desc_messages(&ok);
+  ASSERT_EQ(ok, 1);
+  EXPECT_EQ(font::is_unicode, 0);
+  EXPECT_EQ(font::tcommand, 0);
+}
+
 TEST_F(DescTest, ReadsValuesAndLists)
 {
   scratch_device dev("descok");
