@@ -118,6 +118,11 @@ void environment::do_break(int do_spread)
 void environment::final_break()
 {
   int was_interrupted_at_exit = prev_line_interrupted == 2;
+  // A break before the first page only begins it.  A partial line left
+  // there (collected while a diversion was current) needs a second one,
+  // or the end of the run would drop it.
+  if (curdiv == topdiv && topdiv->before_first_page && line)
+    do_break();
   do_break();
   if (was_interrupted_at_exit)
     add_node(new transparent_dummy_node);
