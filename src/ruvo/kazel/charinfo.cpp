@@ -104,10 +104,13 @@ charinfo *get_charinfo(symbol nm)
   return cp;
 }
 
+// A font description may give a glyph a negative code, which documents
+// cannot ask for (\N refuses it): such a character gets no number.
 static charinfo *new_numbered_charinfo(int n)
 {
   charinfo *ci = new charinfo(symbol("---"));
-  ci->set_number(n);
+  if (n >= 0)
+    ci->set_number(n);
   return ci;
 }
 
