@@ -157,8 +157,14 @@ static color *read_color(const color_scheme_reader &r, char end)
     }
     return col;
   }
+  // The separator that ended the first value is given back: the scheme's
+  // own in a definition; in a drawing command a blank, unless the value
+  // ran up to the closing delimiter and holds it.
+  size_t len = strlen(s);
   if (!end)
     input_stack::push(make_temp_iterator(r.separator));
+  else if (len == 0 || s[len - 1] != end)
+    input_stack::push(make_temp_iterator(" "));
   input_stack::push(make_temp_iterator(s));
   tok.next();
   unsigned v[4] = {0, 0, 0, 0};
