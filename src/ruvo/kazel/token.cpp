@@ -587,8 +587,16 @@ bool token::next_escape_done()
         have_string_arg = 0;
         s = composite_glyph_name(s);
       }
-      else
-        s = canonical_special_name(s);
+      else {
+        symbol g = canonical_special_name(s);
+        // A one-letter glyph name stands for that input character.
+        if (g != s && g.contents()[1] == '\0') {
+          type = TOKEN_CHAR;
+          c = (unsigned char)g.contents()[0];
+          return true;
+        }
+        s = g;
+      }
       type = TOKEN_SPECIAL;
       nm = s;
       return true;
