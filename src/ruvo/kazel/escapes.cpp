@@ -205,23 +205,31 @@ static int finish_delim_number(const token &start, int ok)
   return 1;
 }
 
-int get_delim_number(units *n, unsigned char si)
+// Reads the opening delimiter into *start and moves to the token after
+// it; false when the delimiter is not a valid one.
+static bool open_argument(token *start)
 {
   tok.next();
   if (!opening_delimiter())
-    return 0;
-  token start = tok;
+    return false;
+  *start = tok;
   tok.next();
+  return true;
+}
+
+int get_delim_number(units *n, unsigned char si)
+{
+  token start;
+  if (!open_argument(&start))
+    return 0;
   return finish_delim_number(start, get_number(n, si));
 }
 
 int get_delim_number(units *n, unsigned char si, units prev)
 {
-  tok.next();
-  if (!opening_delimiter())
+  token start;
+  if (!open_argument(&start))
     return 0;
-  token start = tok;
-  tok.next();
   return finish_delim_number(start, get_number(n, si, prev));
 }
 
@@ -353,11 +361,9 @@ symbol get_delim_name()
 
 void do_register()
 {
-  tok.next();
-  if (!opening_delimiter())
+  token start;
+  if (!open_argument(&start))
     return;
-  token start = tok;
-  tok.next();
   symbol nm = get_long_name(1);
   if (nm.is_null())
     return;
