@@ -101,6 +101,39 @@ void interpolate_string_escape(symbol nm)
     interpolate_string(nm);
 }
 
+void interpolate_escape(int c)
+{
+  symbol s;
+  int inc;
+  switch (c) {
+  case '$':
+    s = read_escape_name(NO_ARGS);
+    if (usable(s))
+      interpolate_arg(s);
+    break;
+  case '*':
+    s = read_escape_name(WITH_ARGS);
+    if (usable(s))
+      interpolate_string_escape(s);
+    break;
+  case 'g':
+    s = read_escape_name(NO_ARGS);
+    if (usable(s))
+      interpolate_number_format(s);
+    break;
+  case 'n':
+    s = read_increment_and_escape_name(&inc);
+    if (usable(s))
+      interpolate_number_reg(s, inc);
+    break;
+  case 'V':
+    s = read_escape_name(NO_ARGS);
+    if (usable(s))
+      interpolate_environment_variable(s);
+    break;
+  }
+}
+
 int get_copy(node **nd, int defining, int handle_escape_E)
 {
   reader_nesting guard;
@@ -144,7 +177,6 @@ int get_copy(node **nd, int defining, int handle_escape_E)
       input_stack::get(nullptr);
       next = input_stack::peek();
     }
-    symbol s;
     switch (next) {
     case '\n':
       input_stack::get(nullptr);
@@ -157,36 +189,12 @@ int get_copy(node **nd, int defining, int handle_escape_E)
       skip_to_newline();
       continue;
     case '$':
-      input_stack::get(nullptr);
-      s = read_escape_name(NO_ARGS);
-      if (usable(s))
-        interpolate_arg(s);
-      continue;
     case '*':
-      input_stack::get(nullptr);
-      s = read_escape_name(WITH_ARGS);
-      if (usable(s))
-        interpolate_string_escape(s);
-      continue;
     case 'g':
-      input_stack::get(nullptr);
-      s = read_escape_name(NO_ARGS);
-      if (usable(s))
-        interpolate_number_format(s);
-      continue;
-    case 'n': {
-      input_stack::get(nullptr);
-      int inc;
-      s = read_increment_and_escape_name(&inc);
-      if (usable(s))
-        interpolate_number_reg(s, inc);
-      continue;
-    }
+    case 'n':
     case 'V':
       input_stack::get(nullptr);
-      s = read_escape_name(NO_ARGS);
-      if (usable(s))
-        interpolate_environment_variable(s);
+      interpolate_escape(next);
       continue;
     default:
       break;

@@ -159,33 +159,41 @@ void warning(const char *format, const errarg &arg1, const errarg &arg2,
   do_error(WARNING, format, arg1, arg2, arg3);
 }
 
+namespace {
+
+// A message at an explicit place, "file:line: kind: text".
+void print_at_place(const char *kind, const char *filename, int lineno,
+                    const char *format, const errarg &arg1,
+                    const errarg &arg2, const errarg &arg3)
+{
+  fprintf(stderr, "%s:%d: %s: ", filename, lineno, kind);
+  print_text(format, arg1, arg2, arg3);
+}
+
+}  // namespace
+
 // Like the other messages, an error at an explicit place is suppressed by -E.
 void error_with_file_and_line(const char *filename, int lineno,
                               const char *format, const errarg &arg1,
                               const errarg &arg2, const errarg &arg3)
 {
-  if (inhibit_errors)
-    return;
-  fprintf(stderr, "%s:%d: error: ", filename, lineno);
-  print_text(format, arg1, arg2, arg3);
+  if (!inhibit_errors)
+    print_at_place("error", filename, lineno, format, arg1, arg2, arg3);
 }
 
 void warning_with_file_and_line(const char *filename, int lineno,
                                 const char *format, const errarg &arg1,
                                 const errarg &arg2, const errarg &arg3)
 {
-  if (inhibit_errors)
-    return;
-  fprintf(stderr, "%s:%d: warning: ", filename, lineno);
-  print_text(format, arg1, arg2, arg3);
+  if (!inhibit_errors)
+    print_at_place("warning", filename, lineno, format, arg1, arg2, arg3);
 }
 
 void fatal_with_file_and_line(const char *filename, int lineno,
                               const char *format, const errarg &arg1,
                               const errarg &arg2, const errarg &arg3)
 {
-  fprintf(stderr, "%s:%d: fatal error: ", filename, lineno);
-  print_text(format, arg1, arg2, arg3);
+  print_at_place("fatal error", filename, lineno, format, arg1, arg2, arg3);
   cleanup_and_exit(1);
 }
 

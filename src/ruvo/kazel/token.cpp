@@ -367,9 +367,7 @@ bool token::next_escape_done()
       }
       return false;
     case '$':
-      s = read_escape_name(NO_ARGS);
-      if (usable(s))
-        interpolate_arg(s);
+      interpolate_escape(cc);
       return false;
     case '%':
       type = TOKEN_HYPHEN_INDICATOR;
@@ -392,9 +390,7 @@ bool token::next_escape_done()
       type = TOKEN_TRANSPARENT_DUMMY;
       return true;
     case '*':
-      s = read_escape_name(WITH_ARGS);
-      if (usable(s))
-        interpolate_string_escape(s);
+      interpolate_escape(cc);
       return false;
     case ',':
       return make_node(new left_italic_corrected_node);
@@ -463,9 +459,7 @@ bool token::next_escape_done()
       note_input();
       return false;
     case 'g':
-      s = read_escape_name(NO_ARGS);
-      if (usable(s))
-        interpolate_number_format(s);
+      interpolate_escape(cc);
       return false;
     case 'H': {
       int prev = curenv->get_char_height();
@@ -513,13 +507,9 @@ bool token::next_escape_done()
       type = TOKEN_NUMBERED_CHAR;
       val = x;
       return true;
-    case 'n': {
-      int inc;
-      s = read_increment_and_escape_name(&inc);
-      if (usable(s))
-        interpolate_number_reg(s, inc);
+    case 'n':
+      interpolate_escape(cc);
       return false;
-    }
     case 'O':
       s = read_escape_name(NO_ARGS);
       if (s.is_null())
@@ -551,9 +541,7 @@ bool token::next_escape_done()
     case 'u':
       return make_node(motion_node_v(vunits(-curenv->get_size() / 2)));
     case 'V':
-      s = read_escape_name(NO_ARGS);
-      if (usable(s))
-        interpolate_environment_variable(s);
+      interpolate_escape(cc);
       return false;
     case 'v':
       if (!get_delim_number(&x, 'v'))

@@ -151,6 +151,10 @@ public:
 // bracketed name ended with a space.
 void interpolate_string_escape(symbol nm);
 
+// The escapes that push input in both reading modes (\$ \* \g \n \V),
+// once the character after the escape character is read.
+void interpolate_escape(int c);
+
 // The printable text of an input code (escape codes as their escape).
 const char *asciify(int c);
 // A description of an input character for messages.
