@@ -111,8 +111,11 @@ private:
 
   void set_char(glyph *g, font *f, const environment *env, int w,
                 const char *name) override;
+  // Enters a cell in its row.  With `resume', the walk along the row
+  // starts at *resume (when set), which then gets the link after the cell:
+  // for cells of one row given right to left.
   void add_char(output_character c, int w, int h, int v, color *fore,
-                color *back, unsigned char mode);
+                color *back, unsigned char mode, tty_glyph ***resume = nullptr);
   schar color_to_idx(color *col);
   bool tty_color(unsigned r, unsigned g, unsigned b, schar *idx,
                  schar value);

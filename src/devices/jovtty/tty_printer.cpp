@@ -110,7 +110,8 @@ void tty_printer::set_char(glyph *g, font *f, const environment *env, int w,
 }
 
 void tty_printer::add_char(output_character c, int w, int h, int v,
-                           color *fore, color *back, unsigned char mode)
+                           color *fore, color *back, unsigned char mode,
+                           tty_glyph ***resume)
 {
   int hpos = h / font::hor;
   if (hpos < MIN_COLUMN || hpos > MAX_COLUMN) {
@@ -140,7 +141,7 @@ void tty_printer::add_char(output_character c, int w, int h, int v,
   schar fore_idx = color_to_idx(fore);
   schar back_idx = color_to_idx(back);
   const int order = mode & (VDRAW_MODE | HDRAW_MODE | CU_MODE | COLOR_CHANGE);
-  tty_glyph **pp = &lines[vpos - 1];
+  tty_glyph **pp = resume && *resume ? *resume : &lines[vpos - 1];
   while (*pp != nullptr
          && ((*pp)->hpos > hpos
              || ((*pp)->hpos == hpos && (*pp)->order() < order)))
@@ -154,6 +155,8 @@ void tty_printer::add_char(output_character c, int w, int h, int v,
     q->mode |= mode & (START_LINE | END_LINE);
     q->fore_color_idx = fore_idx;
     q->back_color_idx = back_idx;
+    if (resume)
+      *resume = &q->next;
     return;
   }
   if (page_cells == MAX_PAGE_CELLS) {
@@ -173,6 +176,8 @@ void tty_printer::add_char(output_character c, int w, int h, int v,
   g->mode = mode;
   g->next = q;
   *pp = g;
+  if (resume)
+    *resume = &g->next;
   last_row = std::max(last_row, vpos);
 }
 
@@ -288,6 +293,20 @@ void tty_printer::rule(bool vertical, long long hpos, long long vpos,
                    : "character with ridiculous vertical position discarded");
     return;
   }
+  if (vertical) {
+    const long long column = across / font::hor;
+    if (column < MIN_COLUMN || column > MAX_COLUMN) {
+      error("character with ridiculous horizontal position discarded");
+      return;
+    }
+  } else if (across % font::vert == 0) {
+    const long long row = across / font::vert;
+    if (row > MAX_ROW || row < 1) {
+      error(row < 1 ? "character above first line discarded"
+                    : "character with ridiculous vertical position discarded");
+      return;
+    }
+  }
   const long long step = vertical ? font::vert : font::hor;
   const long long start = (vertical ? vpos : hpos) + (d < 0 ? d : 0);
   const long long last = ceil_div(d < 0 ? -d : d, step);
@@ -314,7 +333,11 @@ void tty_printer::rule(bool vertical, long long hpos, long long vpos,
   }
   const output_character c = vertical ? vline_char : hline_char;
   const unsigned char draw = vertical ? VDRAW_MODE : HDRAW_MODE;
-  for (long long i = first_shown; i <= last_shown; i++) {
+  // A horizontal rule is drawn right to left, each cell going in after the
+  // one before it, so that its row is walked once, not once per cell.
+  tty_glyph **resume = nullptr;
+  for (long long k = first_shown; k <= last_shown; k++) {
+    const long long i = vertical ? k : first_shown + last_shown - k;
     unsigned char mode = draw;
     if (i < last)
       mode |= START_LINE;
@@ -326,6 +349,6 @@ void tty_printer::rule(bool vertical, long long hpos, long long vpos,
     if (vertical)
       add_char(c, font::hor, int(across), pos, col, fill, mode);
     else
-      add_char(c, font::hor, pos, int(across), col, fill, mode);
+      add_char(c, font::hor, pos, int(across), col, fill, mode, &resume);
   }
 }
