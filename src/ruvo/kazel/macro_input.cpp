@@ -182,7 +182,9 @@ void small_temp_iterator::operator delete(void *p)
 
 input_iterator *make_temp_iterator(const char *s)
 {
-  int n = s == nullptr ? 0 : int(strlen(s));
+  if (s == nullptr)
+    s = "";
+  int n = int(strlen(s));
   if (small_temp_iterator::fits(n))
     return new small_temp_iterator(s, n);
   return new temp_iterator(s, n);

@@ -172,6 +172,17 @@ bool token::make_node(node *n)
   return true;
 }
 
+// The token becomes the character ch, dropping a node that a reader of
+// tokens may have left behind.
+bool token::make_char(unsigned char ch)
+{
+  delete nd;
+  nd = nullptr;
+  type = TOKEN_CHAR;
+  c = ch;
+  return true;
+}
+
 // Sets the token for plain code cc (a node n with code 0); false when the
 // code produces no token.
 bool token::classify_plain(int cc, node *n)
@@ -412,14 +423,11 @@ bool token::next_escape_done()
       return true;
     case '?':
       return make_node(do_non_interpreted());
+    // The tests read tokens of their own: the digit is set after them.
     case 'A':
-      type = TOKEN_CHAR;
-      c = do_name_test() ? '1' : '0';
-      return true;
+      return make_char(do_name_test() ? '1' : '0');
     case 'B':
-      type = TOKEN_CHAR;
-      c = do_expr_test() ? '1' : '0';
-      return true;
+      return make_char(do_expr_test() ? '1' : '0');
     case 'b':
       return make_node(do_bracket());
     case 'C':

@@ -46,6 +46,7 @@ class token {
   bool next_escape_done();
   bool classify_plain(int cc, node *n);
   bool make_node(node *n);
+  bool make_char(unsigned char ch);
 public:
   symbol nm;
   node *nd = nullptr;
