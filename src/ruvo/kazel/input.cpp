@@ -92,11 +92,19 @@ int file_iterator::next_file(FILE *f, const char *s)
 }
 
 // The next byte that may come from input; invalid ones are dropped with
-// a warning and never reach the token reader.
+// a warning and never reach the token reader. A stream that cannot be
+// read (a directory, a closed descriptor) is not taken for an empty one.
 int file_iterator::read_valid_char()
 {
   for (;;) {
     int c = getc_unlocked(fp);  // the formatter is single-threaded
+    if (c == EOF && ferror(fp)) {
+      int err = errno;
+      const char *name;
+      int line;
+      get_location(0, &name, &line);
+      fatal("can't read `%1': %2", name, strerror(err));
+    }
     if (c == EOF || !invalid_input_char(c))
       return c;
     warning(WARN_INPUT, "invalid input character code %1", c);
