@@ -572,10 +572,11 @@ void kazel_output_file::check_charinfo(tfont *tf, charinfo *ci)
 {
   if (!is_on())
     return;
-  int height = tf->get_char_height(ci).to_units();
-  int width = wrapping_add(tf->get_width(ci).to_units(),
-                           tf->get_italic_correction(ci).to_units());
-  int depth = tf->get_char_depth(ci).to_units();
+  const glyph_metrics &m = tf->get_metrics(ci);
+  int height = m.height.to_units();
+  int width = wrapping_add(m.width.to_units(),
+                           m.italic_correction.to_units());
+  int depth = m.depth.to_units();
   check_output_limits(hpos, wrapping_sub(vpos, height));
   check_output_limits(wrapping_add(hpos, width), wrapping_add(vpos, depth));
 }

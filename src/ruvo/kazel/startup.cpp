@@ -48,6 +48,10 @@ search_path *mac_path = &safer_macro_path;
 search_path include_search_path(nullptr, nullptr, 0, 1);
 int last_page_number = 0;
 int system_status;
+int output_reg_minx_contents = -1;
+int output_reg_miny_contents = -1;
+int output_reg_maxx_contents = -1;
+int output_reg_maxy_contents = -1;
 
 namespace {
 
@@ -72,10 +76,6 @@ struct page_range {
 
 page_range *output_page_list = nullptr;
 
-int output_reg_minx_contents = -1;
-int output_reg_miny_contents = -1;
-int output_reg_maxx_contents = -1;
-int output_reg_maxy_contents = -1;
 int llx_reg_contents = 0;
 int lly_reg_contents = 0;
 int urx_reg_contents = 0;
@@ -535,18 +535,6 @@ int in_output_page_list(int n)
     if (p->contains(n))
       return 1;
   return 0;
-}
-
-void check_output_limits(int x, int y)
-{
-  if (output_reg_minx_contents == -1 || x < output_reg_minx_contents)
-    output_reg_minx_contents = x;
-  if (output_reg_maxx_contents == -1 || x > output_reg_maxx_contents)
-    output_reg_maxx_contents = x;
-  if (output_reg_miny_contents == -1 || y < output_reg_miny_contents)
-    output_reg_miny_contents = y;
-  if (output_reg_maxy_contents == -1 || y > output_reg_maxy_contents)
-    output_reg_maxy_contents = y;
 }
 
 void reset_output_registers()

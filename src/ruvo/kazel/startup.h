@@ -19,7 +19,25 @@ extern search_path include_search_path;
 extern int last_page_number;
 int in_output_page_list(int n);
 
-void check_output_limits(int x, int y);
+// The bounding box of the output (registers opminx...): -1 until set.
+extern int output_reg_minx_contents;
+extern int output_reg_miny_contents;
+extern int output_reg_maxx_contents;
+extern int output_reg_maxy_contents;
+
+// Widens the bounding box to (x, y); called for every glyph printed.
+inline void check_output_limits(int x, int y)
+{
+  if (output_reg_minx_contents == -1 || x < output_reg_minx_contents)
+    output_reg_minx_contents = x;
+  if (output_reg_maxx_contents == -1 || x > output_reg_maxx_contents)
+    output_reg_maxx_contents = x;
+  if (output_reg_miny_contents == -1 || y < output_reg_miny_contents)
+    output_reg_miny_contents = y;
+  if (output_reg_maxy_contents == -1 || y > output_reg_maxy_contents)
+    output_reg_maxy_contents = y;
+}
+
 void reset_output_registers();
 void get_output_registers(int *minx, int *miny, int *maxx, int *maxy);
 void assign_registers(int llx, int lly, int urx, int ury);

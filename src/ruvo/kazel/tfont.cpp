@@ -139,15 +139,12 @@ tfont::tfont(tfont_spec &spec) : tfont_spec(spec)
 
 // Metrics of a font at a size.
 
-hunits tfont::get_width(charinfo *c)
+tfont::glyph_entry &tfont::entry(charinfo *c)
 {
-  if (is_constant_spaced)
-    return constant_space_width;
-  hunits w = hunits(fm->get_width(c->as_glyph(), size.to_scaled_points()))
-             + track_kern;
-  if (is_bold)
-    w += bold_offset;
-  return w;
+  size_t index = size_t(glyph_to_index(c->as_glyph()));
+  if (index >= glyphs.size())
+    glyphs.resize(index + index / 2 + 64);
+  return glyphs[index];
 }
 
 static vunits scaled_height(vunits v, int height, font_size size)
@@ -158,27 +155,37 @@ static vunits scaled_height(vunits v, int height, font_size size)
   return v;
 }
 
-vunits tfont::get_char_height(charinfo *c)
+const glyph_metrics &tfont::measure(charinfo *c)
 {
-  vunits v = fm->get_height(c->as_glyph(), size.to_scaled_points());
-  return scaled_height(v, height, size);
+  glyph_entry &e = entry(c);
+  glyph *g = c->as_glyph();
+  int sp = size.to_scaled_points();
+  glyph_metrics &m = e.metrics;
+  if (is_constant_spaced)
+    m.width = constant_space_width;
+  else {
+    m.width = hunits(fm->get_width(g, sp)) + track_kern;
+    if (is_bold)
+      m.width += bold_offset;
+  }
+  m.italic_correction = hunits(fm->get_italic_correction(g, sp));
+  m.height = scaled_height(vunits(fm->get_height(g, sp)), height, size);
+  m.depth = scaled_height(vunits(fm->get_depth(g, sp)), height, size);
+  e.measured = true;
+  return m;
 }
 
-vunits tfont::get_char_depth(charinfo *c)
+void tfont::forget_widths(font *f)
 {
-  vunits v = fm->get_depth(c->as_glyph(), size.to_scaled_points());
-  return scaled_height(v, height, size);
+  for (tfont *p = tfont_list; p; p = p->next)
+    if (p->fm == f)
+      for (glyph_entry &e : p->glyphs)
+        e.measured = false;
 }
 
 hunits tfont::get_char_skew(charinfo *c)
 {
   return hunits(fm->get_skew(c->as_glyph(), size.to_scaled_points(), slant));
-}
-
-hunits tfont::get_italic_correction(charinfo *c)
-{
-  return hunits(fm->get_italic_correction(c->as_glyph(),
-                                          size.to_scaled_points()));
 }
 
 hunits tfont::get_left_italic_correction(charinfo *c)
@@ -263,7 +270,12 @@ charinfo *tfont::get_lig(charinfo *c1, charinfo *c2)
   return nullptr;
 }
 
-int tfont::contains(charinfo *c) { return fm->contains(c->as_glyph()); }
+int tfont::find_contains(charinfo *c)
+{
+  glyph_entry &e = entry(c);
+  e.contained = fm->contains(c->as_glyph()) ? 1 : 0;
+  return e.contained;
+}
 
 int tfont::get_character_type(charinfo *c)
 {
@@ -430,6 +442,7 @@ void font_info::set_zoom(int zoom)
 {
   vemta_assert(fm != nullptr);
   fm->set_zoom(zoom);
+  tfont::forget_widths(fm);
 }
 
 int font_info::get_zoom()

@@ -2,6 +2,9 @@
 #ifndef KAZEL_TFONT_H
 #define KAZEL_TFONT_H
 
+#include <vector>
+
+#include "charinfo.h"
 #include "env.h"
 #include "symbol.h"
 #include "units.h"
@@ -123,22 +126,48 @@ public:
   friend class font_info;
 };
 
+// The metrics of one glyph in a font at a size.
+struct glyph_metrics {
+  hunits width;  // with track kerning, emboldening or constant spacing
+  hunits italic_correction;
+  vunits height;  // scaled to the font's height
+  vunits depth;
+};
+
 // A font at a size: immutable and shared; equal specifications give the
 // same object, so pointer equality is specification equality.
 class tfont : public tfont_spec {
 public:
   explicit tfont(tfont_spec &spec);
 
-  hunits get_width(charinfo *c);
-  vunits get_char_height(charinfo *c);
-  vunits get_char_depth(charinfo *c);
+  // Each glyph's metrics and presence are found once per font at a size:
+  // every glyph set and printed asks for them.
+  const glyph_metrics &get_metrics(charinfo *c)
+  {
+    size_t index = size_t(glyph_to_index(c->as_glyph()));
+    if (index < glyphs.size() && glyphs[index].measured)
+      return glyphs[index].metrics;
+    return measure(c);
+  }
+  hunits get_width(charinfo *c) { return get_metrics(c).width; }
+  vunits get_char_height(charinfo *c) { return get_metrics(c).height; }
+  vunits get_char_depth(charinfo *c) { return get_metrics(c).depth; }
   hunits get_char_skew(charinfo *c);
-  hunits get_italic_correction(charinfo *c);
+  hunits get_italic_correction(charinfo *c)
+  {
+    return get_metrics(c).italic_correction;
+  }
   hunits get_left_italic_correction(charinfo *c);
   hunits get_subscript_correction(charinfo *c);
   int get_kern(charinfo *c1, charinfo *c2, hunits *res);
   charinfo *get_lig(charinfo *c1, charinfo *c2);
-  int contains(charinfo *c);
+  int contains(charinfo *c)
+  {
+    size_t index = size_t(glyph_to_index(c->as_glyph()));
+    if (index < glyphs.size() && glyphs[index].contained >= 0)
+      return glyphs[index].contained;
+    return find_contains(c);
+  }
   int get_character_type(charinfo *c);
   int get_bold(hunits *res);
   int get_constant_space(hunits *res);
@@ -152,8 +181,20 @@ public:
   int get_zoom();
 
   static tfont *tfont_list;  // every tfont made, newest first
+  // Forgets the widths of every font at a size made from f (a new zoom).
+  static void forget_widths(font *f);
 
 private:
+  struct glyph_entry {
+    glyph_metrics metrics;
+    signed char contained = -1;  // -1 not yet known
+    bool measured = false;
+  };
+  glyph_entry &entry(charinfo *c);
+  const glyph_metrics &measure(charinfo *c);
+  int find_contains(charinfo *c);
+
+  std::vector<glyph_entry> glyphs;  // by glyph index
   tfont *next;
   tfont *plain_version;
   tfont *hash_next = nullptr;  // chain of one bucket of make_tfont's table
