@@ -261,7 +261,8 @@ static void char_flags()
 {
   int flags;
   if (get_integer(&flags)) {
-    while (has_arg()) {
+    // At the end of the input has_arg() still answers yes.
+    while (has_arg() && !tok.eof()) {
       charinfo *ci = tok.get_char(1);
       if (ci) {
         charinfo *target = ci->get_translation();
