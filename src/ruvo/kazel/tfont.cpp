@@ -175,7 +175,7 @@ const glyph_metrics &tfont::measure(charinfo *c)
   return m;
 }
 
-void tfont::forget_widths(font *f)
+void tfont::forget_metrics(font *f)
 {
   for (tfont *p = tfont_list; p; p = p->next)
     if (p->fm == f)
@@ -442,7 +442,7 @@ void font_info::set_zoom(int zoom)
 {
   vemta_assert(fm != nullptr);
   fm->set_zoom(zoom);
-  tfont::forget_widths(fm);
+  tfont::forget_metrics(fm);
 }
 
 int font_info::get_zoom()

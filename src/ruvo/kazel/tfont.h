@@ -181,8 +181,8 @@ public:
   int get_zoom();
 
   static tfont *tfont_list;  // every tfont made, newest first
-  // Forgets the widths of every font at a size made from f (a new zoom).
-  static void forget_widths(font *f);
+  // Forgets the metrics of every font at a size made from f (a new zoom).
+  static void forget_metrics(font *f);
 
 private:
   struct glyph_entry {
