@@ -570,9 +570,13 @@ void set_string(const char *name, const char *value)
   request_dictionary.define(symbol(name), m);
 }
 
+// The text comes from outside (the command line): it cannot forge
+// internal codes.
 int evaluate_expression(const char *text, int *result)
 {
-  input_stack::push(make_temp_iterator(text));
+  char *clean = without_invalid_chars(text);
+  input_stack::push(make_temp_iterator(clean));
+  delete[] clean;
   tok.next();
   int ok = get_number(result, 'u');
   while (input_stack::get(nullptr) != EOF)
