@@ -88,6 +88,13 @@ node *make_glyph_node(charinfo *s, environment *env, int no_error_message)
   int fontno = current_font_position(env);
   if (fontno < 0)
     return nullptr;
+  // Mostly the current font holds the glyph.
+  if (!font_table[fontno]->is_style()) {
+    tfont *tf = environment_tfont(env, fontno, fontno);
+    if (tf->contains(s))
+      return new glyph_node(s, tf, env->get_glyph_color(),
+                            env->get_fill_color());
+  }
   int fn = fontno;
   if (!font_table[fontno]->contains(s)) {
     macro *mac = s->get_macro();

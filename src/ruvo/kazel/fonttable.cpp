@@ -161,11 +161,6 @@ int next_available_font_position()
   return i;
 }
 
-int is_good_fontno(int n)
-{
-  return n >= 0 && n < font_table_size && font_table[n] != nullptr;
-}
-
 // Families.
 
 font_family::font_family(symbol s) : map_size(10), nm(s)
@@ -180,12 +175,10 @@ font_family::~font_family()
   delete[] map;
 }
 
-int font_family::make_definite(int i)
+int font_family::resolve(int i)
 {
   if (i < 0)
     return -1;
-  if (i < map_size && map[i] >= 0)
-    return map[i];
   if (i >= font_table_size || font_table[i] == nullptr)
     return -1;
   if (i >= map_size) {
@@ -279,11 +272,6 @@ symbol get_style_name(int fontno)
 }
 
 // Widths for the environment.
-
-int env_definite_font(environment *env)
-{
-  return env->get_family()->make_definite(env->get_font());
-}
 
 static hunits space_width_at(environment *env, int space_size)
 {

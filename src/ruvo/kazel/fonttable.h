@@ -22,9 +22,17 @@ public:
   font_family(const font_family &) = delete;
   font_family &operator=(const font_family &) = delete;
 
-  int make_definite(int fontno);
+  int make_definite(int fontno)
+  {
+    if (fontno >= 0 && fontno < map_size && map[fontno] >= 0)
+      return map[fontno];
+    return resolve(fontno);
+  }
   // Forgets every family's resolutions of and to position n.
   static void invalidate_fontno(int n);
+
+private:
+  int resolve(int fontno);
 };
 
 extern font_info **font_table;
@@ -47,7 +55,10 @@ void set_font_translation(symbol from, symbol to);
 font_family *lookup_family(symbol nm);
 int symbol_fontno(symbol s);
 int next_available_font_position();
-int is_good_fontno(int n);
+inline int is_good_fontno(int n)
+{
+  return n >= 0 && n < font_table_size && font_table[n] != nullptr;
+}
 int get_underline_fontno();
 void set_underline_fontno(int n);
 int get_bold_fontno(int n);
@@ -56,7 +67,10 @@ symbol get_style_name(int fontno);
 int get_fontno();  // reads a font argument of a request
 
 // The current family's position for the environment's font; -1 for none.
-int env_definite_font(environment *env);
+inline int env_definite_font(environment *env)
+{
+  return env->get_family()->make_definite(env->get_font());
+}
 hunits env_space_width(environment *env);
 hunits env_sentence_space_width(environment *env);
 hunits env_narrow_space_width(environment *env);

@@ -135,6 +135,10 @@ tfont::tfont(tfont_spec &spec) : tfont_spec(spec)
   bucket = this;
   tfont_spec plain_spec = plain();
   plain_version = plain_spec == *this ? this : make_tfont(plain_spec);
+  has_ligatures = ligature_mode != 0 && fm != nullptr
+                  && fm->has_ligature(font::LIG_ff | font::LIG_fi
+                                      | font::LIG_fl | font::LIG_ffi
+                                      | font::LIG_ffl);
 }
 
 // Metrics of a font at a size.
@@ -200,10 +204,8 @@ hunits tfont::get_subscript_correction(charinfo *c)
                                              size.to_scaled_points()));
 }
 
-int tfont::get_kern(charinfo *c1, charinfo *c2, hunits *res)
+int tfont::find_kern(charinfo *c1, charinfo *c2, hunits *res)
 {
-  if (kern_mode == 0)
-    return 0;
   int n = fm->get_kern(c1->as_glyph(), c2->as_glyph(),
                        size.to_scaled_points());
   if (n == 0)
@@ -231,10 +233,8 @@ static const ligature_chars &lig_chars()
   return chars;
 }
 
-charinfo *tfont::get_lig(charinfo *c1, charinfo *c2)
+charinfo *tfont::find_lig(charinfo *c1, charinfo *c2)
 {
-  if (ligature_mode == 0)
-    return nullptr;
   const ligature_chars &lc = lig_chars();
   charinfo *ci = nullptr;
   if (c1->get_ascii_code() == 'f') {
@@ -330,13 +330,9 @@ hunits font_info::constant_width(font_size fs) const
                              units_per_inch, 36 * 72 * sizescale));
 }
 
-tfont *font_info::get_tfont(font_size fs, int height, int slant, int fontno)
+tfont *font_info::make_tfont_for(font_size fs, int height, int slant,
+                                 int fontno)
 {
-  if (fontno == number && last_tfont != nullptr && fs == last_size
-      && height == last_height && slant == last_slant
-      && global_ligature_mode == last_ligature_mode
-      && global_kern_mode == last_kern_mode)
-    return last_tfont;
   font_info *f = font_table[fontno];
   tfont_spec spec(f->external_name, f->number, f->fm, fs, height, slant);
   for (conditional_bold *p = cond_bold_list; p; p = p->next)

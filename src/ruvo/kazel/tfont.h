@@ -12,6 +12,9 @@
 class charinfo;
 class font;
 
+extern int global_ligature_mode;  // 0 none, 1 all, 2 two-character only
+extern int global_kern_mode;      // 0 or 1
+
 enum constant_space_type {
   CONSTANT_SPACE_NONE,
   CONSTANT_SPACE_RELATIVE,  // 36ths of the current type size
@@ -59,7 +62,17 @@ public:
   font_info(const font_info &) = delete;
   font_info &operator=(const font_info &) = delete;
 
-  tfont *get_tfont(font_size fs, int height, int slant, int fontno);
+  // The font at a size for glyphs found in position fontno; the last one
+  // made for this position is kept.
+  tfont *get_tfont(font_size fs, int height, int slant, int fontno)
+  {
+    if (fontno == number && last_tfont != nullptr && fs == last_size
+        && height == last_height && slant == last_slant
+        && global_ligature_mode == last_ligature_mode
+        && global_kern_mode == last_kern_mode)
+      return last_tfont;
+    return make_tfont_for(fs, height, slant, fontno);
+  }
   void set_bold(hunits offset);
   void unbold();
   int get_bold(hunits *res);
@@ -83,6 +96,7 @@ public:
 
 private:
   hunits constant_width(font_size fs) const;
+  tfont *make_tfont_for(font_size fs, int height, int slant, int fontno);
 
   tfont *last_tfont = nullptr;
   int number;
@@ -159,8 +173,14 @@ public:
   }
   hunits get_left_italic_correction(charinfo *c);
   hunits get_subscript_correction(charinfo *c);
-  int get_kern(charinfo *c1, charinfo *c2, hunits *res);
-  charinfo *get_lig(charinfo *c1, charinfo *c2);
+  int get_kern(charinfo *c1, charinfo *c2, hunits *res)
+  {
+    return kern_mode != 0 && find_kern(c1, c2, res);
+  }
+  charinfo *get_lig(charinfo *c1, charinfo *c2)
+  {
+    return has_ligatures ? find_lig(c1, c2) : nullptr;
+  }
   int contains(charinfo *c)
   {
     size_t index = size_t(glyph_to_index(c->as_glyph()));
@@ -190,11 +210,14 @@ private:
     signed char contained = -1;  // -1 not yet known
     bool measured = false;
   };
+  int find_kern(charinfo *c1, charinfo *c2, hunits *res);
+  charinfo *find_lig(charinfo *c1, charinfo *c2);
   glyph_entry &entry(charinfo *c);
   const glyph_metrics &measure(charinfo *c);
   int find_contains(charinfo *c);
 
   std::vector<glyph_entry> glyphs;  // by glyph index
+  bool has_ligatures;  // ligatures are on and the font has some
   tfont *next;
   tfont *plain_version;
   tfont *hash_next = nullptr;  // chain of one bucket of make_tfont's table
