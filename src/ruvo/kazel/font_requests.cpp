@@ -47,12 +47,17 @@ static void read_special_fonts(special_font_list **sp)
     delete tem;
   }
   special_font_list **p = sp;
-  while (has_arg()) {
+  while (has_arg() && !tok.eof()) {
     int i = get_fontno();
     if (i >= 0) {
       *p = new special_font_list{i, nullptr};
       p = &(*p)->next;
     }
+    else
+      // A bad argument may leave its first token unread: skip to the
+      // next one.
+      while (!tok.white_space() && !tok.newline() && !tok.eof())
+        tok.next();
   }
 }
 
