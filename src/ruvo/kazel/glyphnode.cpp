@@ -3,8 +3,8 @@
 #include "glyphnode.h"
 
 #include <cstdio>
-#include <new>
 
+#include "cell_pool.h"
 #include "charinfo.h"
 #include "dbreak.h"
 #include "lib.h"
@@ -14,11 +14,6 @@
 #include "tfont.h"
 
 // Character nodes.
-
-charinfo_node::charinfo_node(charinfo *c, statem *s, int divlevel, node *x)
-  : node(x, s, divlevel), ci(c)
-{
-}
 
 int charinfo_node::ends_sentence()
 {
@@ -61,64 +56,27 @@ void charinfo_node::asciify_char(macro *m)
     m->append(this);
 }
 
-// The pool: blocks of BLOCK cells, chained through their first word while
-// free.  Blocks are never given back.
+// The pool.
 
 namespace {
-const int BLOCK = 1024;
-std::size_t n_free = 0;
-std::size_t n_blocks = 0;
+constinit cell_pool glyph_pool(sizeof(glyph_node), alignof(glyph_node));
 }
-
-glyph_node::free_cell *glyph_node::free_list = nullptr;
 
 void *glyph_node::operator new(std::size_t n)
 {
   vemta_assert(n == sizeof(glyph_node));
-  if (free_list == nullptr) {
-    static_assert(sizeof(glyph_node) >= sizeof(free_cell));
-    char *block = static_cast<char *>(
-      ::operator new(sizeof(glyph_node) * BLOCK,
-                     std::align_val_t(alignof(glyph_node))));
-    for (int i = BLOCK - 1; i >= 0; i--) {
-      free_cell *cell =
-        new (block + i * sizeof(glyph_node)) free_cell{free_list};
-      free_list = cell;
-    }
-    n_free += BLOCK;
-    n_blocks++;
-  }
-  free_cell *p = free_list;
-  free_list = p->next;
-  n_free--;
-  return p;
+  return glyph_pool.get();
 }
 
-void glyph_node::operator delete(void *p)
+void glyph_node::operator delete(void *p) { glyph_pool.put(p); }
+
+std::size_t glyph_node::pool_free_count() { return glyph_pool.free_count(); }
+std::size_t glyph_node::pool_block_count()
 {
-  if (p == nullptr)
-    return;
-  free_list = new (p) free_cell{free_list};
-  n_free++;
+  return glyph_pool.block_count();
 }
-
-std::size_t glyph_node::pool_free_count() { return n_free; }
-std::size_t glyph_node::pool_block_count() { return n_blocks; }
 
 // Glyph nodes.
-
-glyph_node::glyph_node(charinfo *c, tfont *t, color *gc, color *fc,
-                       statem *s, int divlevel, node *x)
-  : charinfo_node(c, s, divlevel, x), tf(t), gcol(gc), fcol(fc),
-    wid(t->get_width(c))
-{
-}
-
-glyph_node::glyph_node(charinfo *c, tfont *t, color *gc, color *fc,
-                       hunits w, statem *s, int divlevel, node *x)
-  : charinfo_node(c, s, divlevel, x), tf(t), gcol(gc), fcol(fc), wid(w)
-{
-}
 
 node *glyph_node::copy()
 {

@@ -6,13 +6,17 @@
 #include <cstddef>
 
 #include "node.h"
+#include "tfont.h"
 
 // A node standing for one character.
 class charinfo_node : public node {
 public:
   charinfo *ci;
 
-  charinfo_node(charinfo *c, statem *s, int divlevel, node *x = nullptr);
+  charinfo_node(charinfo *c, statem *s, int divlevel, node *x = nullptr)
+    : node(x, s, divlevel), ci(c)
+  {
+  }
   int ends_sentence() override;
   int overlaps_horizontally() override;
   int overlaps_vertically() override;
@@ -33,9 +37,15 @@ public:
   hunits wid;
 
   glyph_node(charinfo *c, tfont *t, color *gc, color *fc,
-             statem *s = nullptr, int divlevel = 0, node *x = nullptr);
+             statem *s = nullptr, int divlevel = 0, node *x = nullptr)
+    : glyph_node(c, t, gc, fc, t->get_width(c), s, divlevel, x)
+  {
+  }
   glyph_node(charinfo *c, tfont *t, color *gc, color *fc, hunits w,
-             statem *s = nullptr, int divlevel = 0, node *x = nullptr);
+             statem *s = nullptr, int divlevel = 0, node *x = nullptr)
+    : charinfo_node(c, s, divlevel, x), tf(t), gcol(gc), fcol(fc), wid(w)
+  {
+  }
 
   // Glyph nodes come from a pool of blocks that is never given back.
   static void *operator new(std::size_t n);
@@ -72,12 +82,6 @@ public:
   // Nodes in the free list (the pool); for tests of the pool.
   static std::size_t pool_free_count();
   static std::size_t pool_block_count();
-
-private:
-  struct free_cell {
-    free_cell *next;
-  };
-  static free_cell *free_list;
 };
 
 // Two merged nodes that hyphenation and asciifying take apart again.

@@ -8,10 +8,7 @@
 #include "mtsm.h"
 #include "request.h"
 
-node::node(node *n, statem *s, int divlevel)
-  : next(n), state(s ? new statem(s) : nullptr), div_nest_level(divlevel)
-{
-}
+statem *node::copy_state(statem *s) { return new statem(s); }
 
 node::~node()
 {

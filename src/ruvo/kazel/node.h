@@ -59,10 +59,14 @@ public:
 
   node() = default;
   explicit node(node *n) : next(n) {}
-  node(node *n, statem *s, int divlevel);
+  node(node *n, statem *s, int divlevel)
+    : next(n), state(s ? copy_state(s) : nullptr), div_nest_level(divlevel)
+  {
+  }
   node(const node &) = delete;
   node &operator=(const node &) = delete;
   virtual ~node();
+  static statem *copy_state(statem *s);  // a new copy of s
 
   virtual node *copy() = 0;
   virtual int set_unformat_flag();

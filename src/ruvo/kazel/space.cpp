@@ -2,6 +2,7 @@
 // spaces and file copies that a diversion stores.
 #include "space.h"
 
+#include "cell_pool.h"
 #include "dbreak.h"
 #include "div.h"
 #include "env.h"
@@ -103,6 +104,35 @@ int space_node::force_tprint() { return 0; }
 int space_node::is_tag() { return 0; }
 
 // Word spaces.
+
+namespace {
+constinit cell_pool width_pool(sizeof(width_list), alignof(width_list));
+constinit cell_pool word_space_pool(sizeof(word_space_node),
+                                    alignof(word_space_node));
+}
+
+void *width_list::operator new(std::size_t n)
+{
+  vemta_assert(n == sizeof(width_list));
+  return width_pool.get();
+}
+
+void width_list::operator delete(void *p) { width_pool.put(p); }
+
+void *word_space_node::operator new(std::size_t n)
+{
+  if (n == sizeof(word_space_node))
+    return word_space_pool.get();
+  return ::operator new(n);
+}
+
+void word_space_node::operator delete(void *p, std::size_t n)
+{
+  if (n == sizeof(word_space_node))
+    word_space_pool.put(p);
+  else
+    ::operator delete(p, n);
+}
 
 word_space_node::~word_space_node()
 {

@@ -3,6 +3,8 @@
 #ifndef KAZEL_SPACE_H
 #define KAZEL_SPACE_H
 
+#include <cstddef>
+
 #include "node.h"
 #include "symbol.h"
 
@@ -15,6 +17,10 @@ struct width_list {
   width_list(hunits w, hunits s) : width(w), sentence_width(s) {}
   explicit width_list(const width_list *w)
     : width(w->width), sentence_width(w->sentence_width) {}
+
+  // Every word space has one: they come from a pool.
+  static void *operator new(std::size_t n);
+  static void operator delete(void *p);
 };
 
 class space_node : public node {
@@ -65,6 +71,10 @@ public:
     : space_node(d, s, 0, c, st, divlevel, x), orig_width(w),
       unformat(flag) {}
   ~word_space_node() override;
+
+  // Word spaces come from a pool; derived classes (other sizes) do not.
+  static void *operator new(std::size_t n);
+  static void operator delete(void *p, std::size_t n);
 
   node *copy() override;
   int merge_space(hunits h, hunits sw, hunits ssw) override;
