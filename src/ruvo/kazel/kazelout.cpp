@@ -105,12 +105,19 @@ void kazel_output_file::flush_tbuf()
 
 // Glyphs.
 
-int kazel_output_file::can_move_and_print(color *gcol, color *fcol) const
+// The bounding box of the output grows by the glyph at the pending
+// position; asked for every glyph printed.
+inline void kazel_output_file::check_charinfo(tfont *tf, charinfo *ci)
 {
-  int d = wrapping_sub(hpos, output_hpos);
-  return vpos == output_vpos && (gcol == nullptr || gcol == current_glyph_color)
-         && (fcol == nullptr || fcol == current_fill_color) && d > 0
-         && d < 100 && !force_motion;
+  if (!is_on())
+    return;
+  const glyph_metrics &m = tf->get_metrics(ci);
+  int height = m.height.to_units();
+  int width = wrapping_add(m.width.to_units(),
+                           m.italic_correction.to_units());
+  int depth = m.depth.to_units();
+  check_output_limits(hpos, wrapping_sub(vpos, height));
+  check_output_limits(wrapping_add(hpos, width), wrapping_add(vpos, depth));
 }
 
 // A glyph without an ASCII code at the pending position.
@@ -131,7 +138,7 @@ void kazel_output_file::put_glyph_name(charinfo *ci)
 }
 
 // An ASCII glyph at the pending position, without a text run.
-void kazel_output_file::put_ascii_char(unsigned char c, color *gcol,
+inline void kazel_output_file::put_ascii_char(unsigned char c, color *gcol,
                                        color *fcol)
 {
   if (can_move_and_print(gcol, fcol)) {
@@ -230,10 +237,8 @@ void kazel_output_file::forget_reader_fonts()
     font_position[i] = NULL_SYMBOL;
 }
 
-void kazel_output_file::set_font(tfont *tf)
+void kazel_output_file::change_font(tfont *tf)
 {
-  if (tf == nullptr || tf == current_tfont)
-    return;
   flush_tbuf();
   int n = tf->get_input_position();
   symbol nm = tf->get_name();
@@ -487,7 +492,9 @@ void kazel_output_file::really_print_line(hunits x, vunits y, node *n,
       state.pop_state();
       cur_div_level = n->div_nest_level;
     }
-    if ((n->is_special || state.changed(n->state) || n->is_tag())
+    // The tracker only ever reports a change of a node's state on html.
+    if ((n->is_special || (is_html && n->state && state.changed(n->state))
+         || n->is_tag())
         && (is_on() || n->force_tprint())) {
       flush_tbuf();
       do_motion();
@@ -567,19 +574,6 @@ void kazel_output_file::trailer(vunits page_length)
 }
 
 // Output limits.
-
-void kazel_output_file::check_charinfo(tfont *tf, charinfo *ci)
-{
-  if (!is_on())
-    return;
-  const glyph_metrics &m = tf->get_metrics(ci);
-  int height = m.height.to_units();
-  int width = wrapping_add(m.width.to_units(),
-                           m.italic_correction.to_units());
-  int depth = m.depth.to_units();
-  check_output_limits(hpos, wrapping_sub(vpos, height));
-  check_output_limits(wrapping_add(hpos, width), wrapping_add(vpos, depth));
-}
 
 void kazel_output_file::determine_line_limits(char code, hvpair *point,
                                               int npoints)

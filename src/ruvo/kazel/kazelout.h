@@ -49,7 +49,11 @@ public:
   void put_char_width(charinfo *ci, tfont *tf, color *gcol, color *fcol,
                       hunits w, hunits k);
   void put_char(charinfo *ci, tfont *tf, color *gcol, color *fcol);
-  void set_font(tfont *tf);
+  void set_font(tfont *tf)
+  {
+    if (tf != nullptr && tf != current_tfont)
+      change_font(tf);
+  }
   void glyph_color(color *c);
   void fill_color(color *c);
   void draw(char code, hvpair *point, int npoints, font_size fsize,
@@ -72,12 +76,20 @@ private:
   enum { TBUF_SIZE = 256 };
 
   void put_motion(char relative, units pos, units from);
+  void change_font(tfont *tf);
   void put_glyph_name(charinfo *ci);
   void put_ascii_char(unsigned char c, color *gcol, color *fcol);
   void put_color(color *c);
   void set_color(color *col, color **current, const char *command);
   void forget_reader_fonts();
-  int can_move_and_print(color *gcol, color *fcol) const;
+  int can_move_and_print(color *gcol, color *fcol) const
+  {
+    int d = wrapping_sub(hpos, output_hpos);
+    return vpos == output_vpos
+           && (gcol == nullptr || gcol == current_glyph_color)
+           && (fcol == nullptr || fcol == current_fill_color) && d > 0
+           && d < 100 && !force_motion;
+  }
 
   int hpos = 0;
   int vpos = 0;
