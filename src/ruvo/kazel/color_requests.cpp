@@ -71,12 +71,16 @@ void do_fill_color(symbol nm)
     curenv->set_fill_color(c);
 }
 
-static unsigned get_color_element(const char *scheme, const char *component)
+// `end' is the closing delimiter of a drawing command (0 in a definition):
+// a missing value there leaves the delimiter to close the command.
+static unsigned get_color_element(const char *scheme, const char *component,
+                                  char end)
 {
   units val;
   if (!get_number(&val, 'f')) {
     warning(WARN_COLOR, "%1 in %2 definition set to 0", component, scheme);
-    tok.next();
+    if (!end || tok.ch() != static_cast<unsigned char>(end))
+      tok.next();
     return 0;
   }
   if (val < 0) {
@@ -169,7 +173,7 @@ static color *read_color(const color_scheme_reader &r, char end)
   tok.next();
   unsigned v[4] = {0, 0, 0, 0};
   for (int i = 0; i < r.ncomponents; i++)
-    v[i] = get_color_element(r.scheme, r.components[i]);
+    v[i] = get_color_element(r.scheme, r.components[i], end);
   r.set(col, v);
   return col;
 }
