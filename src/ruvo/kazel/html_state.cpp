@@ -1,4 +1,5 @@
 // Formatting-state records and device tags for the HTML device.
+#include <climits>
 #include <cstdio>
 
 #include "cset.h"
@@ -70,7 +71,8 @@ void environment::construct_format_state(node *n, int was_centered,
   if (n == nullptr)
     return;
   if (was_centered)
-    n->state->add_tag(MTSM_CE, center_lines + 1);
+    n->state->add_tag(MTSM_CE,
+                      center_lines < INT_MAX ? center_lines + 1 : INT_MAX);
   else
     n->state->add_tag_if_unknown(MTSM_CE, 0);
   n->state->add_tag_if_unknown(MTSM_FI, filling);
