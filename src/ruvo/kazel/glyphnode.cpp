@@ -83,8 +83,6 @@ node *glyph_node::copy()
   return new glyph_node(ci, tf, gcol, fcol, wid, state, div_nest_level);
 }
 
-hunits glyph_node::width() { return wid; }
-
 void glyph_node::vertical_extent(vunits *min, vunits *max)
 {
   *min = -tf->get_char_height(ci);

@@ -52,7 +52,7 @@ public:
   static void operator delete(void *p);
 
   node *copy() override;
-  hunits width() override;
+  hunits width() final { return wid; }
   void vertical_extent(vunits *min, vunits *max) override;
   hunits skew() override;
   hunits subscript_correction() override;

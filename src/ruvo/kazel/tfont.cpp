@@ -146,8 +146,10 @@ tfont::tfont(tfont_spec &spec) : tfont_spec(spec)
 tfont::glyph_entry &tfont::entry(charinfo *c)
 {
   size_t index = size_t(glyph_to_index(c->as_glyph()));
-  if (index >= glyphs.size())
-    glyphs.resize(index + index / 2 + 64);
+  if (index >= nglyphs) {
+    nglyphs = index + index / 2 + 64;
+    glyphs.resize(nglyphs);
+  }
   return glyphs[index];
 }
 

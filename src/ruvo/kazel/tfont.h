@@ -159,7 +159,7 @@ public:
   const glyph_metrics &get_metrics(charinfo *c)
   {
     size_t index = size_t(glyph_to_index(c->as_glyph()));
-    if (index < glyphs.size() && glyphs[index].measured)
+    if (index < nglyphs && glyphs[index].measured)
       return glyphs[index].metrics;
     return measure(c);
   }
@@ -184,7 +184,7 @@ public:
   int contains(charinfo *c)
   {
     size_t index = size_t(glyph_to_index(c->as_glyph()));
-    if (index < glyphs.size() && glyphs[index].contained >= 0)
+    if (index < nglyphs && glyphs[index].contained >= 0)
       return glyphs[index].contained;
     return find_contains(c);
   }
@@ -217,6 +217,7 @@ private:
   int find_contains(charinfo *c);
 
   std::vector<glyph_entry> glyphs;  // by glyph index
+  size_t nglyphs = 0;               // glyphs.size()
   bool has_ligatures;  // ligatures are on and the font has some
   tfont *next;
   tfont *plain_version;
