@@ -1,8 +1,7 @@
 // The formatter's entry point.
-void run_kazel(int argc, char **argv);
+#include "startup.h"
 
 int main(int argc, char **argv)
 {
   run_kazel(argc, argv);
-  return 0;
 }

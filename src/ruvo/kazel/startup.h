@@ -47,4 +47,7 @@ void set_string(const char *name, const char *value);
 int evaluate_expression(const char *text, int *result);
 void init_input_requests();
 
+// The whole run: start-up, the input files, the end of the run.
+[[noreturn]] void run_kazel(int argc, char **argv);
+
 #endif
