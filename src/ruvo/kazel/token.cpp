@@ -627,6 +627,8 @@ bool token::next_escape_done()
       }
       warning(WARN_ESCAPE, "escape character ignored before %1",
               input_char_description(cc));
+      if (cc == ESCAPE_E)  // read as a plain code, it is an escape again
+        continue;
       return classify_plain(cc, n);
     }
   }
