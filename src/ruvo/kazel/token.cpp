@@ -2,6 +2,7 @@
 // environment changes or pushed input.
 #include "token.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -585,11 +586,13 @@ bool token::next_escape_done()
       }
       else {
         symbol g = canonical_special_name(s);
-        // A one-letter glyph name stands for that input character.
+        // A one-letter glyph name stands for that input character, whose
+        // record is named "char" and its code; the token stays special,
+        // so that it is never a control character or a delimiter.
         if (g != s && g.contents()[1] == '\0') {
-          type = TOKEN_CHAR;
-          c = (unsigned char)g.contents()[0];
-          return true;
+          char buf[8];
+          snprintf(buf, sizeof buf, "char%d", (unsigned char)g.contents()[0]);
+          g = symbol(buf);
         }
         s = g;
       }
