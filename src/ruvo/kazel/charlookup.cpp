@@ -63,7 +63,8 @@ static void warn_not_found(charinfo *s)
 
 // The font at a size of the environment for a glyph found in position fn
 // while fontno is current.
-static tfont *environment_tfont(environment *env, int fontno, int fn)
+static inline tfont *environment_tfont(environment *env, int fontno,
+                                      int fn)
 {
   tfont *tf = font_table[fontno]->get_tfont(env->get_font_size(),
                                             env->get_char_height(),
@@ -72,7 +73,7 @@ static tfont *environment_tfont(environment *env, int fontno, int fn)
 }
 
 // The environment's definite font position; -1 after the error.
-static int current_font_position(environment *env)
+static inline int current_font_position(environment *env)
 {
   int fontno = env_definite_font(env);
   if (fontno < 0) {

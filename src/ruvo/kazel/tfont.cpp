@@ -457,10 +457,20 @@ int font_info::contains(charinfo *ci)
 
 hunits font_info::get_space_width(font_size fs, int space_size)
 {
-  if (is_constant_spaced == CONSTANT_SPACE_NONE)
-    return scale(hunits(fm->get_space_width(fs.to_scaled_points())),
-                 space_size, 12);
-  return constant_width(fs);
+  if (is_constant_spaced != CONSTANT_SPACE_NONE)
+    return constant_width(fs);
+  // Asked for at every input space: the last answer is kept.
+  int zoom = fm->get_zoom();
+  if (!space.known || fs != space.size || space_size != space.space_size
+      || zoom != space.zoom) {
+    space.width = scale(hunits(fm->get_space_width(fs.to_scaled_points())),
+                        space_size, 12);
+    space.size = fs;
+    space.space_size = space_size;
+    space.zoom = zoom;
+    space.known = true;
+  }
+  return space.width;
 }
 
 static hunits narrow_width(font *fm, font_size fs, unsigned char c,

@@ -114,6 +114,13 @@ private:
   int last_ligature_mode = 1;
   int last_kern_mode = 1;
   conditional_bold *cond_bold_list = nullptr;
+  struct {
+    bool known = false;
+    font_size size;
+    int space_size = 0;
+    int zoom = 0;
+    hunits width;
+  } space;  // the last space width asked for
 };
 
 class tfont_spec {
