@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "cell_pool.h"
 #include "charinfo.h"
 #include "dbreak.h"
 #include "lib.h"
@@ -58,23 +57,16 @@ void charinfo_node::asciify_char(macro *m)
 
 // The pool.
 
-namespace {
-constinit cell_pool glyph_pool(sizeof(glyph_node), alignof(glyph_node));
-}
+constinit cell_pool glyph_node::pool(sizeof(glyph_node), alignof(glyph_node));
 
 void *glyph_node::operator new(std::size_t n)
 {
   vemta_assert(n == sizeof(glyph_node));
-  return glyph_pool.get();
+  return pool.get();
 }
 
-void glyph_node::operator delete(void *p) { glyph_pool.put(p); }
-
-std::size_t glyph_node::pool_free_count() { return glyph_pool.free_count(); }
-std::size_t glyph_node::pool_block_count()
-{
-  return glyph_pool.block_count();
-}
+std::size_t glyph_node::pool_free_count() { return pool.free_count(); }
+std::size_t glyph_node::pool_block_count() { return pool.block_count(); }
 
 // Glyph nodes.
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "cell_pool.h"
 #include "node.h"
 #include "tfont.h"
 
@@ -49,7 +50,7 @@ public:
 
   // Glyph nodes come from a pool of blocks that is never given back.
   static void *operator new(std::size_t n);
-  static void operator delete(void *p);
+  static void operator delete(void *p) { pool.put(p); }
 
   node *copy() override;
   hunits width() final { return wid; }
@@ -82,6 +83,9 @@ public:
   // Nodes in the free list (the pool); for tests of the pool.
   static std::size_t pool_free_count();
   static std::size_t pool_block_count();
+
+private:
+  static constinit cell_pool pool;
 };
 
 // Two merged nodes that hyphenation and asciifying take apart again.

@@ -10,10 +10,7 @@
 
 statem *node::copy_state(statem *s) { return new statem(s); }
 
-node::~node()
-{
-  delete state;
-}
+void node::free_state(statem *s) { delete s; }
 
 int node::set_unformat_flag() { return 1; }
 hunits node::width() { return H0; }

@@ -65,8 +65,13 @@ public:
   }
   node(const node &) = delete;
   node &operator=(const node &) = delete;
-  virtual ~node();
+  virtual ~node()
+  {
+    if (state)
+      free_state(state);
+  }
   static statem *copy_state(statem *s);  // a new copy of s
+  static void free_state(statem *s);
 
   virtual node *copy() = 0;
   virtual int set_unformat_flag();
