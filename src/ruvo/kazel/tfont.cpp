@@ -146,11 +146,15 @@ tfont::tfont(tfont_spec &spec) : tfont_spec(spec)
 tfont::glyph_entry &tfont::entry(charinfo *c)
 {
   size_t index = size_t(glyph_to_index(c->as_glyph()));
-  if (index >= nglyphs) {
-    nglyphs = index + index / 2 + 64;
-    glyphs.resize(nglyphs);
+  size_t page = index >> PAGE_BITS;
+  if (page >= npages) {
+    page_table.resize(page + 1);
+    pages = page_table.data();
+    npages = page_table.size();
   }
-  return glyphs[index];
+  if (pages[page] == nullptr)
+    pages[page] = std::make_unique<glyph_page>();
+  return pages[page]->entries[index & (PAGE_SIZE - 1)];
 }
 
 static vunits scaled_height(vunits v, int height, font_size size)
@@ -185,8 +189,10 @@ void tfont::forget_metrics(font *f)
 {
   for (tfont *p = tfont_list; p; p = p->next)
     if (p->fm == f)
-      for (glyph_entry &e : p->glyphs)
-        e.measured = false;
+      for (std::unique_ptr<glyph_page> &page : p->page_table)
+        if (page != nullptr)
+          for (glyph_entry &e : page->entries)
+            e.measured = false;
 }
 
 hunits tfont::get_char_skew(charinfo *c)

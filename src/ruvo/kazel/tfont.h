@@ -2,6 +2,7 @@
 #ifndef KAZEL_TFONT_H
 #define KAZEL_TFONT_H
 
+#include <memory>
 #include <vector>
 
 #include "charinfo.h"
@@ -165,9 +166,9 @@ public:
   // every glyph set and printed asks for them.
   const glyph_metrics &get_metrics(charinfo *c)
   {
-    size_t index = size_t(glyph_to_index(c->as_glyph()));
-    if (index < nglyphs && glyphs[index].measured)
-      return glyphs[index].metrics;
+    const glyph_entry *e = find(c);
+    if (e != nullptr && e->measured)
+      return e->metrics;
     return measure(c);
   }
   hunits get_width(charinfo *c) { return get_metrics(c).width; }
@@ -190,9 +191,9 @@ public:
   }
   int contains(charinfo *c)
   {
-    size_t index = size_t(glyph_to_index(c->as_glyph()));
-    if (index < nglyphs && glyphs[index].contained >= 0)
-      return glyphs[index].contained;
+    const glyph_entry *e = find(c);
+    if (e != nullptr && e->contained >= 0)
+      return e->contained;
     return find_contains(c);
   }
   int get_character_type(charinfo *c);
@@ -217,14 +218,29 @@ private:
     signed char contained = -1;  // -1 not yet known
     bool measured = false;
   };
+  // Entries by glyph index, in pages made as glyphs of their range are
+  // first used, so that few glyphs of a large character set cost little.
+  enum { PAGE_BITS = 7, PAGE_SIZE = 1 << PAGE_BITS };
+  struct glyph_page {
+    glyph_entry entries[PAGE_SIZE];
+  };
+  const glyph_entry *find(charinfo *c) const
+  {
+    size_t index = size_t(glyph_to_index(c->as_glyph()));
+    size_t page = index >> PAGE_BITS;
+    if (page < npages && pages[page] != nullptr)
+      return &pages[page]->entries[index & (PAGE_SIZE - 1)];
+    return nullptr;
+  }
   int find_kern(charinfo *c1, charinfo *c2, hunits *res);
   charinfo *find_lig(charinfo *c1, charinfo *c2);
   glyph_entry &entry(charinfo *c);
   const glyph_metrics &measure(charinfo *c);
   int find_contains(charinfo *c);
 
-  std::vector<glyph_entry> glyphs;  // by glyph index
-  size_t nglyphs = 0;               // glyphs.size()
+  std::vector<std::unique_ptr<glyph_page>> page_table;
+  std::unique_ptr<glyph_page> *pages = nullptr;  // page_table.data()
+  size_t npages = 0;                              // page_table.size()
   bool has_ligatures;  // ligatures are on and the font has some
   tfont *next;
   tfont *plain_version;
