@@ -92,9 +92,9 @@ node *make_glyph_node(charinfo *s, environment *env, int no_error_message)
   // Mostly the current font holds the glyph.
   if (!font_table[fontno]->is_style()) {
     tfont *tf = environment_tfont(env, fontno, fontno);
-    if (tf->contains(s))
+    if (const glyph_metrics *m = tf->get_metrics_if_contained(s))
       return new glyph_node(s, tf, env->get_glyph_color(),
-                            env->get_fill_color());
+                            env->get_fill_color(), m->width);
   }
   int fn = fontno;
   if (!font_table[fontno]->contains(s)) {

@@ -196,6 +196,14 @@ public:
       return e->contained;
     return find_contains(c);
   }
+  // The metrics of c if the font holds it, else null.
+  const glyph_metrics *get_metrics_if_contained(charinfo *c)
+  {
+    const glyph_entry *e = find(c);
+    if (e != nullptr && e->measured && e->contained > 0)
+      return &e->metrics;
+    return contains(c) ? &get_metrics(c) : nullptr;
+  }
   int get_character_type(charinfo *c);
   int get_bold(hunits *res);
   int get_constant_space(hunits *res);
