@@ -137,6 +137,16 @@ void kazel_output_file::put_glyph_name(charinfo *ci)
   put('\n');
 }
 
+// Sets the glyph and fill colours, ends the text run and moves to the
+// pending position: what every output command but a text run begins with.
+inline void kazel_output_file::move_in_colors(color *gcol, color *fcol)
+{
+  glyph_color(gcol);
+  fill_color(fcol);
+  flush_tbuf();
+  do_motion();
+}
+
 // An ASCII glyph at the pending position, without a text run.
 inline void kazel_output_file::put_ascii_char(unsigned char c, color *gcol,
                                        color *fcol)
@@ -149,10 +159,7 @@ inline void kazel_output_file::put_ascii_char(unsigned char c, color *gcol,
     output_hpos = hpos;
   }
   else {
-    glyph_color(gcol);
-    fill_color(fcol);
-    flush_tbuf();
-    do_motion();
+    move_in_colors(gcol, fcol);
     put('c');
     put(c);
   }
@@ -170,10 +177,7 @@ void kazel_output_file::put_char_width(charinfo *ci, tfont *tf, color *gcol,
   set_font(tf);
   unsigned char c = ci->get_ascii_code();
   if (c == 0) {
-    glyph_color(gcol);
-    fill_color(fcol);
-    flush_tbuf();
-    do_motion();
+    move_in_colors(gcol, fcol);
     check_charinfo(tf, ci);
     put_glyph_name(ci);
     hpos = wrapping_add(hpos, advance);
@@ -191,10 +195,7 @@ void kazel_output_file::put_char_width(charinfo *ci, tfont *tf, color *gcol,
       hpos = output_hpos;
       return;
     }
-    glyph_color(gcol);
-    fill_color(fcol);
-    flush_tbuf();
-    do_motion();
+    move_in_colors(gcol, fcol);
     check_charinfo(tf, ci);
     tbuf[tbuf_len++] = c;
     tbuf_kern = kk;
@@ -216,10 +217,7 @@ void kazel_output_file::put_char(charinfo *ci, tfont *tf, color *gcol,
   set_font(tf);
   unsigned char c = ci->get_ascii_code();
   if (c == 0) {
-    glyph_color(gcol);
-    fill_color(fcol);
-    flush_tbuf();
-    do_motion();
+    move_in_colors(gcol, fcol);
     put_glyph_name(ci);
   }
   else
@@ -358,10 +356,7 @@ void kazel_output_file::fill_color(color *col)
 void kazel_output_file::draw(char code, hvpair *point, int npoints,
                              font_size fsize, color *gcol, color *fcol)
 {
-  glyph_color(gcol);
-  fill_color(fcol);
-  flush_tbuf();
-  do_motion();
+  move_in_colors(gcol, fcol);
   if (is_on()) {
     int size = fsize.to_scaled_points();
     if (current_size != size) {
@@ -406,10 +401,7 @@ void kazel_output_file::start_special(tfont *tf, color *gcol, color *fcol,
                                       int no_init_string)
 {
   set_font(tf);
-  glyph_color(gcol);
-  fill_color(fcol);
-  flush_tbuf();
-  do_motion();
+  move_in_colors(gcol, fcol);
   if (!no_init_string)
     put("x X ");
 }

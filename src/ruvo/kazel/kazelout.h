@@ -45,6 +45,7 @@ public:
   vunits get_vpos() const { return vunits(vpos); }
 
   void do_motion();
+  void move_in_colors(color *gcol, color *fcol);
   void flush_tbuf();
   void put_char_width(charinfo *ci, tfont *tf, color *gcol, color *fcol,
                       hunits w, hunits k);
