@@ -96,8 +96,13 @@ int file_iterator::next_file(FILE *f, const char *s)
 // read (a directory, a closed descriptor) is not taken for an empty one.
 int file_iterator::read_valid_char()
 {
+  return checked_char(getc_unlocked(fp));  // the formatter is single-threaded
+}
+
+// Byte c just read, or the next valid one after it.
+int file_iterator::checked_char(int c)
+{
   for (;;) {
-    int c = getc_unlocked(fp);  // the formatter is single-threaded
     if (c == EOF && ferror(fp)) {
       int err = errno;
       const char *name;
@@ -108,6 +113,7 @@ int file_iterator::read_valid_char()
     if (c == EOF || !invalid_input_char(c))
       return c;
     warning(WARN_INPUT, "invalid input character code %1", c);
+    c = getc_unlocked(fp);
   }
 }
 
@@ -121,14 +127,19 @@ int file_iterator::fill(node **)
   }
   unsigned char *p = buf;
   while (p < buf + BUF_SIZE) {
-    int c = read_valid_char();
-    if (c == EOF)
-      break;
-    *p++ = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      newline_flag = 1;
-      break;
+    int c = getc_unlocked(fp);  // the formatter is single-threaded
+    // Printable ASCII is valid input: only other codes need the check.
+    if (c < ' ' || c > '~') {
+      c = checked_char(c);
+      if (c == EOF)
+        break;
+      if (c == '\n') {
+        *p++ = '\n';
+        newline_flag = 1;
+        break;
+      }
     }
+    *p++ = static_cast<unsigned char>(c);
   }
   if (p == buf) {
     ptr = eptr = buf;

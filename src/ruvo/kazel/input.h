@@ -65,6 +65,7 @@ class file_iterator : public input_iterator {
   enum { BUF_SIZE = 512 };
   unsigned char buf[BUF_SIZE];
   int read_valid_char();
+  int checked_char(int c);
 public:
   file_iterator(FILE *fp, const char *filename, int popened = 0);
   ~file_iterator() override;

@@ -323,21 +323,34 @@ bool token::classify_plain(int cc, node *n)
 
 void token::next()
 {
-  reader_nesting guard;
   if (nd != nullptr) {
     delete nd;
     nd = nullptr;
   }
+  node *n = nullptr;
+  int cc = input_stack::get(&n);
+  // Most codes are printable characters, which need no further look.
+  if (cc > ' ' && cc < TITLE_REQUEST && cc != escape_char) {
+    type = TOKEN_CHAR;
+    c = static_cast<unsigned char>(cc);
+    return;
+  }
+  next_from(cc, n);
+}
+
+// Reads the token that begins with code cc (and node n).
+void token::next_from(int cc, node *n)
+{
+  reader_nesting guard;
   for (;;) {
-    node *n = nullptr;
-    int cc = input_stack::get(&n);
     if (cc == ESCAPE_E || (cc == escape_char && escape_char > 0)) {
       if (next_escape_done())
         return;
-      continue;
     }
-    if (classify_plain(cc, n))
+    else if (classify_plain(cc, n))
       return;
+    n = nullptr;
+    cc = input_stack::get(&n);
   }
 }
 

@@ -43,6 +43,7 @@ enum token_type {
 };
 
 class token {
+  void next_from(int cc, node *n);
   bool next_escape_done();
   bool classify_plain(int cc, node *n);
   bool make_node(node *n);
