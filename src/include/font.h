@@ -58,6 +58,7 @@ public:
   int get_subscript_correction(glyph *g, int point_size);
   int get_space_width(int point_size);
   int get_kern(glyph *g1, glyph *g2, int point_size);  // 0 for no kern
+  bool has_kern_pairs() const { return kern_hash_table != nullptr; }
   int get_skew(glyph *g, int point_size, int sl);      // sl: extra slant
   int get_character_type(glyph *g);
   int get_code(glyph *g);

@@ -139,6 +139,7 @@ tfont::tfont(tfont_spec &spec) : tfont_spec(spec)
                   && fm->has_ligature(font::LIG_ff | font::LIG_fi
                                       | font::LIG_fl | font::LIG_ffi
                                       | font::LIG_ffl);
+  has_kern_pairs = kern_mode != 0 && fm != nullptr && fm->has_kern_pairs();
 }
 
 // Metrics of a font at a size.

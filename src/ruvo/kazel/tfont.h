@@ -183,7 +183,7 @@ public:
   hunits get_subscript_correction(charinfo *c);
   int get_kern(charinfo *c1, charinfo *c2, hunits *res)
   {
-    return kern_mode != 0 && find_kern(c1, c2, res);
+    return has_kern_pairs && find_kern(c1, c2, res);
   }
   charinfo *get_lig(charinfo *c1, charinfo *c2)
   {
@@ -250,6 +250,7 @@ private:
   std::unique_ptr<glyph_page> *pages = nullptr;  // page_table.data()
   size_t npages = 0;                              // page_table.size()
   bool has_ligatures;  // ligatures are on and the font has some
+  bool has_kern_pairs;  // kerning is on and the font has pairs
   tfont *next;
   tfont *plain_version;
   tfont *hash_next = nullptr;  // chain of one bucket of make_tfont's table
