@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "cell_pool.h"
 #include "lib.h"
 #include "mtsm.h"
 #include "request.h"
@@ -113,6 +114,18 @@ int line_start_node::same(node *) { return 1; }
 const char *line_start_node::type() { return "line_start_node"; }
 int line_start_node::force_tprint() { return 0; }
 int line_start_node::is_tag() { return 0; }
+
+namespace {
+constinit cell_pool hyphen_pool(sizeof(hyphen_list), alignof(hyphen_list));
+}
+
+void *hyphen_list::operator new(std::size_t n)
+{
+  vemta_assert(n == sizeof(hyphen_list));
+  return hyphen_pool.get();
+}
+
+void hyphen_list::operator delete(void *p) { hyphen_pool.put(p); }
 
 void pop_hyphen_entry(hyphen_list **p)
 {

@@ -7,6 +7,8 @@
 #ifndef KAZEL_NODE_H
 #define KAZEL_NODE_H
 
+#include <cstddef>
+
 #include "units.h"
 
 class charinfo;
@@ -41,6 +43,11 @@ struct hyphen_list {
 
   hyphen_list(unsigned char code, hyphen_list *p = nullptr)
     : hyphen(0), breakable(0), hyphenation_code(code), next(p) {}
+
+  // One entry a character of every word looked at for hyphenation: the
+  // entries come from a pool.
+  static void *operator new(std::size_t n);
+  static void operator delete(void *p);
 };
 
 enum hyphenation_type { HYPHEN_MIDDLE, HYPHEN_BOUNDARY, HYPHEN_INHIBIT };
