@@ -65,7 +65,7 @@ hunits track_kerning_function::compute(int size) const
   return hunits::from_steps(int(r));
 }
 
-// Specifications.
+// The description of a font at a size.
 
 tfont_spec::tfont_spec(symbol nm, int n, font *f, font_size s, int h, int sl)
   : name(nm), input_position(n), fm(f), size(s),
@@ -95,7 +95,7 @@ tfont_spec tfont_spec::plain() const
 
 unsigned tfont_spec::hash() const
 {
-  // Only fields that equal specifications always share.
+  // Only fields that equal tfont_spec values always share.
   unsigned long h = reinterpret_cast<unsigned long>(fm) >> 4;
   h = h * 31 + reinterpret_cast<unsigned long>(name.contents());
   h = h * 31 + unsigned(size.to_scaled_points());

@@ -156,8 +156,8 @@ struct glyph_metrics {
   vunits depth;
 };
 
-// A font at a size: immutable and shared; equal specifications give the
-// same object, so pointer equality is specification equality.
+// A font at a size: immutable and shared; equal tfont_spec values give the
+// same object, so pointer equality is value equality.
 class tfont : public tfont_spec {
 public:
   explicit tfont(tfont_spec &spec);

@@ -14,7 +14,7 @@ protected:
   font_size ten() { return font_size(10 * sizescale); }
 };
 
-TEST_F(TfontTest, EqualSpecificationsShareOneFont)
+TEST_F(TfontTest, EqualDescriptionsShareOneFont)
 {
   tfont *a = font_table[1]->get_tfont(ten(), 0, 0, 1);
   font_table[1]->flush();
