@@ -72,7 +72,6 @@ public:
 
   // The device description.
   static int load_desc();
-  static void reset_device_parameters();
   static FONT_COMMAND_HANDLER
   set_unknown_desc_command_handler(FONT_COMMAND_HANDLER handler);
   static const char *get_image_generator();
@@ -147,6 +146,7 @@ private:
   int zoomed_size(int point_size);
   int *cached_widths(int zoomed);
   static int hash_kern(glyph *g1, glyph *g2);
+  static void reset_device_parameters();
   void add_entry(glyph *g, const font_char_metric &m);
   void copy_entry(glyph *new_glyph, glyph *old_glyph);
   void add_kern(glyph *g1, glyph *g2, int amount);
