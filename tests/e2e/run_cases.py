@@ -131,10 +131,11 @@ def parse(path):
     return cases
 
 
-def substitute(text, subs):
+def substitute(data, subs):
+    """Replaces the placeholders in a text or bytes (subs of the same type)."""
     for key, value in subs.items():
-        text = text.replace(key, value)
-    return text
+        data = data.replace(key, value)
+    return data
 
 
 def run_case(case, args):
@@ -160,7 +161,7 @@ def run_case(case, args):
             target = os.path.join(work, name)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             with open(target, "wb") as f:
-                f.write(substitute_bytes(data, bsubs))
+                f.write(substitute(data, bsubs))
         if case.shell is not None:
             command = ["/bin/sh", "-c", substitute(case.shell, subs)]
         elif case.argv:
@@ -168,7 +169,7 @@ def run_case(case, args):
         else:
             return ["no command"]
         try:
-            done = subprocess.run(command, input=substitute_bytes(case.stdin, bsubs),
+            done = subprocess.run(command, input=substitute(case.stdin, bsubs),
                                   capture_output=True, cwd=work, env=env, timeout=args.timeout)
         except subprocess.TimeoutExpired:
             return [f"timed out after {args.timeout} s"]
@@ -178,22 +179,16 @@ def run_case(case, args):
         for stream in ("stdout", "stderr"):
             got = getattr(done, stream)
             if stream not in case.ignore and not case.contains[stream]:
-                want = substitute_bytes(getattr(case, stream), bsubs)
+                want = substitute(getattr(case, stream), bsubs)
                 if got != want:
                     problems.append(f"{stream} differs\n--- expected\n{show(want)}--- got\n{show(got)}")
             for piece in case.contains[stream]:
-                piece = substitute_bytes(piece, bsubs)
+                piece = substitute(piece, bsubs)
                 if piece not in got:
                     problems.append(f"{stream} lacks {show(piece)}--- got\n{show(got)}")
         if done.returncode != case.status:
             problems.append(f"status {done.returncode}, expected {case.status}")
         return problems
-
-
-def substitute_bytes(data, subs):
-    for key, value in subs.items():
-        data = data.replace(key, value)
-    return data
 
 
 def show(data):
