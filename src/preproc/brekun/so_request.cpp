@@ -1,0 +1,56 @@
+// The inclusion request: its file name and the expansion in place.
+
+#include <stdio.h>
+
+#include "brekun.h"
+#include "error.h"
+#include "stringclass.h"
+
+namespace {
+
+// Reads the file name of the request line into `name'; false when it holds
+// an escape that cannot be taken literally.
+bool read_file_name(const char* p, string& name)
+{
+  while (*p == ' ')
+    p++;
+  for (; *p != '\0' && *p != ' ' && *p != '\n'; p++) {
+    if (*p != '\\') {
+      name += *p;
+      continue;
+    }
+    p++;
+    if (*p == ' ')
+      name += ' ';
+    else if (*p == '\\' || *p == 'e')
+      name += '\\';
+    else
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void do_so(const char* line)
+{
+  string name;
+  const char* saved_filename = current_filename;
+  int saved_lineno = current_lineno;
+  if (read_file_name(line, name) && !name.empty()) {
+    name += '\0';
+    current_lineno--;
+    file_result result = read_file(name.contents());
+    current_filename = saved_filename;
+    current_lineno = saved_lineno;
+    if (result == FILE_READ || result == FILE_REFUSED) {
+      // A refused inclusion is dropped, so that the formatter does not
+      // follow the loop either.
+      set_location();
+      return;
+    }
+  }
+  current_filename = saved_filename;
+  current_lineno = saved_lineno;
+  printf(".so%s", line);
+}
