@@ -16,6 +16,34 @@ typedef void (*FONT_COMMAND_HANDLER)(const char *command, const char *arg,
 // programs assign it from their -T option before loading DESC.
 extern const char *device;
 
+// The parameters of the current device, set by font::load_desc from the
+// device description DESC.  Each keyword of DESC sets the field of its name.
+struct device_description {
+  int res = 0;                // device units per inch
+  int hor = 1;                // horizontal motion quantum in device units
+  int vert = 1;               // vertical motion quantum in device units
+  int unitwidth = 0;          // size (scaled points) of the font metrics
+  int paperwidth = 0;         // device units
+  int paperlength = 0;        // device units
+  const char *papersize = nullptr;  // the paper size named in DESC
+  int biggestfont = 0;        // most glyphs in one font of the device
+  int spare2 = 0;             // read and kept, used by no program
+  int sizescale = 1;          // scaled points per point
+  int tcommand = 0;           // the driver reads t and u commands
+  int pass_filenames = 0;     // the formatter tells the driver file names
+  int unscaled_charwidths = 0;  // widths are the same at every size
+  int use_charnames_in_special = 0;  // names in device controls are encoded
+  int is_unicode = 0;         // the device takes Unicode code points
+  const char *image_generator = nullptr;  // program that renders images
+  const char **font_name_table = nullptr;  // fonts to mount, null-terminated
+  int *sizes = nullptr;       // (lower, upper) pairs, then 0
+  const char *family = nullptr;  // the default font family
+  const char **style_table = nullptr;  // style names, null-terminated
+};
+
+// The one device description of the program (its tables live for the run).
+extern device_description device_desc;
+
 // n * x / y rounded to the nearest integer, halves away from zero
 // (x >= 0, y > 0); the four-argument form applies a zoom z in thousandths.
 int scale_round(int n, int x, int y);
@@ -74,6 +102,8 @@ public:
   static int load_desc();
   static FONT_COMMAND_HANDLER
   set_unknown_desc_command_handler(FONT_COMMAND_HANDLER handler);
+  // The handler of the DESC keywords the reader does not know, or null.
+  static FONT_COMMAND_HANDLER unknown_desc_command_handler;
   static const char *get_image_generator();
 
   // A paper size name (any case), a custom size "length,width" with a unit
@@ -90,29 +120,6 @@ public:
   // *pathp, when given, gets the path found (freed by the caller with
   // delete[]).  Null when not found.
   static FILE *open_file(const char *name, char **pathp = 0);
-
-  // Device parameters, set by load_desc.
-  static int res;
-  static int hor;
-  static int vert;
-  static int unitwidth;
-  static int paperwidth;
-  static int paperlength;
-  static const char *papersize;
-  static int biggestfont;
-  static int spare2;
-  static int sizescale;
-  static int tcommand;
-  static int pass_filenames;
-  static int unscaled_charwidths;
-  static int use_charnames_in_special;
-  static int is_unicode;
-  static const char *image_generator;
-  static const char **font_name_table;  // null-terminated
-  static int *sizes;                     // (lower, upper) pairs, then 0
-  static const char *family;
-  static const char **style_table;       // null-terminated
-  static FONT_COMMAND_HANDLER unknown_desc_command_handler;
 
 protected:
   // Called for each header keyword the reader does not know; arg is the

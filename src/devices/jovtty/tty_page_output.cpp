@@ -42,10 +42,10 @@ tty_glyph *reverse(tty_glyph *p)
 
 void tty_printer::end_page(int page_length)
 {
-  if (page_length % font::vert != 0)
+  if (page_length % device_desc.vert != 0)
     error("vertical position at end of page not multiple of vertical "
           "resolution");
-  int lines_per_page = page_length / font::vert;
+  int lines_per_page = page_length / device_desc.vert;
   int last = last_row;
   last_row = 0;
   page_cells = 0;
@@ -106,7 +106,7 @@ void tty_printer::write_row(tty_glyph *p)
     if (!old_drawing_scheme)
       put_colors(p);
     put_char(p->code);
-    col += p->w / font::hor;
+    col += p->w / device_desc.hor;
   }
   if (!old_drawing_scheme
       && (is_bold || is_underline || curr_fore_idx != -1 || curr_back_idx != -1))
@@ -154,7 +154,7 @@ void tty_printer::move_to_column(long long *colp, const tty_glyph *p)
 void tty_printer::prepare_blank()
 {
   if (cu_flag)
-    make_underline(font::hor);
+    make_underline(device_desc.hor);
   else if (!old_drawing_scheme && is_underline)
     put_underline(false);
 }
@@ -213,7 +213,7 @@ void tty_printer::make_underline(int w)
     warning("can't underline zero-width character");
     return;
   }
-  int n = w / font::hor;
+  int n = w / device_desc.hor;
   for (int i = 0; i < n; i++)
     put_byte('_');
   for (int i = 0; i < n; i++)
@@ -234,7 +234,7 @@ void tty_printer::make_bold(output_character c, int w)
     return;
   }
   put_char(c);
-  int n = w / font::hor;
+  int n = w / device_desc.hor;
   for (int i = 0; i < n; i++)
     put_byte('\b');
 }

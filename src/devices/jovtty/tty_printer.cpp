@@ -103,7 +103,7 @@ void tty_printer::begin_page(int) {}
 void tty_printer::set_char(glyph *g, font *f, const environment *env, int w,
                            const char *)
 {
-  if (w % font::hor != 0)
+  if (w % device_desc.hor != 0)
     fatal("width of character not a multiple of horizontal resolution");
   add_char(output_character(f->get_code(g)), w, env->hpos, env->vpos,
            env->col, env->fill, static_cast<tty_font *>(f)->get_mode());
@@ -113,7 +113,7 @@ void tty_printer::add_char(output_character c, int w, int h, int v,
                            color *fore, color *back, unsigned char mode,
                            tty_glyph ***resume)
 {
-  int hpos = h / font::hor;
+  int hpos = h / device_desc.hor;
   if (hpos < MIN_COLUMN || hpos > MAX_COLUMN) {
     error("character with ridiculous horizontal position discarded");
     return;
@@ -122,9 +122,9 @@ void tty_printer::add_char(output_character c, int w, int h, int v,
   if (v == cached_v && cached_v != 0) {
     vpos = cached_vpos;
   } else {
-    if (v % font::vert != 0)
+    if (v % device_desc.vert != 0)
       fatal("vertical position not a multiple of vertical resolution");
-    vpos = v / font::vert;
+    vpos = v / device_desc.vert;
     if (vpos > MAX_ROW) {
       error("character with ridiculous vertical position discarded");
       return;
@@ -294,20 +294,20 @@ void tty_printer::rule(bool vertical, long long hpos, long long vpos,
     return;
   }
   if (vertical) {
-    const long long column = across / font::hor;
+    const long long column = across / device_desc.hor;
     if (column < MIN_COLUMN || column > MAX_COLUMN) {
       error("character with ridiculous horizontal position discarded");
       return;
     }
-  } else if (across % font::vert == 0) {
-    const long long row = across / font::vert;
+  } else if (across % device_desc.vert == 0) {
+    const long long row = across / device_desc.vert;
     if (row > MAX_ROW || row < 1) {
       error(row < 1 ? "character above first line discarded"
                     : "character with ridiculous vertical position discarded");
       return;
     }
   }
-  const long long step = vertical ? font::vert : font::hor;
+  const long long step = vertical ? device_desc.vert : device_desc.hor;
   const long long start = (vertical ? vpos : hpos) + (d < 0 ? d : 0);
   const long long last = ceil_div(d < 0 ? -d : d, step);
   // The positions whose cells fit on the page (and in an int).
@@ -347,8 +347,8 @@ void tty_printer::rule(bool vertical, long long hpos, long long vpos,
       mode |= START_LINE | END_LINE;
     int pos = int(start + i * step);
     if (vertical)
-      add_char(c, font::hor, int(across), pos, col, fill, mode);
+      add_char(c, device_desc.hor, int(across), pos, col, fill, mode);
     else
-      add_char(c, font::hor, pos, int(across), col, fill, mode, &resume);
+      add_char(c, device_desc.hor, pos, int(across), col, fill, mode, &resume);
   }
 }

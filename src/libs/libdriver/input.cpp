@@ -343,14 +343,14 @@ void read_prologue()
   if (!font::load_desc())
     fatal("couldn't load DESC file, can't continue");
   skip_line_x();
-  current_env->size = 10 * font::sizescale;
+  current_env->size = 10 * device_desc.sizescale;
   if (prologue_command() != 'r')
     fatal("the second command must be `x res'");
-  if (get_integer_arg() != font::res)
+  if (get_integer_arg() != device_desc.res)
     fatal("resolution does not match");
-  if (get_integer_arg() != font::hor)
+  if (get_integer_arg() != device_desc.hor)
     fatal("minimum horizontal motion does not match");
-  if (get_integer_arg() != font::vert)
+  if (get_integer_arg() != device_desc.vert)
     fatal("minimum vertical motion does not match");
   skip_line_x();
   if (prologue_command() != 'i')

@@ -10,26 +10,7 @@
 #include "lib.h"
 #include "textfile.h"
 
-int font::res = 0;
-int font::hor = 1;
-int font::vert = 1;
-int font::unitwidth = 0;
-int font::paperwidth = 0;
-int font::paperlength = 0;
-const char *font::papersize = nullptr;
-int font::biggestfont = 0;
-int font::spare2 = 0;
-int font::sizescale = 1;
-int font::tcommand = 0;
-int font::pass_filenames = 0;
-int font::unscaled_charwidths = 0;
-int font::use_charnames_in_special = 0;
-int font::is_unicode = 0;
-const char *font::image_generator = nullptr;
-const char **font::font_name_table = nullptr;
-int *font::sizes = nullptr;
-const char *font::family = nullptr;
-const char **font::style_table = nullptr;
+device_description device_desc;
 FONT_COMMAND_HANDLER font::unknown_desc_command_handler = nullptr;
 
 FONT_COMMAND_HANDLER
@@ -42,7 +23,7 @@ font::set_unknown_desc_command_handler(FONT_COMMAND_HANDLER handler)
 
 const char *font::get_image_generator()
 {
-  return image_generator;
+  return device_desc.image_generator;
 }
 
 namespace {
@@ -54,24 +35,24 @@ struct keyword_member {
 };
 
 const keyword_member numeric_keywords[] = {
-  {"res", &font::res},
-  {"hor", &font::hor},
-  {"vert", &font::vert},
-  {"unitwidth", &font::unitwidth},
-  {"paperwidth", &font::paperwidth},
-  {"paperlength", &font::paperlength},
-  {"spare1", &font::biggestfont},
-  {"biggestfont", &font::biggestfont},
-  {"spare2", &font::spare2},
-  {"sizescale", &font::sizescale},
+  {"res", &device_desc.res},
+  {"hor", &device_desc.hor},
+  {"vert", &device_desc.vert},
+  {"unitwidth", &device_desc.unitwidth},
+  {"paperwidth", &device_desc.paperwidth},
+  {"paperlength", &device_desc.paperlength},
+  {"spare1", &device_desc.biggestfont},
+  {"biggestfont", &device_desc.biggestfont},
+  {"spare2", &device_desc.spare2},
+  {"sizescale", &device_desc.sizescale},
 };
 
 const keyword_member flag_keywords[] = {
-  {"unscaled_charwidths", &font::unscaled_charwidths},
-  {"pass_filenames", &font::pass_filenames},
-  {"tcommand", &font::tcommand},
-  {"use_charnames_in_special", &font::use_charnames_in_special},
-  {"unicode", &font::is_unicode},
+  {"unscaled_charwidths", &device_desc.unscaled_charwidths},
+  {"pass_filenames", &device_desc.pass_filenames},
+  {"tcommand", &device_desc.tcommand},
+  {"use_charnames_in_special", &device_desc.use_charnames_in_special},
+  {"unicode", &device_desc.is_unicode},
 };
 
 void free_name_table(const char **table)
@@ -174,8 +155,8 @@ int desc_reader::read_fonts()
     ok = 0;
   }
   if (ok) {
-    free_name_table(font::font_name_table);
-    font::font_name_table = make_name_table(names);
+    free_name_table(device_desc.font_name_table);
+    device_desc.font_name_table = make_name_table(names);
   }
   for (char *c : copies)
     delete[] c;
@@ -185,7 +166,7 @@ int desc_reader::read_fonts()
 // Paper dimensions in device units, clamped to the range of int.
 int paper_units(double inches)
 {
-  return clamp_to_int(inches * font::res + 0.5);
+  return clamp_to_int(inches * device_desc.res + 0.5);
 }
 
 int desc_reader::read_papersize()
@@ -199,9 +180,9 @@ int desc_reader::read_papersize()
     const char *name;
     double length, width;
     if (font::scan_papersize(w, &name, &length, &width)) {
-      font::papersize = name;
-      font::paperwidth = paper_units(width);
-      font::paperlength = paper_units(length);
+      device_desc.papersize = name;
+      device_desc.paperwidth = paper_units(width);
+      device_desc.paperlength = paper_units(length);
       return 1;
     }
   }
@@ -239,9 +220,9 @@ int desc_reader::read_sizes()
     t.error("must have some sizes");
     return 0;
   }
-  delete[] font::sizes;
-  font::sizes = new int[v.size()];
-  memcpy(font::sizes, v.data(), v.size() * sizeof(int));
+  delete[] device_desc.sizes;
+  device_desc.sizes = new int[v.size()];
+  memcpy(device_desc.sizes, v.data(), v.size() * sizeof(int));
   return 1;
 }
 
@@ -250,8 +231,8 @@ void desc_reader::read_styles()
   std::vector<const char *> names;
   while (char *w = next_word(&rest))
     names.push_back(w);
-  free_name_table(font::style_table);
-  font::style_table = make_name_table(names);
+  free_name_table(device_desc.style_table);
+  device_desc.style_table = make_name_table(names);
 }
 
 int desc_reader::read_word_argument(const char **member, const char *message)
@@ -280,10 +261,10 @@ int desc_reader::read_line(char *line)
       return 1;
     }
   if (strcmp(keyword, "family") == 0)
-    return read_word_argument(&font::family,
+    return read_word_argument(&device_desc.family,
                               "family command requires an argument");
   if (strcmp(keyword, "image_generator") == 0)
-    return read_word_argument(&font::image_generator,
+    return read_word_argument(&device_desc.image_generator,
                               "image_generator command requires an argument");
   if (strcmp(keyword, "fonts") == 0)
     return read_fonts();
@@ -309,23 +290,23 @@ constexpr int MAX_SCALE = INT_MAX / 100;
 int desc_reader::check_values()
 {
   const char *message = nullptr;
-  if (font::res == 0)
+  if (device_desc.res == 0)
     message = "missing `res' command";
-  else if (font::unitwidth == 0)
+  else if (device_desc.unitwidth == 0)
     message = "missing `unitwidth' command";
-  else if (!font::font_name_table)
+  else if (!device_desc.font_name_table)
     message = "missing `fonts' command";
-  else if (!font::sizes)
+  else if (!device_desc.sizes)
     message = "missing `sizes' command";
-  else if (font::res < 0 || font::res > MAX_SCALE)
+  else if (device_desc.res < 0 || device_desc.res > MAX_SCALE)
     message = "bad `res' value";
-  else if (font::unitwidth < 0)
+  else if (device_desc.unitwidth < 0)
     message = "bad `unitwidth' value";
-  else if (font::sizescale < 1 || font::sizescale > MAX_SCALE)
+  else if (device_desc.sizescale < 1 || device_desc.sizescale > MAX_SCALE)
     message = "bad `sizescale' value";
-  else if (font::hor < 1)
+  else if (device_desc.hor < 1)
     message = "bad `hor' value";
-  else if (font::vert < 1)
+  else if (device_desc.vert < 1)
     message = "bad `vert' value";
   if (message) {
     t.error(message);
@@ -366,20 +347,10 @@ int font::load_desc()
 // to the next.
 void font::reset_device_parameters()
 {
-  res = 0;
-  hor = 1;
-  vert = 1;
-  unitwidth = 0;
-  paperwidth = 0;
-  paperlength = 0;
-  papersize = nullptr;
-  biggestfont = 0;
-  spare2 = 0;
-  sizescale = 1;
-  tcommand = 0;
-  pass_filenames = 0;
-  unscaled_charwidths = 0;
-  use_charnames_in_special = 0;
-  is_unicode = 0;
-  image_generator = nullptr;
+  device_description fresh;
+  fresh.font_name_table = device_desc.font_name_table;
+  fresh.sizes = device_desc.sizes;
+  fresh.family = device_desc.family;
+  fresh.style_table = device_desc.style_table;
+  device_desc = fresh;
 }

@@ -143,8 +143,9 @@ void font::add_kern(glyph *g1, glyph *g2, int amount)
 int font::scale(int w, int point_size)
 {
   if (zoom)
-    return scale_round(w, point_size, unitwidth, zoom);
-  return point_size == unitwidth ? w : scale_round(w, point_size, unitwidth);
+    return scale_round(w, point_size, device_desc.unitwidth, zoom);
+  int uw = device_desc.unitwidth;
+  return point_size == uw ? w : scale_round(w, point_size, uw);
 }
 
 int font::zoomed_size(int point_size)
@@ -210,7 +211,7 @@ const font_char_metric &font::known_metric(glyph *g)
   const font_char_metric *m = metric(g);
   if (m)
     return *m;
-  vemta_assert(is_unicode);
+  vemta_assert(device_desc.is_unicode);
   return unicode_default;
 }
 
@@ -265,14 +266,14 @@ int font::contains(glyph *g)
 {
   if (metric(g))
     return 1;
-  return is_unicode && unicode_glyph_code(g) >= 0;
+  return device_desc.is_unicode && unicode_glyph_code(g) >= 0;
 }
 
 int font::get_code(glyph *g)
 {
   if (const font_char_metric *m = metric(g))
     return m->code;
-  vemta_assert(is_unicode);
+  vemta_assert(device_desc.is_unicode);
   int code = unicode_glyph_code(g);
   vemta_assert(code >= 0);
   return code;
@@ -281,11 +282,12 @@ int font::get_code(glyph *g)
 int font::get_width(glyph *g, int point_size)
 {
   int zoomed = zoomed_size(point_size);
-  bool unscaled = zoomed == unitwidth || unscaled_charwidths;
+  bool unscaled =
+      zoomed == device_desc.unitwidth || device_desc.unscaled_charwidths;
   int index = glyph_to_index(g);
   const font_char_metric *m = metric(g);
   if (!m) {
-    vemta_assert(is_unicode);
+    vemta_assert(device_desc.is_unicode);
     return unscaled ? UNICODE_DEFAULT_WIDTH
                     : scale(UNICODE_DEFAULT_WIDTH, point_size);
   }

@@ -299,10 +299,10 @@ void font_file_reader::set_default_space_width()
 {
   if (f.space_width != 0)
     return;
-  int em_third = 216 * font::sizescale;
-  f.space_width = f.zoom ? scale_round(font::unitwidth, font::res, em_third,
-                                       f.zoom)
-                         : scale_round(font::unitwidth, font::res, em_third);
+  int em_third = 216 * device_desc.sizescale;
+  int uw = device_desc.unitwidth;
+  f.space_width = f.zoom ? scale_round(uw, device_desc.res, em_third, f.zoom)
+                         : scale_round(uw, device_desc.res, em_third);
 }
 
 int font_file_reader::read()
@@ -310,7 +310,7 @@ int font_file_reader::read()
   if (!read_header())
     return 0;
   if (!section) {
-    if (!font::is_unicode) {
+    if (!device_desc.is_unicode) {
       t.error("missing charset command");
       return 0;
     }
@@ -321,7 +321,7 @@ int font_file_reader::read()
     if (head_only)
       return 1;
     f.compact();
-    if (!saw_charset && !font::is_unicode) {
+    if (!saw_charset && !device_desc.is_unicode) {
       t.error("missing `charset' command");
       return 0;
     }

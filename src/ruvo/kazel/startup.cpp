@@ -39,11 +39,6 @@ int color_flag = 1;
 int compatible_flag = 0;
 int unsafe_flag = 0;
 int is_html = 0;
-int tcommand_flag = 0;
-int units_per_inch;
-int hresolution = 1;
-int vresolution = 1;
-int sizescale;
 search_path *mac_path = &safer_macro_path;
 search_path include_search_path(nullptr, nullptr, 0, 1);
 int last_page_number = 0;
@@ -383,10 +378,10 @@ void init_input_registers()
   define_reg(".O", new variable_reg(&begin_level));
   define_reg(".F", new filename_reg);
   define_reg(".g", new constant_reg("1"));
-  define_reg(".H", new constant_int_reg(&hresolution));
+  define_reg(".H", new constant_int_reg(&device_desc.hor));
   define_reg(".R", new constant_reg("10000"));
   define_reg(".U", new constant_int_reg(&unsafe_flag));
-  define_reg(".V", new constant_int_reg(&vresolution));
+  define_reg(".V", new constant_int_reg(&device_desc.vert));
   define_reg(".warn", new constant_int_reg(&warning_mask));
   init_version_registers();
   define_reg("llx", new variable_reg(&llx_reg_contents));
@@ -404,11 +399,11 @@ void init_input_registers()
 void mount_device_fonts()
 {
   int pos = 1;
-  if (font::style_table != nullptr)
-    for (const char **p = font::style_table; *p != nullptr; p++)
+  if (device_desc.style_table != nullptr)
+    for (const char **p = device_desc.style_table; *p != nullptr; p++)
       mount_style(pos++, symbol(*p));
-  for (const char **p = font::font_name_table; p != nullptr && *p != nullptr;
-       p++, pos++)
+  for (const char **p = device_desc.font_name_table;
+       p != nullptr && *p != nullptr; p++, pos++)
     if (strcmp(*p, "0") != 0)
       mount_font(pos, symbol(*p));
 }
@@ -499,18 +494,13 @@ void load_device(const options &opt)
 {
   if (!font::load_desc())
     fatal("sorry, I can't continue");
-  units_per_inch = font::res;
-  hresolution = font::hor;
-  vresolution = font::vert;
-  sizescale = font::sizescale;
-  tcommand_flag = font::tcommand;
-  warn_scale = double(units_per_inch);
+  warn_scale = double(device_desc.res);
   warn_scaling_indicator = 'i';
   if (opt.family != nullptr)
     default_family = symbol(opt.family);
-  else if (font::family != nullptr && *font::family != '\0')
-    default_family = symbol(font::family);
-  font_size::init_size_table(font::sizes);
+  else if (device_desc.family != nullptr && *device_desc.family != '\0')
+    default_family = symbol(device_desc.family);
+  font_size::init_size_table(device_desc.sizes);
   mount_device_fonts();
 }
 

@@ -11,7 +11,6 @@ extern int color_flag;
 extern int compatible_flag;
 extern int unsafe_flag;
 extern int is_html;
-extern int tcommand_flag;
 extern search_path *mac_path;
 extern search_path include_search_path;
 

@@ -22,18 +22,19 @@ std::vector<std::string> messages_of(const std::function<void()> &f)
 }
 
 test_device::test_device()
-  : saved{units_per_inch, hresolution, vresolution, sizescale}
+  : saved{device_desc.res, device_desc.hor, device_desc.vert,
+          device_desc.sizescale}
 {
-  units_per_inch = 72000;
-  hresolution = 1;
-  vresolution = 1;
-  sizescale = 1000;
+  device_desc.res = 72000;
+  device_desc.hor = 1;
+  device_desc.vert = 1;
+  device_desc.sizescale = 1000;
 }
 
 test_device::~test_device()
 {
-  units_per_inch = saved[0];
-  hresolution = saved[1];
-  vresolution = saved[2];
-  sizescale = saved[3];
+  device_desc.res = saved[0];
+  device_desc.hor = saved[1];
+  device_desc.vert = saved[2];
+  device_desc.sizescale = saved[3];
 }

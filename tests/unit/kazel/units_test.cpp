@@ -8,17 +8,17 @@
 namespace {
 
 struct Resolution {
-  int saved_h = hresolution;
-  int saved_v = vresolution;
+  int saved_h = device_desc.hor;
+  int saved_v = device_desc.vert;
   Resolution(int h, int v)
   {
-    hresolution = h;
-    vresolution = v;
+    device_desc.hor = h;
+    device_desc.vert = v;
   }
   ~Resolution()
   {
-    hresolution = saved_h;
-    vresolution = saved_v;
+    device_desc.hor = saved_h;
+    device_desc.vert = saved_v;
   }
 };
 

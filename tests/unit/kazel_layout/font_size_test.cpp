@@ -8,18 +8,18 @@ class FontSizeTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    saved_sizescale = sizescale;
-    saved_units_per_inch = units_per_inch;
-    sizescale = 1;
-    units_per_inch = 72;
+    saved_sizescale = device_desc.sizescale;
+    saved_res = device_desc.res;
+    device_desc.sizescale = 1;
+    device_desc.res = 72;
   }
   void TearDown() override
   {
-    sizescale = saved_sizescale;
-    units_per_inch = saved_units_per_inch;
+    device_desc.sizescale = saved_sizescale;
+    device_desc.res = saved_res;
   }
   int saved_sizescale = 1;
-  int saved_units_per_inch = 72;
+  int saved_res = 72;
 };
 
 TEST_F(FontSizeTest, SingleSizesSnapToTheNearestWithTiesToTheSmaller)
@@ -55,8 +55,8 @@ TEST_F(FontSizeTest, PointsAndUnits)
 {
   static const int sizes[] = {1, 100000, 0, 0};
   font_size::init_size_table(sizes);
-  sizescale = 1000;
-  units_per_inch = 720;
+  device_desc.sizescale = 1000;
+  device_desc.res = 720;
   font_size s(10500);
   EXPECT_EQ(s.to_points(), 10);
   EXPECT_EQ(s.to_units(), 105);
@@ -64,13 +64,13 @@ TEST_F(FontSizeTest, PointsAndUnits)
 
 TEST_F(FontSizeTest, SizeTextIsAnExactDecimalWhereOneExists)
 {
-  sizescale = 1000;
+  device_desc.sizescale = 1000;
   EXPECT_STREQ(sptoa(10500), "10.5");
   EXPECT_STREQ(sptoa(11000), "11");
   EXPECT_STREQ(sptoa(10001), "10.001");
-  sizescale = 1;
+  device_desc.sizescale = 1;
   EXPECT_STREQ(sptoa(10), "10");
-  sizescale = 3;
+  device_desc.sizescale = 3;
   // Not exact: as many decimals as fit, the last rounded up.
   EXPECT_STREQ(sptoa(10), "3.33333334");
 }

@@ -17,11 +17,7 @@ void setup_formatter()
   device = "kn";
   init_charset_table();
   ASSERT_TRUE(font::load_desc());
-  units_per_inch = font::res;
-  hresolution = font::hor;
-  vresolution = font::vert;
-  sizescale = font::sizescale;
-  font_size::init_size_table(font::sizes);
+  font_size::init_size_table(device_desc.sizes);
   ASSERT_TRUE(mount_font(1, symbol("R")));
   ASSERT_TRUE(mount_font(2, symbol("B")));
   ASSERT_TRUE(mount_font(3, symbol("S")));
@@ -30,7 +26,8 @@ void setup_formatter()
 
 tfont *font_at(int pos)
 {
-  return font_table[pos]->get_tfont(font_size(10 * sizescale), 0, 0, pos);
+  font_size ten(10 * device_desc.sizescale);
+  return font_table[pos]->get_tfont(ten, 0, 0, pos);
 }
 
 charinfo *ch(const char *name)

@@ -11,7 +11,7 @@ namespace {
 class TfontTest : public ::testing::Test {
 protected:
   void SetUp() override { setup_formatter(); }
-  font_size ten() { return font_size(10 * sizescale); }
+  font_size ten() { return font_size(10 * device_desc.sizescale); }
 };
 
 TEST_F(TfontTest, EqualDescriptionsShareOneFont)
@@ -20,8 +20,9 @@ TEST_F(TfontTest, EqualDescriptionsShareOneFont)
   font_table[1]->flush();
   EXPECT_EQ(font_table[1]->get_tfont(ten(), 0, 0, 1), a);
   // A height equal to the size is no height.
-  EXPECT_EQ(font_table[1]->get_tfont(ten(), 10 * sizescale, 0, 1), a);
-  EXPECT_NE(font_table[1]->get_tfont(ten(), 12 * sizescale, 0, 1), a);
+  int sp = device_desc.sizescale;
+  EXPECT_EQ(font_table[1]->get_tfont(ten(), 10 * sp, 0, 1), a);
+  EXPECT_NE(font_table[1]->get_tfont(ten(), 12 * sp, 0, 1), a);
   EXPECT_NE(font_table[1]->get_tfont(ten(), 0, 15, 1), a);
   ASSERT_TRUE(mount_font(7, symbol("R")));
   EXPECT_NE(font_table[7]->get_tfont(ten(), 0, 0, 7), a);  // other position

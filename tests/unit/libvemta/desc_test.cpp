@@ -24,7 +24,7 @@ std::vector<std::string> names(const char **table)
 std::vector<int> size_list()
 {
   std::vector<int> v;
-  for (int *p = font::sizes; p; p += 2) {
+  for (int *p = device_desc.sizes; p; p += 2) {
     v.push_back(p[0]);
     if (p[0] == 0)
       break;
@@ -36,12 +36,12 @@ std::vector<int> size_list()
 // Drops the tables of earlier readings, as a first reading finds them.
 void forget_tables()
 {
-  delete[] font::sizes;
-  font::sizes = nullptr;
-  for (const char **p = font::font_name_table; p && *p; p++)
+  delete[] device_desc.sizes;
+  device_desc.sizes = nullptr;
+  for (const char **p = device_desc.font_name_table; p && *p; p++)
     delete[] *p;
-  delete[] font::font_name_table;
-  font::font_name_table = nullptr;
+  delete[] device_desc.font_name_table;
+  device_desc.font_name_table = nullptr;
 }
 
 std::string seen_command;
@@ -57,24 +57,24 @@ TEST_F(DescTest, TerminalDevicesLoadWithTheirFonts)
   for (const char *dev : {"ascii", "latin1", "utf8"}) {
     SCOPED_TRACE(dev);
     device = dev;
-    font::is_unicode = 0;
+    device_desc.is_unicode = 0;
     seen_command.clear();
     font::set_unknown_desc_command_handler(record_command);
     int ok;
     EXPECT_EQ(load_desc_messages(&ok), "");
     ASSERT_EQ(ok, 1);
-    EXPECT_EQ(font::res, 240);
-    EXPECT_EQ(font::hor, 24);
-    EXPECT_EQ(font::vert, 40);
-    EXPECT_EQ(font::unitwidth, 10);
+    EXPECT_EQ(device_desc.res, 240);
+    EXPECT_EQ(device_desc.hor, 24);
+    EXPECT_EQ(device_desc.vert, 40);
+    EXPECT_EQ(device_desc.unitwidth, 10);
     EXPECT_EQ(size_list(), (std::vector<int>{10, 10, 0}));
-    EXPECT_EQ(names(font::font_name_table),
+    EXPECT_EQ(names(device_desc.font_name_table),
               (std::vector<std::string>{"R", "I", "B", "BI"}));
-    EXPECT_EQ(font::is_unicode, strcmp(dev, "utf8") == 0);
+    EXPECT_EQ(device_desc.is_unicode, strcmp(dev, "utf8") == 0);
     EXPECT_NE(seen_command.find("postpro=[jovtty]"), std::string::npos);
     const char *renditions[] = {"0", "1", "2", "3"};
     for (int i = 0; i < 4; i++) {
-      font *f = font::load_font(font::font_name_table[i]);
+      font *f = font::load_font(device_desc.font_name_table[i]);
       ASSERT_NE(f, nullptr);
       EXPECT_STREQ(f->get_internal_name(), renditions[i]);
       EXPECT_EQ(f->get_space_width(10), 24);
@@ -106,13 +106,13 @@ TEST_F(DescTest, NoKeywordCarriesOverToTheNextDevice)
   device = "utf8";
   load_desc_messages(&ok);
   ASSERT_EQ(ok, 1);
-  ASSERT_EQ(font::is_unicode, 1);
-  font::tcommand = 1;
+  ASSERT_EQ(device_desc.is_unicode, 1);
+  device_desc.tcommand = 1;
   device = "ascii";
   load_desc_messages(&ok);
   ASSERT_EQ(ok, 1);
-  EXPECT_EQ(font::is_unicode, 0);
-  EXPECT_EQ(font::tcommand, 0);
+  EXPECT_EQ(device_desc.is_unicode, 0);
+  EXPECT_EQ(device_desc.tcommand, 0);
 }
 
 TEST_F(DescTest, ReadsValuesAndLists)
@@ -126,17 +126,18 @@ TEST_F(DescTest, ReadsValuesAndLists)
   int ok;
   EXPECT_EQ(load_desc_messages(&ok), "");
   ASSERT_EQ(ok, 1);
-  EXPECT_EQ(font::res, 72000);
-  EXPECT_EQ(names(font::font_name_table), (std::vector<std::string>{"R", "I"}));
+  EXPECT_EQ(device_desc.res, 72000);
+  EXPECT_EQ(names(device_desc.font_name_table),
+            (std::vector<std::string>{"R", "I"}));
   EXPECT_EQ(size_list(), (std::vector<int>{1000, 2000, 3000, 3000, 0}));
-  EXPECT_EQ(names(font::style_table),
+  EXPECT_EQ(names(device_desc.style_table),
             (std::vector<std::string>{"A", "B", "C", "D", "E", "F"}));
-  EXPECT_STREQ(font::family, "T");
-  EXPECT_EQ(font::tcommand, 1);
-  EXPECT_STREQ(font::papersize, "a4");
-  EXPECT_EQ(font::paperwidth, 595276);
-  EXPECT_EQ(font::paperlength, 841890);
-  EXPECT_EQ(font::biggestfont, 5);
+  EXPECT_STREQ(device_desc.family, "T");
+  EXPECT_EQ(device_desc.tcommand, 1);
+  EXPECT_STREQ(device_desc.papersize, "a4");
+  EXPECT_EQ(device_desc.paperwidth, 595276);
+  EXPECT_EQ(device_desc.paperlength, 841890);
+  EXPECT_EQ(device_desc.biggestfont, 5);
   EXPECT_STREQ(font::get_image_generator(), "gs");
 }
 
@@ -195,8 +196,8 @@ TEST_F(DescTest, ReportsErrorsAtFileAndLine)
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text);
     forget_tables();
-    font::sizescale = font::hor = font::vert = 1;
-    font::unitwidth = 0;
+    device_desc.sizescale = device_desc.hor = device_desc.vert = 1;
+    device_desc.unitwidth = 0;
     dev.write("DESC", c.text);
     int ok;
     std::string expected = "test:" + dev.path("DESC") + ":" +

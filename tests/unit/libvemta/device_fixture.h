@@ -64,8 +64,10 @@ protected:
     saved_device = device;
     program_name = "test";
     scratch_device::use_test_font_path();
-    font::is_unicode = font::unscaled_charwidths = font::tcommand = 0;
-    font::hor = font::vert = font::sizescale = 1;
+    device_desc.is_unicode = 0;
+    device_desc.unscaled_charwidths = 0;
+    device_desc.tcommand = 0;
+    device_desc.hor = device_desc.vert = device_desc.sizescale = 1;
     font::set_unknown_desc_command_handler(nullptr);
   }
   void TearDown() override

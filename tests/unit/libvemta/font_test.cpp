@@ -320,7 +320,7 @@ TEST_F(FontTest, FixtureDeviceShowsLigaturesKernsAndWidths)
   int ok;
   ASSERT_EQ(load_desc_messages(&ok), "");
   ASSERT_EQ(ok, 1);
-  EXPECT_EQ(font::paperwidth, 2040);
+  EXPECT_EQ(device_desc.paperwidth, 2040);
   std::unique_ptr<font> r(font::load_font("R")), b(font::load_font("B")),
     s(font::load_font("S"));
   ASSERT_TRUE(r && b && s);

@@ -3,14 +3,12 @@
 #ifndef KAZEL_UNITS_H
 #define KAZEL_UNITS_H
 
-typedef int units;
+#include "font.h"
 
-// Device parameters, set at start-up from the device description (and
-// defined there).
-extern int units_per_inch;  // basic units per inch
-extern int hresolution;     // horizontal step in basic units (1 until set)
-extern int vresolution;     // vertical step in basic units (1 until set)
-extern int sizescale;       // scaled points per point
+// Basic units of the device: device_desc.res per inch.  Horizontal and
+// vertical distances count steps of device_desc.hor and device_desc.vert
+// basic units (both 1 until the device description is read).
+typedef int units;
 
 // n * x / y, truncated toward zero; needs x >= 0 and y > 0.  A result
 // outside the int range is reported as a numeric overflow and clamped.
@@ -72,20 +70,20 @@ private:
   D &self() { return static_cast<D &>(*this); }
 };
 
-// A horizontal distance in steps of hresolution basic units.
+// A horizontal distance in steps of device_desc.hor basic units.
 class hunits : public step_count<hunits> {
 public:
   constexpr hunits() = default;
-  hunits(units x) { n = units_to_steps(x, hresolution); }
-  units to_units() const { return wrapping_mul(n, hresolution); }
+  hunits(units x) { n = units_to_steps(x, device_desc.hor); }
+  units to_units() const { return wrapping_mul(n, device_desc.hor); }
 };
 
-// A vertical distance in steps of vresolution basic units.
+// A vertical distance in steps of device_desc.vert basic units.
 class vunits : public step_count<vunits> {
 public:
   constexpr vunits() = default;
-  vunits(units x) { n = units_to_steps(x, vresolution); }
-  units to_units() const { return wrapping_mul(n, vresolution); }
+  vunits(units x) { n = units_to_steps(x, device_desc.vert); }
+  units to_units() const { return wrapping_mul(n, device_desc.vert); }
 };
 
 extern const hunits H0;
@@ -95,6 +93,6 @@ extern const vunits V0;
 inline hunits scale(hunits h, units x, units y) { return hunits::from_steps(scale(h.n, x, y)); }
 inline vunits scale(vunits v, units x, units y) { return vunits::from_steps(scale(v.n, x, y)); }
 
-inline units points_to_units(int n) { return scale(n, units_per_inch, 72); }
+inline units points_to_units(int n) { return scale(n, device_desc.res, 72); }
 
 #endif

@@ -278,7 +278,7 @@ int read_size(int *x)
       error("bad digit in point size");
       return argument_failed();
     }
-    value = ((first - '0') * 10 + second - '0') * sizescale;
+    value = ((first - '0') * 10 + second - '0') * device_desc.sizescale;
   }
   else if (c >= '0' && c <= '9') {
     value = c - '0';
@@ -291,7 +291,7 @@ int read_size(int *x)
       }
       value = value * 10 + (c - '0');
     }
-    value *= sizescale;
+    value *= device_desc.sizescale;
   }
   else {
     if (!opening_delimiter())

@@ -35,7 +35,7 @@ units em_units(bool half)
   if (half)
     size /= 2;
   units em = hunits(size).to_units();
-  return em == 0 ? hresolution : em;
+  return em == 0 ? device_desc.hor : em;
 }
 
 // The letter that scales the number just read: the term's own letter when
@@ -67,13 +67,13 @@ units apply_scale(units v, int divisor, int letter)
 {
   switch (letter) {
   case 'i':
-    return scale(v, units_per_inch, divisor);
+    return scale(v, device_desc.res, divisor);
   case 'c':
-    return scale(v, units_per_inch * 100, divisor * 254);
+    return scale(v, device_desc.res * 100, divisor * 254);
   case 'p':
-    return scale(v, units_per_inch, divisor * 72);
+    return scale(v, device_desc.res, divisor * 72);
   case 'P':
-    return scale(v, units_per_inch, divisor * 6);
+    return scale(v, device_desc.res, divisor * 6);
   case 'f':
     return scale(v, 65536, divisor);
   case 'm':
@@ -85,15 +85,15 @@ units apply_scale(units v, int divisor, int letter)
   case 'v':
     return scale(v, curenv->get_vertical_spacing().to_units(), divisor);
   case 's': {
-    int ss = sizescale > 0 ? sizescale : 1;
+    int ss = device_desc.sizescale > 0 ? device_desc.sizescale : 1;
     while (divisor > INT_MAX / (72 * ss)) {
       divisor /= 10;
       v /= 10;
     }
-    return scale(v, units_per_inch, divisor * ss * 72);
+    return scale(v, device_desc.res, divisor * ss * 72);
   }
   case 'z':
-    return scale(v, sizescale, divisor);
+    return scale(v, device_desc.sizescale, divisor);
   default:
     return divisor == 1 ? v : v / divisor;
   }

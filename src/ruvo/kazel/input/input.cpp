@@ -60,7 +60,7 @@ int input_iterator::get_location(int, const char **, int *)
 file_iterator::file_iterator(FILE *f, const char *fn, int po)
   : fp(f), lineno(1), filename(fn), popened(po), newline_flag(0)
 {
-  if (font::use_charnames_in_special && fn != nullptr)
+  if (device_desc.use_charnames_in_special && fn != nullptr)
     announce_filename(fn, po);
 }
 

@@ -171,7 +171,7 @@ vunits macro_diversion::distance_to_next_trap()
 {
   if (!diversion_trap.is_null() && diversion_trap_pos > vertical_position)
     return diversion_trap_pos - vertical_position;
-  return vunits(2147483647 - vresolution);
+  return vunits(2147483647 - device_desc.vert);
 }
 
 void macro_diversion::set_diversion_trap(symbol s, vunits n)
@@ -193,9 +193,9 @@ void macro_diversion::copy_file(const char *filename)
 // The page.
 
 top_level_diversion::top_level_diversion()
-  : page_length(units_per_inch * 11),
-    prev_page_offset(units_per_inch),
-    page_offset(units_per_inch)
+  : page_length(device_desc.res * 11),
+    prev_page_offset(device_desc.res),
+    page_offset(device_desc.res)
 {
 }
 

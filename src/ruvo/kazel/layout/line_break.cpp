@@ -72,7 +72,7 @@ breakpoint *environment::choose_breakpoint()
           if (adjust_mode == ADJUST_BOTH)
             acceptable = bp->nspaces > 0
                          && (target_text_length - bp->width
-                             + hunits((bp->nspaces - 1) * hresolution))
+                             + hunits((bp->nspaces - 1) * device_desc.hor))
                                   / bp->nspaces
                               <= hyphenation_space;
           else
@@ -192,7 +192,7 @@ void distribute_space(node *n, int nspaces, hunits desired_space,
       && desired_space.to_units() > 0) {
     units em = hunits(curenv->get_size()).to_units();
     if (em == 0)
-      em = hresolution;
+      em = device_desc.hor;
     double ems = (double)desired_space.to_units() / nspaces / em;
     if (ems > spread_limit)
       output_warning(WARN_BREAK, "spreading %1m per space", ems);

@@ -213,7 +213,8 @@ static void write_region_line(const char *name)
   fprintf(stderr,
           "jovhtml-info:page %d  %d  %d  %d  %d  %d  %s  %d  %d  %s\n",
           topdiv->get_page_number(), minx, miny, maxx, maxy, right_margin,
-          name, hresolution, vresolution, input_name ? input_name : "");
+          name, device_desc.hor, device_desc.vert,
+          input_name ? input_name : "");
   fflush(stderr);
 }
 

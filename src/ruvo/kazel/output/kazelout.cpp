@@ -24,11 +24,11 @@ kazel_output_file::kazel_output_file()
   put(device);
   put('\n');
   put("x res ");
-  put(units_per_inch);
+  put(device_desc.res);
   put(' ');
-  put(hresolution);
+  put(device_desc.hor);
   put(' ');
-  put(vresolution);
+  put(device_desc.vert);
   put('\n');
   put("x init\n");
 }
@@ -95,7 +95,7 @@ void kazel_output_file::flush_tbuf()
     put(' ');
   }
   // The size is in scaled points; the limits are in basic units.
-  units size = scale(current_size, units_per_inch, sizescale * 72);
+  units size = scale(current_size, device_desc.res, device_desc.sizescale * 72);
   check_output_limits(hpos, vpos);
   check_output_limits(hpos, wrapping_sub(vpos, size));
   fwrite(tbuf, 1, tbuf_len, fp);
@@ -184,7 +184,7 @@ void kazel_output_file::put_char_width(charinfo *ci, tfont *tf, color *gcol,
     return;
   }
   int kk = k.to_units();
-  if (tcommand_flag) {
+  if (device_desc.tcommand) {
     if (tbuf_len > 0 && hpos == output_hpos && vpos == output_vpos
         && (gcol == nullptr || gcol == current_glyph_color)
         && (fcol == nullptr || fcol == current_fill_color) && kk == tbuf_kern

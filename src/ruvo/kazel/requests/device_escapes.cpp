@@ -35,12 +35,12 @@ bool at_line_end()
 void encode_char(macro *mac, unsigned char c)
 {
   if (c != 0) {
-    if (c == '\\' && font::use_charnames_in_special)
+    if (c == '\\' && device_desc.use_charnames_in_special)
       mac->append('\\');
     mac->append(c);
     return;
   }
-  if (tok.special() && font::use_charnames_in_special) {
+  if (tok.special() && device_desc.use_charnames_in_special) {
     const char *nm = tok.nm.contents();
     if (*nm != '\0') {
       mac->append_str("\\[");

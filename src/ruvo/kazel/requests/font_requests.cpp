@@ -97,8 +97,8 @@ static void constant_space()
     else
       font_table[n]->set_constant_space(
         CONSTANT_SPACE_ABSOLUTE,
-        scale_product((long long)y * x, units_per_inch,
-                      36 * 72 * sizescale));
+        scale_product((long long)y * x, device_desc.res,
+                      36 * 72 * device_desc.sizescale));
   }
   skip_line();
 }

@@ -131,7 +131,7 @@ static void page_length()
   if (has_arg() && get_vunits(&n, 'v', topdiv->get_page_length()))
     topdiv->set_page_length(n);
   else
-    topdiv->set_page_length(vunits(units_per_inch * 11));
+    topdiv->set_page_length(vunits(device_desc.res * 11));
   skip_line();
 }
 

@@ -41,16 +41,16 @@ void warnscale_request()
       warn_scale = 1.0;
       break;
     case 'i':
-      warn_scale = double(units_per_inch);
+      warn_scale = double(device_desc.res);
       break;
     case 'c':
-      warn_scale = units_per_inch / 2.54;
+      warn_scale = device_desc.res / 2.54;
       break;
     case 'p':
-      warn_scale = units_per_inch / 72.0;
+      warn_scale = device_desc.res / 72.0;
       break;
     case 'P':
-      warn_scale = units_per_inch / 6.0;
+      warn_scale = device_desc.res / 6.0;
       break;
     default:
       if (c)
@@ -60,7 +60,7 @@ void warnscale_request()
         warning(WARN_SCALE, "invalid scaling indicator %1, using `i' instead",
                 tok.description());
       c = 'i';
-      warn_scale = double(units_per_inch);
+      warn_scale = double(device_desc.res);
     }
     warn_scaling_indicator = c;
   }
@@ -74,7 +74,7 @@ void spreadwarn_request()
     if (n < H0)
       n = H0;
     units em = hunits(curenv->get_size()).to_units();
-    spread_limit = double(n.to_units()) / (em == 0 ? hresolution : em);
+    spread_limit = double(n.to_units()) / (em == 0 ? device_desc.hor : em);
   }
   else
     spread_limit = -spread_limit - 1;

@@ -52,12 +52,12 @@ font_size::font_size(int sp)
 
 int font_size::to_points() const
 {
-  return p / sizescale;
+  return p / device_desc.sizescale;
 }
 
 units font_size::to_units() const
 {
-  return scale(p, units_per_inch, sizescale * 72);
+  return scale(p, device_desc.res, device_desc.sizescale * 72);
 }
 
 void font_size::init_size_table(const int *sizes)
@@ -84,14 +84,14 @@ void font_size::init_size_table(const int *sizes)
 
 environment::environment(symbol nm)
   : dummy(0),
-    prev_line_length(units_per_inch * 13 / 2),
-    line_length(units_per_inch * 13 / 2),
-    prev_title_length(units_per_inch * 13 / 2),
-    title_length(units_per_inch * 13 / 2),
-    prev_size(10 * sizescale),
-    size(10 * sizescale),
-    requested_size(10 * sizescale),
-    prev_requested_size(10 * sizescale),
+    prev_line_length(device_desc.res * 13 / 2),
+    line_length(device_desc.res * 13 / 2),
+    prev_title_length(device_desc.res * 13 / 2),
+    title_length(device_desc.res * 13 / 2),
+    prev_size(10 * device_desc.sizescale),
+    size(10 * device_desc.sizescale),
+    requested_size(10 * device_desc.sizescale),
+    prev_requested_size(10 * device_desc.sizescale),
     prev_family(lookup_family(default_family)),
     family(prev_family),
     prev_vertical_spacing(points_to_units(12)),
@@ -102,7 +102,7 @@ environment::environment(symbol nm)
     prev_glyph_color(&default_color),
     fill_color(&default_color),
     prev_fill_color(&default_color),
-    tabs(hunits(units_per_inch / 2), TAB_LEFT),
+    tabs(hunits(device_desc.res / 2), TAB_LEFT),
     name(nm)
 {
   if (!is_good_fontno(1))

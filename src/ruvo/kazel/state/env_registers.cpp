@@ -78,12 +78,12 @@ public:
 const char *sptoa(int sp)
 {
   vemta_assert(sp > 0);
-  vemta_assert(sizescale > 0);
-  if (sizescale == 1)
+  vemta_assert(device_desc.sizescale > 0);
+  if (device_desc.sizescale == 1)
     return i_to_a(sp);
-  if (sp % sizescale == 0)
-    return i_to_a(sp / sizescale);
-  int a = 0, b = 0, f = sizescale;
+  if (sp % device_desc.sizescale == 0)
+    return i_to_a(sp / device_desc.sizescale);
+  int a = 0, b = 0, f = device_desc.sizescale;
   while (f % 2 == 0) {
     f /= 2;
     a++;
@@ -104,7 +104,7 @@ const char *sptoa(int sp)
         return if_to_a(sp * mul, n);
     }
   }
-  double s = double(sp) / double(sizescale);
+  double s = double(sp) / double(device_desc.sizescale);
   double factor = 10.0;
   double val = s;
   int decimals = 0;

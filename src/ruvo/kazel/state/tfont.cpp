@@ -336,7 +336,7 @@ hunits font_info::constant_width(font_size fs) const
     return hunits(constant_space);
   vemta_assert(is_constant_spaced == CONSTANT_SPACE_RELATIVE);
   return hunits(scale_product((long long)constant_space * fs.to_scaled_points(),
-                             units_per_inch, 36 * 72 * sizescale));
+                             device_desc.res, 36 * 72 * device_desc.sizescale));
 }
 
 tfont *font_info::make_tfont_for(font_size fs, int height, int slant,
