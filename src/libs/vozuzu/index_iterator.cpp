@@ -233,9 +233,12 @@ int index_search_item::get_tag(int tagno, const linear_searcher& searcher,
   close(fd);
   char* text = buf.data() + 1;
   buf[0] = '\n';
+  text[len] = '\n';
+  // A reference with CR LF line ends ends with the CR of the blank line
+  // after it; with the LF put after the text, that is one more line end.
   char* out = text;
   for (char* in = text; in < text + len; in++)
-    if (!(*in == '\r' && in + 1 < text + len && in[1] == '\n'))
+    if (!(*in == '\r' && in[1] == '\n'))
       *out++ = *in;
   *out++ = '\n';
   if (!searcher.search(text, out, start, length))
