@@ -7,8 +7,18 @@
 #include <string.h>
 
 #include "error.h"
+#include "lib.h"
 #include "lookup.h"
 
+const option lookup_long_options[] = {
+  {"help", no_argument, nullptr, HELP_OPTION},
+  {"version", no_argument, nullptr, 'v'},
+  {nullptr, 0, nullptr, 0},
+};
+
+namespace {
+
+// -t: the library's truncation length, at least 1.
 void set_truncate_len(const char* arg)
 {
   char* end;
@@ -18,6 +28,33 @@ void set_truncate_len(const char* arg)
     return;
   }
   linear_truncate_len = n < 1 ? 1 : n > 0x7fffffff ? 0x7fffffff : int(n);
+}
+
+}  // namespace
+
+int common_lookup_option(int opt, const char* arg, const char* name,
+                         void (*usage)(FILE*))
+{
+  switch (opt) {
+  case 'V':
+    verify_flag = 1;
+    return -1;
+  case 'i':
+    linear_ignore_fields = arg;
+    return -1;
+  case 't':
+    set_truncate_len(arg);
+    return -1;
+  case 'v':
+    printf("ZEB %s (vemta) version %s\n", name, Version_string);
+    return 0;
+  case HELP_OPTION:
+    usage(stdout);
+    return 0;
+  default:
+    usage(stderr);
+    return 1;
+  }
 }
 
 int write_references(search_list& list, const char* query)

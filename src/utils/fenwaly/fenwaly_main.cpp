@@ -1,8 +1,6 @@
 // fenwaly: answers keyword queries, one a line of standard input, from the
 // bibliographic databases named on its command line.
 
-#include <getopt.h>
-#include <limits.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
@@ -37,34 +35,13 @@ int main(int argc, char** argv)
   program_name = argv[0];
   setvbuf(stderr, stderr_buf, _IOFBF, sizeof stderr_buf);
   search_list list;
-  static const option long_options[] = {
-    {"help", no_argument, nullptr, CHAR_MAX + 1},
-    {"version", no_argument, nullptr, 'v'},
-    {nullptr, 0, nullptr, 0},
-  };
   int opt;
-  while ((opt = getopt_long(argc, argv, "vVi:t:", long_options, nullptr))
-         != EOF)
-    switch (opt) {
-    case 'V':
-      verify_flag = 1;
-      break;
-    case 'i':
-      linear_ignore_fields = optarg;
-      break;
-    case 't':
-      set_truncate_len(optarg);
-      break;
-    case 'v':
-      printf("ZEB fenwaly (vemta) version %s\n", Version_string);
-      return 0;
-    case CHAR_MAX + 1:
-      usage(stdout);
-      return 0;
-    default:
-      usage(stderr);
-      return 1;
-    }
+  while ((opt = getopt_long(argc, argv, "vVi:t:", lookup_long_options,
+                            nullptr)) != EOF) {
+    int status = common_lookup_option(opt, optarg, "fenwaly", usage);
+    if (status >= 0)
+      return status;
+  }
   if (optind >= argc) {
     usage(stderr);
     return 1;

@@ -1,8 +1,6 @@
 // ruspo: finds the references that hold every key given on its command
 // line, and says by its exit status whether there were any.
 
-#include <getopt.h>
-#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -31,40 +29,17 @@ int main(int argc, char** argv)
   setvbuf(stderr, stderr_buf, _IOFBF, sizeof stderr_buf);
   search_list list;
   bool no_default = false;
-  static const option long_options[] = {
-    {"help", no_argument, nullptr, CHAR_MAX + 1},
-    {"version", no_argument, nullptr, 'v'},
-    {nullptr, 0, nullptr, 0},
-  };
   int opt;
-  while ((opt = getopt_long(argc, argv, "nvVi:t:p:", long_options, nullptr))
-         != EOF)
-    switch (opt) {
-    case 'n':
+  while ((opt = getopt_long(argc, argv, "nvVi:t:p:", lookup_long_options,
+                            nullptr)) != EOF) {
+    if (opt == 'n')
       no_default = true;
-      break;
-    case 'p':
+    else if (opt == 'p')
       list.add_file(optarg);
-      break;
-    case 'V':
-      verify_flag = 1;
-      break;
-    case 'i':
-      linear_ignore_fields = optarg;
-      break;
-    case 't':
-      set_truncate_len(optarg);
-      break;
-    case 'v':
-      printf("ZEB ruspo (vemta) version %s\n", Version_string);
-      return 0;
-    case CHAR_MAX + 1:
-      usage(stdout);
-      return 0;
-    default:
-      usage(stderr);
-      return 1;
-    }
+    else if (int status = common_lookup_option(opt, optarg, "ruspo", usage);
+             status >= 0)
+      return status;
+  }
   if (optind >= argc) {
     usage(stderr);
     return 1;
