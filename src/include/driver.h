@@ -17,6 +17,12 @@
 // status 1.
 bool do_file(const char *filename);
 
+// Reads an option's value as a base-10 number within [min, max] into
+// *result; false after the message no_digits or out_of_range.
+bool get_option_number(const char *arg, long min, long max,
+                       const char *no_digits, const char *out_of_range,
+                       long *result);
+
 extern environment *current_env;  // drawing state of the file being read
 extern FILE *current_file;        // the stream being read
 extern int npages;                // pages begun in the file being read
