@@ -9,7 +9,7 @@
 
 int milliinches(int n)
 {
-  return (n * 1000 + font::res / 2) / font::res;
+  return (n * 1000 + device_desc.res / 2) / device_desc.res;
 }
 
 int dvi_printer::default_thickness(const environment *env) const

@@ -5,17 +5,17 @@
 
 #include "dvi.h"
 
-dvi_printer::dvi_printer() : fp(stdout), max_drift(font::res / 1000)
+dvi_printer::dvi_printer() : fp(stdout), max_drift(device_desc.res / 1000)
 {
-  if (font::res != 57816)
+  if (device_desc.res != 57816)
     fatal("resolution must be %1", 57816);
-  if (font::unitwidth != 131072)
+  if (device_desc.unitwidth != 131072)
     fatal("unitwidth must be %1", 131072);
-  if (font::hor != 1)
+  if (device_desc.hor != 1)
     fatal("hor must be equal to 1");
-  if (font::vert != 1)
+  if (device_desc.vert != 1)
     fatal("vert must be equal to 1");
-  if (font::sizescale != 100)
+  if (device_desc.sizescale != 100)
     fatal("sizescale must be equal to %1", 100);
   preamble();
 }
@@ -41,16 +41,16 @@ void dvi_printer::begin_page(int n)
   out4(last_bop);
   last_bop = offset;
   // The DVI origin is one inch right of and below the top left corner.
-  cur_h = cur_v = font::res;
+  cur_h = cur_v = device_desc.res;
   end_h = 0;
   if (page_count != 1)
     return;
   double width = user_paper_width;
   double length = user_paper_length;
   if (width == 0)
-    width = double(font::paperwidth) / font::res;
+    width = double(device_desc.paperwidth) / device_desc.res;
   if (length == 0)
-    length = double(font::paperlength) / font::res;
+    length = double(device_desc.paperlength) / device_desc.res;
   if (width > 0 && length > 0) {
     char buf[256];
     if (landscape_flag)
@@ -154,7 +154,7 @@ void dvi_printer::set_char(glyph *g, font *f, const environment *env, int w,
   }
   possibly_begin_line();
   end_h = h + w;
-  cur_h += scale(f->get_width(g, font::unitwidth), cur_point_size * 8);
+  cur_h += scale(f->get_width(g, device_desc.unitwidth), cur_point_size * 8);
   if (cur_h > max_h)
     max_h = cur_h;
   if (cur_v > max_v)

@@ -94,7 +94,7 @@ void dvi_printer::preamble()
   out1(pre);
   out1(id_byte);
   out4(254000);
-  out4(font::res);
+  out4(device_desc.res);
   out4(1000);
   out1(0);
 }
@@ -105,7 +105,7 @@ void dvi_printer::postamble()
   out1(post);
   out4(last_bop);
   out4(254000);
-  out4(font::res);
+  out4(device_desc.res);
   out4(1000);
   out4(max_v);
   out4(max_h);

@@ -52,7 +52,7 @@ void lbp_printer::set_line_thickness(int size, const environment *env)
   if (size == 0)
     line_thickness = 1;
   else if (size < 0)
-    line_thickness = env->size * linewidth_factor * font::res / 72000;
+    line_thickness = env->size * linewidth_factor * device_desc.res / 72000;
   else
     line_thickness = size;
   if (line_thickness < 1)

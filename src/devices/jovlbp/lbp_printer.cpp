@@ -40,15 +40,15 @@ lbp_printer::lbp_printer(int user_code, double width, double length)
   lbpputs("\33[7 I\33[?32h\33[?33h\33[11h");
   if (orientation < 0)
     orientation = 0;
-  if (font::papersize != nullptr) {
-    papersize = lbp_paper_code(font::papersize);
-    paperlength = font::paperlength;
-    paperwidth = font::paperwidth;
+  if (device_desc.papersize != nullptr) {
+    papersize = lbp_paper_code(device_desc.papersize);
+    paperlength = device_desc.paperlength;
+    paperwidth = device_desc.paperwidth;
   }
   if (user_code >= 0) {
     papersize = user_code;
-    paperlength = int(length * font::res + 0.5);
-    paperwidth = int(width * font::res + 0.5);
+    paperlength = int(length * device_desc.res + 0.5);
+    paperwidth = int(width * device_desc.res + 0.5);
   }
   if (papersize > 79)
     lbpprintf("\33[%d;%d;%dp", orientation | papersize, paperlength,
@@ -112,7 +112,7 @@ void lbp_printer::select_font(lbp_font *f, int size)
 {
   if (f->is_scalable)
     lbpprintf("\33Pz%s.IBML\33\\\33[%d C", f->lbpname,
-              size * font::res / 72);
+              size * device_desc.res / 72);
   else
     lbpprintf("\33Pz%s.IBML\33\\\n", font_name(f, size));
 }
@@ -121,7 +121,7 @@ void lbp_printer::select_symbol_set(unsigned short set, int size)
 {
   if (cur_symbol_set == 3)
     lbpprintf("\33Pz%s.IBML\33\\\33[%d C", cur_font->lbpname,
-              size * font::res / 72);
+              size * device_desc.res / 72);
   switch (set) {
   case 0:
     lbpputs("\33('$2\33)' 1");
@@ -133,7 +133,7 @@ void lbp_printer::select_symbol_set(unsigned short set, int size)
     lbpputs("\33('$2\33)'!0");
     break;
   case 3:
-    lbpprintf("\33PzSymbol.SYML\33\\\33[%d C", size * font::res / 72);
+    lbpprintf("\33PzSymbol.SYML\33\\\33[%d C", size * device_desc.res / 72);
     lbpputs("\33(\"!!0\33)\"!!1");
     break;
   case 4:
@@ -166,7 +166,7 @@ void lbp_printer::set_char(glyph *g, font *f, const environment *env, int w,
     select_symbol_set(set, size);
   if (size != cur_size) {
     if (cur_font->is_scalable)
-      lbpprintf("\33[%d C", size * font::res / 72);
+      lbpprintf("\33[%d C", size * device_desc.res / 72);
     else
       lbpprintf("\33Pz%s.IBML\33\\\n", font_name(cur_font, size));
     cur_size = size;

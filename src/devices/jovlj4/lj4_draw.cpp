@@ -38,7 +38,7 @@ void lj4_printer::hpgl_init()
   if (hpgl_inited)
     return;
   hpgl_inited = 1;
-  hpgl_scale = double(DEFAULT_HPGL_UNITS) / font::res;
+  hpgl_scale = double(DEFAULT_HPGL_UNITS) / device_desc.res;
   printf("\33&f0S\33*p0x0Y\33*c%dx%dy0T\33%%1BSP1SC0,%.4f,0,-%.4f,2IR0,100,0,"
          "100LA1,4,2,4PRTR0;\33%%1A\33&f1S",
          8640, 12240, hpgl_scale, hpgl_scale);
@@ -69,8 +69,8 @@ void lj4_printer::set_line_thickness(int size, bool dot)
 {
   double w = line_thickness < 0
                  ? size * (line_width_factor * 25.4)
-                       / (font::sizescale * 72000.0)
-                 : line_thickness * 25.4 / font::res;
+                       / (device_desc.sizescale * 72000.0)
+                 : line_thickness * 25.4 / device_desc.res;
   if (dot && w < 0.351)
     w = 0.351;
   if (w != pen_width) {

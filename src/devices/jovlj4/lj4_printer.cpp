@@ -23,18 +23,18 @@ int lookup_paper_size(const char *name)
 
 lj4_printer::lj4_printer(int user_paper_size)
 {
-  if (7200 % font::res != 0)
+  if (7200 % device_desc.res != 0)
     fatal("invalid resolution %1: resolution must be a factor of 7200",
-          font::res);
+          device_desc.res);
   fputs("\33E", stdout);
-  if (font::res != 300)
-    printf("\33&u%dD", font::res);
+  if (device_desc.res != 300)
+    printf("\33&u%dD", device_desc.res);
   if (ncopies != 0)
     printf("\33&l%uX", ncopies);
-  if (font::papersize != nullptr) {
-    int n = lookup_paper_size(font::papersize);
+  if (device_desc.papersize != nullptr) {
+    int n = lookup_paper_size(device_desc.papersize);
     if (n < 0)
-      error("unknown paper size `%1'", font::papersize);
+      error("unknown paper size `%1'", device_desc.papersize);
     else
       paper_size = n;
   }
@@ -43,7 +43,7 @@ lj4_printer::lj4_printer(int user_paper_size)
   const paper &pp = paper_table[paper_size];
   printf("\33&l%dA\33&l%dO\33&l0E", pp.code, landscape_flag ? 1 : 0);
   x_offset = (landscape_flag ? pp.x_offset_landscape : pp.x_offset_portrait)
-             * font::res / 300;
+             * device_desc.res / 300;
   if (duplex_flag != 0)
     printf("\33&l%dS", duplex_flag);
 }
@@ -107,7 +107,7 @@ void lj4_printer::select_size(int size, int w)
     // A glyph without width gives no pitch; the next one sends it.
     if (w <= 0)
       return;
-    printf("\33(s%.2fH", floor(double(font::res) / w * 100.0) / 100.0);
+    printf("\33(s%.2fH", floor(double(device_desc.res) / w * 100.0) / 100.0);
   }
   cur_size = size;
 }
