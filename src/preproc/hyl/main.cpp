@@ -45,7 +45,7 @@ void getres()
 {
   if (!font::load_desc())
     fatal("sorry, I can't continue");
-  res = font::res;
+  res = device_desc.res;
   dotshifter = 0;
   for (int r = res >> 9; r != 0; r >>= 1)
     dotshifter++;
