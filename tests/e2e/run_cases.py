@@ -17,12 +17,21 @@ until the next "@@" line:
     @@ status 1                          expected exit status (default 0)
     @@ ignore stdout|stderr              do not compare that stream
     @@ stdout-contains / stderr-contains block: each line must occur in it
+    @@ check-ps                          stdout must be PostScript (below)
+    @@ ps-text                           block: words the PostScript shows
 
 A block keeps its lines exactly, each ending with a newline; "@@ stdin -n"
 (also for file, stdout and stderr) drops the final newline. A line "@@@"
 inside a block stands for a line holding "@@". Lines starting with "#"
 between cases are comments. Unset expectations are strict: stdout and stderr
 are expected empty and the status 0.
+
+With "@@ check-ps" the case's standard output is also handed to the real
+consumers of PostScript: Ghostscript must read it (nullpage device) with
+exit status 0 and nothing on standard error, and psselect must find its
+pages (all of them, for a single document).  "@@ ps-text" implies it: each
+line of its block must occur, blanks left out, in the text that
+Ghostscript's txtwrite device gets back from the pages (blanks left out).
 
 Each case runs in a new empty directory, with PATH starting at the build's
 bin directory, the font and macro paths set to the project's own data and
@@ -39,7 +48,9 @@ import subprocess
 import sys
 import tempfile
 
-BLOCKS = ("stdin", "file", "stdout", "stderr", "stdout-contains", "stderr-contains")
+BLOCKS = ("stdin", "file", "stdout", "stderr", "stdout-contains", "stderr-contains",
+          "ps-text")
+GS = ["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE"]
 
 
 class Case:
@@ -57,6 +68,8 @@ class Case:
         self.contains = {"stdout": [], "stderr": []}
         self.status = 0
         self.ignore = set()
+        self.check_ps = False
+        self.ps_text = []
 
 
 def parse(path):
@@ -79,6 +92,9 @@ def parse(path):
             case.files.append((arg, raw))
         elif kind in ("stdout", "stderr"):
             setattr(case, kind, raw)
+        elif kind == "ps-text":
+            case.check_ps = True
+            case.ps_text.extend(line for line in lines if line.strip())
         else:
             case.contains[kind.split("-")[0]].extend(
                 line.encode("utf-8", "surrogateescape") for line in lines if line)
@@ -118,6 +134,8 @@ def parse(path):
                 case.status = int(rest)
             elif key == "ignore":
                 case.ignore.update(rest.split())
+            elif key == "check-ps":
+                case.check_ps = True
             elif key in BLOCKS:
                 args = rest.split()
                 strip = "-n" in args
@@ -188,7 +206,45 @@ def run_case(case, args):
                     problems.append(f"{stream} lacks {show(piece)}--- got\n{show(got)}")
         if done.returncode != case.status:
             problems.append(f"status {done.returncode}, expected {case.status}")
+        if case.check_ps:
+            problems.extend(check_postscript(done.stdout, case.ps_text, work, env, args))
         return problems
+
+
+def check_postscript(data, words, work, env, args):
+    """Problems that Ghostscript and psselect find in a PostScript output."""
+    path = os.path.join(work, "check-ps.ps")
+    with open(path, "wb") as f:
+        f.write(data)
+    problems = []
+
+    def run(command):
+        try:
+            return subprocess.run(command, capture_output=True, cwd=work, env=env,
+                                  timeout=args.timeout)
+        except (OSError, subprocess.TimeoutExpired) as e:
+            problems.append(f"cannot run {command[0]}: {e}")
+            return None
+
+    done = run(GS + ["-sDEVICE=nullpage", path])
+    if done is not None and (done.returncode != 0 or done.stderr or done.stdout):
+        problems.append(f"gs refuses the PostScript (status {done.returncode})\n"
+                        f"{show(done.stdout + done.stderr)}")
+    if words:
+        done = run(GS + ["-sDEVICE=txtwrite", "-sOutputFile=-", path])
+        if done is not None:
+            text = "".join(done.stdout.decode("utf-8", "replace").split())
+            for line in words:
+                if "".join(line.split()) not in text:
+                    problems.append(f"gs text lacks {line!r}\n--- got\n{text}\n")
+    done = run(["psselect", "-p1-", path, os.path.join(work, "check-ps-selected.ps")])
+    if done is not None:
+        pages = data.count(b"\n%%Page: ")
+        report = done.stderr.decode("utf-8", "replace")
+        single = data.count(b"%!PS-Adobe-") == 1
+        if done.returncode != 0 or (single and f"Wrote {pages} pages" not in report):
+            problems.append(f"psselect does not find the {pages} pages: {report}")
+    return problems
 
 
 def show(data):

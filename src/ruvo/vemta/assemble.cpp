@@ -102,6 +102,10 @@ void set_up_output_driver(const run_settings &st, int nfiles, char **files,
     formatter.append_arg("-r.X=", "1");
   }
   driver.set_name(program);
+  // The PostScript driver embeds files that documents name; unsafe mode
+  // lets it open any of them, as it lets the formatter.
+  if (!st.safer_flag && std::strcmp(xbasename(program), "jovps") == 0)
+    driver.append_arg("-U");
   bool previewer = std::strcmp(xbasename(program), PREVIEWER) == 0;
   if (previewer)
     add_previewer_args(st, real_driver, nfiles, files, argc, argv);

@@ -1,0 +1,310 @@
+// The PostScript driver: its token writer, fonts, resource manager,
+// printer and the program switches.
+#ifndef VEMTA_JOVPS_PS_H
+#define VEMTA_JOVPS_PS_H
+
+#include <stdio.h>
+
+#include "driver.h"
+#include "searchpath.h"
+#include "stringclass.h"
+
+// Writes PostScript tokens within a line width, with a blank only where
+// two tokens would run together (ps_output.cpp).
+class ps_output {
+public:
+  ps_output(FILE *f, int n);
+  ps_output &set_file(FILE *f);
+  FILE *get_file() { return fp; }
+  ps_output &copy_file(FILE *infp);
+  ps_output &end_line();
+  ps_output &special(const char *s);
+  ps_output &simple_comment(const char *s);
+  ps_output &begin_comment(const char *s);
+  ps_output &comment_arg(const char *s);
+  ps_output &end_comment();
+  ps_output &set_fixed_point(int n);
+  ps_output &put_delimiter(char c);
+  ps_output &put_string(const char *s, int n);
+  ps_output &put_number(int n);
+  ps_output &put_fix_number(int i);
+  ps_output &put_float(double d);
+  ps_output &put_symbol(const char *s);
+  ps_output &put_color(unsigned c);
+  ps_output &put_literal_symbol(const char *s);
+
+private:
+  FILE *fp;
+  int col;
+  int max_line_length;
+  int need_space;
+  int fixed_point;
+
+  ps_output &put_token(const char *s, size_t len);
+  void newline();
+};
+
+class ps_font : public font {
+public:
+  static ps_font *load_ps_font(const char *s);
+  ~ps_font() override;
+
+  int encoding_index;     // ENCn of the document; -1 until first selected
+  char *encoding;         // the `encoding' file, or null
+  char *reencoded_name;   // internal name + "@" + encoding_index, or null
+
+private:
+  explicit ps_font(const char *nm);
+  void handle_unknown_font_command(const char *command, const char *arg,
+                                   const char *filename,
+                                   int lineno) override;
+};
+
+// The glyphs of one font whose codes share the high byte `num' (not 0),
+// reached through a font derived with their own encoding vector.
+struct subencoding {
+  font *p;
+  unsigned num;
+  int idx;
+  char *subfont;
+  const char *glyphs[256];
+  subencoding *next;
+
+  subencoding(font *f, unsigned n, int i, subencoding *s);
+  ~subencoding();
+  subencoding(const subencoding &) = delete;
+  subencoding &operator=(const subencoding &) = delete;
+};
+
+// Font, size, height and slant of a text run; f null means none.
+struct style {
+  font *f = nullptr;
+  subencoding *sub = nullptr;
+  int point_size = 0;
+  int height = 0;
+  int slant = 0;
+
+  style() = default;
+  style(font *fp, subencoding *s, int size, int h, int sl)
+    : f(fp), sub(s), point_size(size), height(h), slant(sl) {}
+  bool operator==(const style &s) const
+  {
+    return f == s.f && sub == s.sub && point_size == s.point_size
+           && height == s.height && slant == s.slant;
+  }
+  bool operator!=(const style &s) const { return !(*this == s); }
+};
+
+enum resource_type {
+  RESOURCE_FONT,
+  RESOURCE_PROCSET,
+  RESOURCE_FILE,
+  RESOURCE_ENCODING,
+  RESOURCE_FORM,
+  RESOURCE_PATTERN
+};
+
+struct resource;
+
+// The resources a document needs or carries: the prologue, downloaded
+// fonts and embedded files, copied through one parser of the structuring
+// comments (ps_resource.cpp, ps_dsc.cpp).
+class resource_manager {
+public:
+  resource_manager();
+  ~resource_manager();
+  resource_manager(const resource_manager &) = delete;
+  resource_manager &operator=(const resource_manager &) = delete;
+
+  void import_file(const char *filename, ps_output &out);
+  void need_font(const char *name);
+  void print_header_comments(ps_output &out);
+  void document_setup(ps_output &out);
+  void output_prolog(ps_output &out);
+
+private:
+  unsigned extensions;
+  unsigned language_level;
+  resource *procset_resource;
+  resource *resource_list;
+
+  resource *lookup_resource(resource_type type, string &name,
+                            string &version, unsigned revision = 0);
+  resource *lookup_resource(resource_type type, string &name);
+  resource *lookup_font(const char *name);
+  void read_download_file();
+  void supply_resource(resource *r, int rank, FILE *outfp,
+                       int is_document = 0);
+  FILE *open_resource_file(resource *r);
+  void process_file(int rank, FILE *fp, const char *filename, FILE *outfp);
+  bool copy_dsc_line(string &buf, int rank, FILE *fp, FILE *outfp,
+                     bool *in_header, bool *interesting, bool *saw_ext,
+                     bool *saw_level);
+  void read_header_comment(const char *line, bool *interesting,
+                           bool *saw_ext, bool *saw_level);
+  resource *read_file_arg(const char **ptr);
+  resource *read_font_arg(const char **ptr);
+  resource *read_procset_arg(const char **ptr);
+  resource *read_resource_arg(const char **ptr);
+  void print_resources_comment(unsigned flag, FILE *outfp);
+  void print_extensions_comment(FILE *outfp);
+  void print_language_level_comment(FILE *outfp);
+
+  typedef int (resource_manager::*comment_proc)(const char *, int, FILE *,
+                                                 FILE *);
+  struct comment_info {
+    const char *name;
+    comment_proc proc;
+  };
+  static const comment_info comment_table[];
+
+  int do_begin_resource(const char *ptr, int rank, FILE *fp, FILE *outfp);
+  int do_include_resource(const char *ptr, int rank, FILE *fp, FILE *outfp);
+  int do_begin_document(const char *ptr, int rank, FILE *fp, FILE *outfp);
+  int do_include_document(const char *ptr, int rank, FILE *fp, FILE *outfp);
+  int do_begin_procset(const char *ptr, int rank, FILE *fp, FILE *outfp);
+  int do_include_procset(const char *ptr, int rank, FILE *fp, FILE *outfp);
+  int do_begin_font(const char *ptr, int rank, FILE *fp, FILE *outfp);
+  int do_include_font(const char *ptr, int rank, FILE *fp, FILE *outfp);
+  int do_begin_file(const char *ptr, int rank, FILE *fp, FILE *outfp);
+  int do_include_file(const char *ptr, int rank, FILE *fp, FILE *outfp);
+  int change_to_end_resource(const char *ptr, int rank, FILE *fp,
+                             FILE *outfp);
+  int do_begin_preview(const char *ptr, int rank, FILE *fp, FILE *outfp);
+  int do_begin_data(const char *ptr, int rank, FILE *fp, FILE *outfp);
+  int do_begin_binary(const char *ptr, int rank, FILE *fp, FILE *outfp);
+  void include_font(resource *r, int rank, FILE *outfp);
+  void begin_resource_form(resource *r, FILE *outfp);
+};
+
+// Reads one line of fp whole into buf, line end dropped; false at the end
+// of the file.  For the device's encoding and download lists.
+bool read_whole_line(FILE *fp, string &buf);
+
+class ps_printer : public printer {
+public:
+  explicit ps_printer(double pl);
+  ~ps_printer() override;
+
+  void draw(int code, int *p, int np, const environment *env) override;
+  void begin_page(int n) override;
+  void end_page(int page_length) override;
+  font *make_font(const char *nm) override;
+  void end_of_line() override;
+  void special(char *arg, const environment *env, char type) override;
+
+private:
+  static constexpr int SBUF_SIZE = 256;
+  static constexpr int MAX_DEFINED_STYLES = 50;
+  enum motion { NONE, RELATIVE_H, RELATIVE_V, RELATIVE_HV, ABSOLUTE };
+
+  FILE *tempfp;
+  ps_output out;
+  int res;
+  glyph *space_glyph;
+  int pages_output;
+  int paper_length;
+  int equalise_spaces;
+  char sbuf[SBUF_SIZE];
+  int sbuf_len;
+  int sbuf_start_hpos;
+  int sbuf_vpos;
+  int sbuf_end_hpos;
+  int sbuf_space_width;
+  int sbuf_space_count;
+  int sbuf_space_diff_count;
+  int sbuf_space_code;
+  int sbuf_kern;
+  style sbuf_style;
+  color sbuf_color;
+  style output_style;
+  subencoding *subencodings;
+  int output_hpos;
+  int output_vpos;
+  int output_draw_point_size;
+  int line_thickness;
+  int output_line_thickness;
+  unsigned char output_space_code;
+  style defined_styles[MAX_DEFINED_STYLES];
+  int ndefined_styles;
+  int next_encoding_index;
+  int next_subencoding_index;
+  string defs;
+  int ndefs;
+  resource_manager rm;
+  int invis_count;
+
+  void set_char(glyph *g, font *f, const environment *env, int w,
+                const char *name) override;
+  bool extend_run(unsigned char code, const style &sty, int h, int w);
+  void start_run(unsigned char code, const style &sty,
+                 const environment *env, int w);
+  void flush_sbuf();
+  int space_adjustment(bool *adjusted);
+  void set_style(const style &sty);
+  void set_space_code(unsigned char c);
+  void set_color(color *c, int fill = 0);
+  void fill_path(const environment *env);
+  void set_line_thickness_and_color(const environment *env);
+  void stroke(const environment *env);
+  void draw_spline(int *p, int np, const environment *env);
+  void draw_arc(int *p, const environment *env);
+  int set_encoding_index(ps_font *f);
+  subencoding *set_subencoding(font *f, glyph *g, unsigned char *codep);
+  char *get_subfont(subencoding *sub, const char *stem);
+  void define_encoding(const char *encoding, int encoding_index);
+  void reencode_font(ps_font *f);
+  void encode_fonts();
+  void encode_subfont(subencoding *sub);
+  void encode_subfonts();
+  void forget_output_state();
+  void write_header();
+  void write_setup();
+  void write_defs_dict();
+  int media_width();
+  int media_height();
+  void media_set();
+
+  // Device controls (ps_control.cpp).
+  void do_exec(char *arg, const environment *env);
+  void do_def(char *arg, const environment *env);
+  void do_mdef(char *arg, const environment *env);
+  void do_import(char *arg, const environment *env);
+  void do_file(char *arg, const environment *env);
+  void do_invis(char *arg, const environment *env);
+  void do_endinvis(char *arg, const environment *env);
+  void add_defs(const char *code, int n);
+  void forget_after_fragment();
+};
+
+// Compatibility bits of broken_flags.
+enum {
+  NO_SETUP_SECTION = 1,
+  STRIP_PERCENT_BANG = 2,
+  STRIP_STRUCTURE_COMMENTS = 4,
+  USE_PS_ADOBE_2_0 = 8,
+  NO_PAPERSIZE = 16
+};
+
+// Switches of the program (ps_main.cpp).
+extern int broken_flags;
+extern int ncopies;
+extern int linewidth;
+extern int landscape_flag;
+extern int manual_feed_flag;
+extern int guess_flag;
+extern double user_paper_length;
+extern double user_paper_width;
+extern int cmyk_flag;
+extern int safer_flag;  // refuse absolute names and `..' in embedded files
+extern search_path include_search_path;
+
+extern const char *const dict_name;
+extern const char *const defs_dict_name;
+
+const char *make_encoding_name(int encoding_index);
+const char *make_subencoding_name(int subencoding_index);
+double radians(double d);
+double degrees(double r);
+
+#endif

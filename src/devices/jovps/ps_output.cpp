@@ -1,0 +1,246 @@
+// The token writer: every byte of PostScript the driver writes.
+
+#include <string.h>
+
+#include "ps.h"
+
+ps_output::ps_output(FILE *f, int n)
+  : fp(f), col(0), max_line_length(n), need_space(0), fixed_point(0)
+{
+}
+
+ps_output &ps_output::set_file(FILE *f)
+{
+  fp = f;
+  col = 0;
+  return *this;
+}
+
+ps_output &ps_output::copy_file(FILE *infp)
+{
+  char buf[8192];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, infp)) > 0)
+    fwrite(buf, 1, n, fp);
+  return *this;
+}
+
+void ps_output::newline()
+{
+  putc('\n', fp);
+  col = 0;
+}
+
+ps_output &ps_output::end_line()
+{
+  if (col != 0) {
+    newline();
+    need_space = 0;
+  }
+  return *this;
+}
+
+ps_output &ps_output::special(const char *s)
+{
+  if (s == nullptr || *s == '\0')
+    return *this;
+  if (col != 0)
+    newline();
+  fputs(s, fp);
+  if (strchr(s, '\0')[-1] != '\n')
+    putc('\n', fp);
+  col = 0;
+  need_space = 0;
+  return *this;
+}
+
+ps_output &ps_output::simple_comment(const char *s)
+{
+  if (col != 0)
+    newline();
+  fputs("%%", fp);
+  fputs(s, fp);
+  putc('\n', fp);
+  col = 0;
+  need_space = 0;
+  return *this;
+}
+
+ps_output &ps_output::begin_comment(const char *s)
+{
+  if (col != 0)
+    newline();
+  fputs("%%", fp);
+  fputs(s, fp);
+  col = int(strlen(s)) + 2;
+  return *this;
+}
+
+ps_output &ps_output::comment_arg(const char *s)
+{
+  int len = int(strlen(s));
+  if (col + len + 1 > max_line_length) {
+    putc('\n', fp);
+    fputs("%%+", fp);
+    col = 3;
+  }
+  putc(' ', fp);
+  fputs(s, fp);
+  col += len + 1;
+  return *this;
+}
+
+ps_output &ps_output::end_comment()
+{
+  if (col != 0)
+    newline();
+  need_space = 0;
+  return *this;
+}
+
+ps_output &ps_output::set_fixed_point(int n)
+{
+  vemta_assert(n >= 0 && n <= 10);
+  fixed_point = n;
+  return *this;
+}
+
+ps_output &ps_output::put_delimiter(char c)
+{
+  if (col + 1 > max_line_length)
+    newline();
+  putc(c, fp);
+  col++;
+  need_space = 0;
+  return *this;
+}
+
+ps_output &ps_output::put_token(const char *s, size_t len)
+{
+  int n = int(len);
+  if (col > 0 && col + n + need_space > max_line_length) {
+    newline();
+    need_space = 0;
+  }
+  if (need_space) {
+    putc(' ', fp);
+    col++;
+  }
+  fwrite(s, 1, len, fp);
+  col += n;
+  need_space = 1;
+  return *this;
+}
+
+ps_output &ps_output::put_number(int n)
+{
+  const char *s = i_to_a(n);
+  return put_token(s, strlen(s));
+}
+
+ps_output &ps_output::put_fix_number(int i)
+{
+  const char *s = if_to_a(i, fixed_point);
+  return put_token(s, strlen(s));
+}
+
+ps_output &ps_output::put_float(double d)
+{
+  char buf[128];
+  snprintf(buf, sizeof buf, "%.4f", d);
+  size_t len = strlen(buf);
+  while (len > 0 && buf[len - 1] == '0')
+    len--;
+  if (len > 0 && buf[len - 1] == '.')
+    len--;
+  return put_token(buf, len);
+}
+
+ps_output &ps_output::put_symbol(const char *s)
+{
+  return put_token(s, strlen(s));
+}
+
+ps_output &ps_output::put_color(unsigned c)
+{
+  char buf[128];
+  snprintf(buf, sizeof buf, "%.3g", double(c) / double(color::MAX_COLOR_VAL));
+  return put_token(buf, strlen(buf));
+}
+
+ps_output &ps_output::put_literal_symbol(const char *s)
+{
+  int len = int(strlen(s));
+  if (col > 0 && col + len + 1 > max_line_length)
+    newline();
+  putc('/', fp);
+  fputs(s, fp);
+  col += len + 1;
+  need_space = 1;
+  return *this;
+}
+
+namespace {
+
+// The cost of a byte in a literal string: 1 as itself, 2 escaped, 4 in
+// octal.
+int literal_cost(unsigned char c)
+{
+  if (c == '(' || c == ')' || c == '\\')
+    return 2;
+  if (c >= ' ' && c <= '~')
+    return 1;
+  return 4;
+}
+
+}  // namespace
+
+ps_output &ps_output::put_string(const char *s, int n)
+{
+  int len = 0;
+  for (int i = 0; i < n; i++)
+    len += literal_cost(static_cast<unsigned char>(s[i]));
+  if (len > n * 2) {
+    if (col + n * 2 + 2 > max_line_length && n * 2 + 2 <= max_line_length)
+      newline();
+    if (col + 1 > max_line_length)
+      newline();
+    putc('<', fp);
+    col++;
+    for (int i = 0; i < n; i++) {
+      if (col + 2 > max_line_length)
+        newline();
+      fprintf(fp, "%02x", static_cast<unsigned char>(s[i]));
+      col += 2;
+    }
+    putc('>', fp);
+    col++;
+  }
+  else {
+    if (col + len + 2 > max_line_length && len + 2 <= max_line_length)
+      newline();
+    if (col + 2 > max_line_length)
+      newline();
+    putc('(', fp);
+    col++;
+    for (int i = 0; i < n; i++) {
+      unsigned char c = static_cast<unsigned char>(s[i]);
+      int k = literal_cost(c);
+      if (col + k + 1 > max_line_length) {
+        putc('\\', fp);
+        newline();
+      }
+      if (k == 1)
+        putc(c, fp);
+      else if (k == 2)
+        fprintf(fp, "\\%c", c);
+      else
+        fprintf(fp, "\\%03o", c);
+      col += k;
+    }
+    putc(')', fp);
+    col++;
+  }
+  need_space = 0;
+  return *this;
+}

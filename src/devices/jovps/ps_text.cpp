@@ -1,0 +1,168 @@
+// Text runs: glyphs of one style, colour and baseline collected into one
+// string, shown by one of the operators A to T.
+
+#include "ps.h"
+
+void ps_printer::set_char(glyph *g, font *f, const environment *env, int w,
+                          const char *)
+{
+  if (g == space_glyph || invis_count > 0)
+    return;
+  unsigned char code;
+  subencoding *sub = set_subencoding(f, g, &code);
+  style sty(f, sub, env->size, env->height, env->slant);
+  if (sty.slant > 80 || sty.slant < -80) {
+    error("silly slant `%1' degrees", sty.slant);
+    sty.slant = 0;
+  }
+  if (sbuf_len > 0) {
+    if (sbuf_len < SBUF_SIZE && sty == sbuf_style && sbuf_vpos == env->vpos
+        && sbuf_color == *env->col && extend_run(code, sty, env->hpos, w))
+      return;
+    flush_sbuf();
+  }
+  start_run(code, sty, env, w);
+}
+
+// Adds a glyph at h to the run, with a blank for the gap before it when
+// the run allows one; false when it cannot join.
+bool ps_printer::extend_run(unsigned char code, const style &sty, int h,
+                            int w)
+{
+  if (h == sbuf_end_hpos) {
+    sbuf[sbuf_len++] = char(code);
+    sbuf_end_hpos += w + sbuf_kern;
+    return true;
+  }
+  if (sbuf_len == 1 && sbuf_kern == 0) {
+    sbuf_kern = h - sbuf_end_hpos;
+    sbuf_end_hpos = h + sbuf_kern + w;
+    sbuf[sbuf_len++] = char(code);
+    return true;
+  }
+  if (!(sbuf_len < SBUF_SIZE - 1 && h >= sbuf_end_hpos
+        && (sbuf_kern == 0 || sbuf_end_hpos - sbuf_kern != h)))
+    return false;
+  if (sbuf_space_code < 0) {
+    if (!sty.f->contains(space_glyph) || sty.sub != nullptr)
+      return false;
+    sbuf_space_code = sty.f->get_code(space_glyph);
+    sbuf_space_width = h - sbuf_end_hpos;
+  }
+  else {
+    int diff = h - sbuf_end_hpos - sbuf_space_width;
+    if (diff == 1 && equalise_spaces)
+      sbuf_space_diff_count++;
+    else if (diff == -1 && equalise_spaces)
+      sbuf_space_diff_count--;
+    else if (diff != 0)
+      return false;
+  }
+  sbuf_end_hpos = h + w + sbuf_kern;
+  sbuf[sbuf_len++] = char(sbuf_space_code);
+  sbuf[sbuf_len++] = char(code);
+  sbuf_space_count++;
+  return true;
+}
+
+void ps_printer::start_run(unsigned char code, const style &sty,
+                           const environment *env, int w)
+{
+  sbuf_len = 1;
+  sbuf[0] = char(code);
+  sbuf_end_hpos = env->hpos + w;
+  sbuf_start_hpos = env->hpos;
+  sbuf_vpos = env->vpos;
+  sbuf_style = sty;
+  sbuf_space_code = -1;
+  sbuf_space_width = 0;
+  sbuf_space_count = 0;
+  sbuf_space_diff_count = 0;
+  sbuf_kern = 0;
+  if (sbuf_color != *env->col)
+    set_color(env->col);
+}
+
+// The extra width of each blank of the run, when its gap is not the
+// font's space; *adjusted tells whether there is any.
+int ps_printer::space_adjustment(bool *adjusted)
+{
+  *adjusted = false;
+  if (sbuf_space_code < 0)
+    return 0;
+  int ws = sbuf_style.f->get_width(space_glyph, sbuf_style.point_size);
+  if (ws + sbuf_kern == sbuf_space_width)
+    return 0;
+  if (sbuf_space_code != output_space_code) {
+    set_space_code(static_cast<unsigned char>(sbuf_space_code));
+    output_space_code = static_cast<unsigned char>(sbuf_space_code);
+  }
+  *adjusted = true;
+  int extra = sbuf_space_width - ws - sbuf_kern;
+  if (sbuf_space_diff_count > sbuf_space_count / 2)
+    extra++;
+  else if (sbuf_space_diff_count < -(sbuf_space_count / 2))
+    extra--;
+  return extra;
+}
+
+void ps_printer::flush_sbuf()
+{
+  if (sbuf_len == 0)
+    return;
+  if (output_style != sbuf_style) {
+    set_style(sbuf_style);
+    output_style = sbuf_style;
+  }
+  int motion = NONE;
+  if (output_hpos < 0 || output_vpos < 0)
+    motion = ABSOLUTE;
+  else {
+    if (output_hpos != sbuf_start_hpos)
+      motion = RELATIVE_H;
+    if (output_vpos != sbuf_vpos)
+      motion = motion == RELATIVE_H ? RELATIVE_HV : RELATIVE_V;
+  }
+  bool adjusted;
+  int extra = space_adjustment(&adjusted);
+  if (adjusted)
+    out.put_fix_number(extra);
+  if (sbuf_kern != 0)
+    out.put_fix_number(sbuf_kern);
+  out.put_string(sbuf, sbuf_len);
+  switch (motion) {
+  case NONE:
+    break;
+  case RELATIVE_H:
+    out.put_fix_number(sbuf_start_hpos - output_hpos);
+    break;
+  case RELATIVE_V:
+    out.put_fix_number(sbuf_vpos - output_vpos);
+    break;
+  case RELATIVE_HV:
+    out.put_fix_number(sbuf_start_hpos - output_hpos)
+       .put_fix_number(sbuf_vpos - output_vpos);
+    break;
+  case ABSOLUTE:
+    out.put_fix_number(sbuf_start_hpos).put_fix_number(sbuf_vpos);
+    break;
+  }
+  char op[2] = {"ABCDEFGHIJKLMNOPQRST"[motion * 4 + 2 * (sbuf_kern != 0)
+                                       + adjusted],
+                '\0'};
+  out.put_symbol(op);
+  output_hpos = sbuf_end_hpos;
+  output_vpos = sbuf_vpos;
+  sbuf_len = 0;
+}
+
+void ps_printer::set_space_code(unsigned char c)
+{
+  out.put_literal_symbol("SC").put_number(c).put_symbol("def");
+}
+
+void ps_printer::end_of_line()
+{
+  flush_sbuf();
+  output_hpos = output_vpos = -1;
+}
