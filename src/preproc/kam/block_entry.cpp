@@ -106,24 +106,10 @@ void block_entry::do_depth()
 
 void block_entry::position_vertically()
 {
-  if (start_row != end_row) {
-    string rs = row_start_reg(start_row);
-    string bh = block_height_reg(start_row, start_col);
-    switch (mod->vertical_alignment) {
-    case entry_modifier::TOP:
-      printfs(".sp |\\n[%1]u\n", rs);
-      break;
-    case entry_modifier::CENTER:
-      printfs(".sp |\\n[%1]u\n", rs);
-      printfs(".sp \\n[3bot]u-\\n[%1]u-\\n[%2]u/2u\n", rs, bh);
-      break;
-    case entry_modifier::BOTTOM:
-      printfs(".sp |\\n[%1]u+\\n[3bot]u-\\n[%1]u-\\n[%2]u\n", rs, bh);
-      break;
-    default:
-      vemta_assert(0);
-    }
-  }
+  if (start_row != end_row)
+    print_vertical_position(mod->vertical_alignment, row_start_reg(start_row),
+                            "\\n[" + block_height_reg(start_row, start_col) +
+                              "]u");
   if (mod->stagger)
     prints(".sp -.5v\n");
 }

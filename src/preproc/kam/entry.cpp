@@ -130,25 +130,30 @@ void simple_entry::print()
   prints('\n');
 }
 
-void simple_entry::position_vertically()
+void print_vertical_position(int alignment, const string& row_start,
+                             const string& height)
 {
-  if (start_row == end_row)
-    return;
-  string rs = row_start_reg(start_row);
-  switch (mod->vertical_alignment) {
+  switch (alignment) {
   case entry_modifier::TOP:
-    printfs(".sp |\\n[%1]u\n", rs);
+    printfs(".sp |\\n[%1]u\n", row_start);
     break;
   case entry_modifier::CENTER:
-    printfs(".sp |\\n[%1]u\n", rs);
-    printfs(".sp \\n[3bot]u-\\n[%1]u-1v/2u\n", rs);
+    printfs(".sp |\\n[%1]u\n", row_start);
+    printfs(".sp \\n[3bot]u-\\n[%1]u-%2/2u\n", row_start, height);
     break;
   case entry_modifier::BOTTOM:
-    printfs(".sp |\\n[%1]u+\\n[3bot]u-\\n[%1]u-1v\n", rs);
+    printfs(".sp |\\n[%1]u+\\n[3bot]u-\\n[%1]u-%2\n", row_start, height);
     break;
   default:
     vemta_assert(0);
   }
+}
+
+void simple_entry::position_vertically()
+{
+  if (start_row != end_row)
+    print_vertical_position(mod->vertical_alignment, row_start_reg(start_row),
+                            "1v");
 }
 
 int empty_entry::line_type()

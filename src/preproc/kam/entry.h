@@ -225,4 +225,9 @@ void set_modifier(const entry_modifier* m);
 void set_inline_modifier(const entry_modifier* m);
 void restore_inline_modifier(const entry_modifier* m);
 
+// The ".sp" lines that put a cell spanning rows at its vertical alignment,
+// `height' being the expression of its height.
+void print_vertical_position(int alignment, const string& row_start,
+                             const string& height);
+
 #endif

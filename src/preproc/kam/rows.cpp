@@ -21,22 +21,26 @@ void table::print()
   do_bottom();
 }
 
-int table::row_begins_section(int r) const
+// Whether every entry of row r starts (ends) in row r.
+int table::row_keeps_entries_within(int r, bool at_start) const
 {
   vemta_assert(r >= 0 && r < nrows);
-  for (int c = 0; c < ncolumns; c++)
-    if (entry[r][c] != nullptr && entry[r][c]->start_row != r)
+  for (int c = 0; c < ncolumns; c++) {
+    const table_entry* e = entry[r][c];
+    if (e != nullptr && (at_start ? e->start_row : e->end_row) != r)
       return 0;
+  }
   return 1;
+}
+
+int table::row_begins_section(int r) const
+{
+  return row_keeps_entries_within(r, true);
 }
 
 int table::row_ends_section(int r) const
 {
-  vemta_assert(r >= 0 && r < nrows);
-  for (int c = 0; c < ncolumns; c++)
-    if (entry[r][c] != nullptr && entry[r][c]->end_row != r)
-      return 0;
-  return 1;
+  return row_keeps_entries_within(r, false);
 }
 
 int table::double_bar_at(int r, int c) const

@@ -184,6 +184,7 @@ private:
   void do_bottom();
   int row_begins_section(int r) const;
   int row_ends_section(int r) const;
+  int row_keeps_entries_within(int r, bool at_start) const;
   size_t first_stuff_from(int r) const;
 };
 
