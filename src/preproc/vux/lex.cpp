@@ -638,7 +638,10 @@ int yylex()
 {
   if (delim_flag) {
     vemta_assert(lookahead_token == -1);
-    if (delim_flag == 2) {
+    // One body is read; the tokens after it are ordinary again.
+    int flag = delim_flag;
+    delim_flag = 0;
+    if (flag == 2) {
       yylval.str = get_thru_arg();
       return yylval.str != nullptr ? DELIMITED : 0;
     }
