@@ -168,7 +168,7 @@ def run_case(case, args):
             "TMPDIR": work,
             "VEMTA_FONT_PATH": os.path.join(fixtures, "font") + ":" + os.path.join(args.root, "font"),
             "VEMTA_WEDL_PATH": os.path.join(fixtures, "wedl") + ":" + os.path.join(args.root, "wedl"),
-            "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "detect_leaks=0"),
+            "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "detect_leaks=1"),
             "UBSAN_OPTIONS": os.environ.get("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1"),
         }
         for name, value in case.env.items():

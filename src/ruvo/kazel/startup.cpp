@@ -98,6 +98,17 @@ char *without_invalid_chars(const char *s)
   return p;
 }
 
+// A file name for messages, without the bytes that stand for internal
+// codes; kept in the symbol table, since messages name it for the rest of
+// the run.
+const char *kept_file_name(const char *s)
+{
+  char *clean = without_invalid_chars(s);
+  symbol kept(clean);
+  delete[] clean;
+  return kept.contents();
+}
+
 void free_page_list()
 {
   while (output_page_list != nullptr) {
@@ -225,10 +236,10 @@ FILE *open_mac_file(const char *name, char **pathp)
 }
 
 // Pushes a file and runs the main loop until it and all it pushed are
-// read. The name is kept for messages for the rest of the run.
+// read.
 void process_file(FILE *fp, const char *name)
 {
-  input_stack::push(new file_iterator(fp, without_invalid_chars(name)));
+  input_stack::push(new file_iterator(fp, kept_file_name(name)));
   tok.next();
   process_input_stack();
 }
@@ -321,7 +332,7 @@ void macro_source()
   }
   delete[] alt;
   if (fp != nullptr) {
-    input_stack::push(new file_iterator(fp, without_invalid_chars(path)));
+    input_stack::push(new file_iterator(fp, kept_file_name(path)));
     delete[] path;
   }
   else

@@ -40,7 +40,8 @@ TEST(String, ConstructionAndAssignment)
   EXPECT_EQ(text(s), "z");
   s = t;
   EXPECT_EQ(text(s), "hello");
-  s = s;
+  const string &same = s;
+  s = same;  // assignment to itself
   EXPECT_EQ(text(s), "hello");
   s = static_cast<const char*>(nullptr);
   EXPECT_TRUE(s.empty());

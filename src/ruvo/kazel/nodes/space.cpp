@@ -131,7 +131,7 @@ void word_space_node::operator delete(void *p, std::size_t n)
   if (n == sizeof(word_space_node))
     word_space_pool.put(p);
   else
-    ::operator delete(p, n);
+    ::operator delete(p);
 }
 
 word_space_node::~word_space_node()

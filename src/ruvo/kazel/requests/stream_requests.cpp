@@ -14,7 +14,8 @@
 
 namespace {
 
-dictionary stream_dictionary(20);
+// Never destroyed: the streams stay reachable until exit.
+dictionary &stream_dictionary = *new dictionary(20);
 
 void report_stream_failure(const char *what, symbol stream)
 {

@@ -310,7 +310,7 @@ hunits env_narrow_space_width(environment *env)
 
 hunits env_digit_width(environment *env)
 {
-  node *n = make_glyph_node(charset_table['0'], env);
+  node *n = make_glyph_node(charset_table[int('0')], env);
   if (n == nullptr)
     return H0;
   hunits x = n->width();

@@ -12,7 +12,9 @@
 #include "node.h"
 #include "token.h"
 
-object_dictionary request_dictionary(501);
+// The table lives for the run and is never destroyed, so that what it holds
+// stays reachable until exit.
+object_dictionary &request_dictionary = *new object_dictionary(501);
 
 macro *request_or_macro::to_macro()
 {

@@ -4,7 +4,9 @@
 #include "kmessages.h"
 #include "lib.h"
 
-object_dictionary number_reg_dictionary(101);
+// The table lives for the run and is never destroyed, so that what it holds
+// stays reachable until exit.
+object_dictionary &number_reg_dictionary = *new object_dictionary(101);
 
 int reg::get_value(units *)
 {

@@ -92,7 +92,7 @@ public:
   const char *get_string() override;
 };
 
-extern object_dictionary number_reg_dictionary;
+extern object_dictionary &number_reg_dictionary;
 
 // Value and format texts, in static buffers overwritten by the next call.
 const char *number_value_to_ascii(int value, char format, int width);

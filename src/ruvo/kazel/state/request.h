@@ -100,7 +100,7 @@ public:
   void print_size();
 };
 
-extern object_dictionary request_dictionary;
+extern object_dictionary &request_dictionary;
 
 void init_request(const char *name, REQUEST_FUNCP handler);
 request_or_macro *lookup_request(symbol nm);
