@@ -4,9 +4,11 @@ DESTDIR ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+CLANG_BUILD ?= build-clang
+INSTALL_BUILD ?= build-install
 CMAKE_FLAGS ?=
 
-.PHONY: all build demo check check-sanitize test install clean
+.PHONY: all build demo check check-sanitize check-clang check-generated test install clean
 
 all: build
 
@@ -24,12 +26,25 @@ check test: build
 check-sanitize:
 	cmake -S . -B $(ASAN_BUILD) -DVEMTA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The tree built and tested with clang (a debug build: it checks that clang
+# compiles the code without warnings and that the tests pass).
+check-clang:
+	cmake -S . -B $(CLANG_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
+
+# Regenerating the generated data gives the committed files.
+check-generated:
+	sh tools/check-generated.sh
+
+# Installs from a build directory of its own, configured for PREFIX, so that
+# the developer's build/ keeps its settings.
 install:
-	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DVEMTA_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS)
-	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DVEMTA_PREFIX=$(PREFIX) -DVEMTA_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(INSTALL_BUILD) -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(INSTALL_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(INSTALL_BUILD)

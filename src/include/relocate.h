@@ -12,6 +12,12 @@ void set_current_prefix();
 char* relocatep(const char* path);
 // A copy of `path' when it exists, else relocatep(path).
 char* relocate(const char* path);
+// A copy (new[]) of the built-in ':'-list `list' with each directory under
+// the configured prefix moved under the prefix of the running executable
+// (the parent of its directory), so that programs run from the build tree
+// or from another installation find the data installed beside them.  It
+// needs no program_name: the search paths are built before main().
+char* relocate_builtin_path(const char* list);
 
 // The existing file `name' (absolute, canonical) or the first existing
 // candidate along the ':'-list `pathp'; new[] or null.

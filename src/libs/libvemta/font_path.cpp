@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "font.h"
+#include "relocate.h"
 #include "searchpath.h"
 #include "stringclass.h"
 #include "vemta-config.h"
@@ -18,9 +19,12 @@ static const char *initial_device()
 
 const char *device = initial_device();
 
+// The font path; its built-in directories lie under the running program's
+// prefix.
 static search_path &font_path()
 {
-  static search_path path(FONT_ENV_VAR, VEMTA_FONTPATH, 0, 0);
+  static char *builtin = relocate_builtin_path(VEMTA_FONTPATH);
+  static search_path path(FONT_ENV_VAR, builtin, 0, 0);
   return path;
 }
 

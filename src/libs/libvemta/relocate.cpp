@@ -125,3 +125,47 @@ char* relocate(const char* path)
 {
   return exists(path) ? strsave(path) : relocatep(path);
 }
+
+namespace {
+
+// The parent of the directory holding the running executable (new[]), or
+// null when the system does not tell.
+char* executable_prefix()
+{
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0)
+    return nullptr;
+  buf[n] = '\0';
+  char* dir = xdirname(buf);
+  if (dir != buf)
+    return nullptr;
+  return strsave(xdirname(dir));
+}
+
+}  // namespace
+
+char* relocate_builtin_path(const char* list)
+{
+  char* prefix = executable_prefix();
+  if (prefix == nullptr)
+    return strsave(list);
+  static const size_t prefix_len = strlen(VEMTA_PREFIX);
+  string s;
+  bool first = true;
+  for_each_element(list, [&](const char* dir, int n) {
+    if (!first)
+      s += ':';
+    first = false;
+    if (size_t(n) >= prefix_len && strncmp(dir, VEMTA_PREFIX, prefix_len) == 0) {
+      s += prefix;
+      s.append(dir + prefix_len, n - int(prefix_len));
+    }
+    else
+      s.append(dir, n);
+    return false;
+  });
+  s += '\0';
+  delete[] prefix;
+  return s.extract();
+}

@@ -6,6 +6,7 @@
 
 #include "error.h"
 #include "lib.h"
+#include "relocate.h"
 #include "vemta-config.h"
 
 namespace {
@@ -41,7 +42,9 @@ void set_child_environment(const string &font_dirs)
   const char *old_path = std::getenv("PATH");
   put_env("VEMTA_PATH__", string(old_path ? old_path : ""));
   const char *bin_path = std::getenv("VEMTA_BIN_PATH");
-  string path(is_set(bin_path) ? bin_path : VEMTA_BINDIR);
+  char *bindir = relocate_builtin_path(VEMTA_BINDIR);
+  string path(is_set(bin_path) ? bin_path : bindir);
+  delete[] bindir;
   if (is_set(old_path)) {
     path += ':';
     path += old_path;

@@ -152,3 +152,15 @@ TEST_F(LocaleCharsetDeathTest, Aliases)
 }
 
 }  // namespace
+
+// Built-in paths follow the executable itself (here the test program, two
+// levels below its prefix), whatever program_name says.
+TEST(RelocateBuiltinPath, MovesTheDirectoriesUnderTheConfiguredPrefix)
+{
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+  std::string prefix = exe.parent_path().parent_path().string();
+  EXPECT_EQ(taken(relocate_builtin_path(VEMTA_PREFIX "/share/f:/usr/lib/font::"
+                                        VEMTA_PREFIX)),
+            prefix + "/share/f:/usr/lib/font::" + prefix);
+  EXPECT_EQ(taken(relocate_builtin_path("")), "");
+}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "macropath.h"
+#include "relocate.h"
 #include "searchpath.h"
 #include "scratch_dir.h"
 #include "vemta-config.h"
@@ -71,7 +72,9 @@ TEST(SearchPath, ConstructionOrder)
 
 TEST(SearchPath, MacroPathsKeepTheirShape)
 {
-  std::string defaults = VEMTA_MACROPATH;
+  char *relocated = relocate_builtin_path(VEMTA_MACROPATH);
+  std::string defaults = relocated;
+  delete[] relocated;
   std::string config = config_macro_path.dirs_text();
   EXPECT_EQ(config.substr(config.size() - defaults.size()), defaults);
   EXPECT_EQ(std::string(safer_macro_path.dirs_text()).find(".:"), std::string::npos);
