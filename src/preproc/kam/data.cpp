@@ -254,7 +254,9 @@ bool data_reader::data_line(int c)
         else if (!row_comment) {
           string s(text);
           s += '\0';
-          error("excess data entry `%1' discarded", s.contents());
+          error_with_file_and_line(current_filename, ln,
+                                   "excess data entry `%1' discarded",
+                                   s.contents());
         }
       }
     }
