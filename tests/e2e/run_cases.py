@@ -19,6 +19,9 @@ until the next "@@" line:
     @@ stdout-contains / stderr-contains block: each line must occur in it
     @@ check-ps                          stdout must be PostScript (below)
     @@ ps-text                           block: words the PostScript shows
+    @@ check-xml                         each <math> element of stdout must
+                                         pass xmllint, the MathML entities
+                                         declared
 
 A block keeps its lines exactly, each ending with a newline; "@@ stdin -n"
 (also for file, stdout and stderr) drops the final newline. A line "@@@"
@@ -43,6 +46,7 @@ source tree, @FIXTURES@ the fixture directory, @BIN@ the bin directory and
 
 import argparse
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -70,6 +74,7 @@ class Case:
         self.ignore = set()
         self.check_ps = False
         self.ps_text = []
+        self.check_xml = False
 
 
 def parse(path):
@@ -130,6 +135,8 @@ def parse(path):
                 case.env[name] = value
             elif key == "unset":
                 case.unset.append(rest)
+            elif key == "check-xml":
+                case.check_xml = True
             elif key == "status":
                 case.status = int(rest)
             elif key == "ignore":
@@ -204,6 +211,8 @@ def run_case(case, args):
                 piece = substitute(piece, bsubs)
                 if piece not in got:
                     problems.append(f"{stream} lacks {show(piece)}--- got\n{show(got)}")
+        if case.check_xml:
+            problems.extend(xml_problems(done.stdout))
         if done.returncode != case.status:
             problems.append(f"status {done.returncode}, expected {case.status}")
         if case.check_ps:
@@ -244,6 +253,26 @@ def check_postscript(data, words, work, env, args):
         single = data.count(b"%!PS-Adobe-") == 1
         if done.returncode != 0 or (single and f"Wrote {pages} pages" not in report):
             problems.append(f"psselect does not find the {pages} pages: {report}")
+    return problems
+
+
+MATHML_ENTITIES = ("/usr/share/xml/w3c-sgml-lib/schema/dtd/"
+                   "REC-xml-entity-names-20100401/htmlmathml-f.ent")
+
+
+def xml_problems(out):
+    """The complaints of xmllint about each MathML element of out."""
+    elements = re.findall(rb"<math>.*?</math>", out, re.S)
+    if not elements:
+        return ["no <math> element to check"]
+    prologue = ('<!DOCTYPE math [<!ENTITY %% e SYSTEM "%s"> %%e; ]>\n'
+                % MATHML_ENTITIES).encode()
+    problems = []
+    for element in elements:
+        done = subprocess.run(["xmllint", "--noout", "--nonet", "--loaddtd", "-"],
+                              input=prologue + element, capture_output=True)
+        if done.returncode != 0:
+            problems.append(f"xmllint rejects {show(element)}{show(done.stderr)}")
     return problems
 
 

@@ -71,6 +71,8 @@ void build_extensible(const char* ext, const char* top, const char* mid,
 {
   printf(".nr 0dwidth 0\\w\\(EQ%s\\(EQ\n", ext);
   printf(".nr 0eh 0\\n[rst]\n.nr 0ed 0-\\n[rsb]\n");
+  // An extension glyph without height (as on terminals) cannot build one.
+  printf(".if \\n[0eh]+\\n[0ed] \\{\\\n");
   if (top)
     measure_piece(top, 't');
   if (mid)
@@ -111,6 +113,7 @@ void build_extensible(const char* ext, const char* top, const char* mid,
   if (bot)
     append_piece(bot, 'b');
   printf(".as 0delim \\(EQ\n");
+  printf(".\\}\n");
 }
 
 void define_extensible_string(const char* delim, int uid, left_or_right_t side)

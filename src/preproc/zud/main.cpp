@@ -40,6 +40,7 @@ void usage(FILE* stream)
 int read_line(FILE* fp, string* p)
 {
   p->clear();
+  current_lineno++;
   int c;
   while ((c = getc(fp)) != EOF) {
     if (invalid_input_char(c))
@@ -50,7 +51,6 @@ int read_line(FILE* fp, string* p)
         break;
     }
   }
-  current_lineno++;
   return p->length() > 0;
 }
 
@@ -140,7 +140,7 @@ void do_display_equation(FILE* fp, string& linebuf)
   init_lex(str.contents(), current_filename, start_lineno);
   non_empty_flag = 0;
   inline_flag = 0;
-  yyparse();
+  parse_equation();
   restore_compatibility();
   if (non_empty_flag) {
     if (output_format == mathml)
@@ -202,7 +202,7 @@ int inline_equation(FILE* fp, string& linebuf, string& str)
       printf("\n");
     }
     init_lex(str.contents(), current_filename, start_lineno);
-    yyparse();
+    parse_equation();
     if (output_format == kazel && html) {
       printf(".as1 10 ");
       html_end_suppress();

@@ -70,8 +70,10 @@ struct keyword {
 extern const keyword token_table[];
 extern const int token_table_size;
 
-// The parser generated from zud.y.
+// The parser generated from zud.y, and the parse of one equation that
+// writes it when it was accepted.
 int yyparse();
+int parse_equation();
 
 // Global typesetting settings (params.cpp).
 extern int gsize;

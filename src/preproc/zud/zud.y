@@ -27,6 +27,10 @@ static const char* parser_message(const char* msgid)
 }
 #define YY_(msgid) parser_message(msgid)
 
+/* The tree of the equation, written only once the whole equation has been
+   accepted: the parser may reduce the top rule before it sees an error. */
+static box* parsed_equation = nullptr;
+
 /* The leading number of a text, 0 when it has none; frees the text. */
 static int text_number(char* s)
 {
@@ -135,7 +139,7 @@ static int text_number(char* s)
 eq_whole:
     %empty
   | eq_list
-      { $1->top_level(); non_empty_flag = 1; }
+      { parsed_equation = $1; }
   ;
 
 eq_list:
@@ -328,3 +332,20 @@ eq_delim:
   | '}'
       { $$ = strsave("}"); }
   ;
+
+%%
+
+int parse_equation()
+{
+  parsed_equation = nullptr;
+  int status = yyparse();
+  if (parsed_equation == nullptr)
+    return status;
+  if (status == 0) {
+    parsed_equation->top_level();
+    non_empty_flag = 1;
+  } else
+    delete parsed_equation;
+  parsed_equation = nullptr;
+  return status;
+}
