@@ -425,6 +425,54 @@ void common_output::dotted_rounded_box(const position& cent, const distance& dim
   dot_arc(f.lr, f.r, 3 * PI / 2, 7 * PI / 4 - epsilon, slt, hor_gap, &offset);
 }
 
+namespace {
+
+// Walks a piece of `length' of a dash pattern whose period is a dash and a
+// gap; *offsetp is how far into the period the piece begins, and is left
+// where the next piece goes on.  draw(from, to, cut) draws the dash between
+// two distances along the piece; `cut' when the piece's end cuts it short.
+template <class Draw>
+void walk_dashes(double length, double dash_width, double gap_width, double* offsetp,
+                 Draw draw)
+{
+  double pos = 0;
+  for (;;) {
+    bool in_dash = *offsetp < dash_width;
+    double rem = (in_dash ? dash_width : dash_width + gap_width) - *offsetp;
+    if (pos + rem > length) {
+      if (in_dash)
+        draw(pos, length, true);
+      *offsetp += length - pos;
+      return;
+    }
+    if (in_dash)
+      draw(pos, pos + rem, false);
+    pos += rem;
+    *offsetp = in_dash ? dash_width : 0;
+  }
+}
+
+// The same for dots `gap_width' apart: *offsetp is the distance since the
+// last dot; place(pos) draws a dot at a distance along the piece.
+template <class Place>
+void walk_dots(double length, double gap_width, double* offsetp, Place place)
+{
+  double pos = 0;
+  for (;;) {
+    if (*offsetp == 0)
+      place(pos);
+    double rem = gap_width - *offsetp;
+    if (pos + rem > length) {
+      *offsetp += length - pos;
+      return;
+    }
+    pos += rem;
+    *offsetp = 0;
+  }
+}
+
+} // namespace
+
 void common_output::dash_line(const position& start, const position& end, const line_type& lt,
                               double dash_width, double gap_width, double* offsetp)
 {
@@ -432,30 +480,10 @@ void common_output::dash_line(const position& start, const position& end, const 
   double length = hypot(dist);
   if (length == 0)
     return;
-  double pos = 0;
-  for (;;) {
-    if (*offsetp >= dash_width) {
-      double rem = dash_width + gap_width - *offsetp;
-      if (pos + rem > length) {
-        *offsetp += length - pos;
-        return;
-      }
-      pos += rem;
-      *offsetp = 0;
-    } else {
-      double rem = dash_width - *offsetp;
-      position p = start + dist * (pos / length);
-      if (pos + rem > length) {
-        line(p, &end, 1, lt);
-        *offsetp += length - pos;
-        return;
-      }
-      position q = start + dist * ((pos + rem) / length);
-      line(p, &q, 1, lt);
-      pos += rem;
-      *offsetp = dash_width;
-    }
-  }
+  walk_dashes(length, dash_width, gap_width, offsetp, [&](double from, double to, bool cut) {
+    position q = cut ? end : start + dist * (to / length);
+    line(start + dist * (from / length), &q, 1, lt);
+  });
 }
 
 void common_output::dash_arc(const position& cent, double rad, double start_angle,
@@ -463,28 +491,10 @@ void common_output::dash_arc(const position& cent, double rad, double start_angl
                              double gap_width, double* offsetp)
 {
   double length = (end_angle - start_angle) * rad;
-  double pos = 0;
-  for (;;) {
-    if (*offsetp >= dash_width) {
-      double rem = dash_width + gap_width - *offsetp;
-      if (pos + rem > length) {
-        *offsetp += length - pos;
-        return;
-      }
-      pos += rem;
-      *offsetp = 0;
-    } else {
-      double rem = dash_width - *offsetp;
-      if (pos + rem > length) {
-        solid_arc(cent, rad, start_angle + pos / rad, end_angle, lt);
-        *offsetp += length - pos;
-        return;
-      }
-      solid_arc(cent, rad, start_angle + pos / rad, start_angle + (pos + rem) / rad, lt);
-      pos += rem;
-      *offsetp = dash_width;
-    }
-  }
+  walk_dashes(length, dash_width, gap_width, offsetp, [&](double from, double to, bool cut) {
+    solid_arc(cent, rad, start_angle + from / rad, cut ? end_angle : start_angle + to / rad,
+              lt);
+  });
 }
 
 void common_output::dot_line(const position& start, const position& end, const line_type& lt,
@@ -494,18 +504,8 @@ void common_output::dot_line(const position& start, const position& end, const l
   double length = hypot(dist);
   if (length == 0)
     return;
-  double pos = 0;
-  for (;;) {
-    if (*offsetp == 0)
-      dot(start + dist * (pos / length), lt);
-    double rem = gap_width - *offsetp;
-    if (pos + rem > length) {
-      *offsetp += length - pos;
-      return;
-    }
-    pos += rem;
-    *offsetp = 0;
-  }
+  walk_dots(length, gap_width, offsetp,
+            [&](double pos) { dot(start + dist * (pos / length), lt); });
 }
 
 void common_output::dot_arc(const position& cent, double rad, double start_angle,
@@ -513,16 +513,6 @@ void common_output::dot_arc(const position& cent, double rad, double start_angle
                             double* offsetp)
 {
   double length = (end_angle - start_angle) * rad;
-  double pos = 0;
-  for (;;) {
-    if (*offsetp == 0)
-      dot(on_circle(cent, rad, start_angle + pos / rad), lt);
-    double rem = gap_width - *offsetp;
-    if (pos + rem > length) {
-      *offsetp += length - pos;
-      return;
-    }
-    pos += rem;
-    *offsetp = 0;
-  }
+  walk_dots(length, gap_width, offsetp,
+            [&](double pos) { dot(on_circle(cent, rad, start_angle + pos / rad), lt); });
 }

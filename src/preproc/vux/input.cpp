@@ -37,6 +37,21 @@ char_ptable_value_ptable* macro_table = new char_ptable_value_ptable;
 
 int is_arg_marker(int c) { return c >= ARG1 && c < ARG1 + MAX_ARG; }
 
+// The next character of the sources from *top down, consumed or not; the
+// sources that are used up are destroyed, but never the last one.
+int read_sources(input** top, int consume)
+{
+  while (*top != nullptr) {
+    int c = consume ? (*top)->get() : (*top)->peek();
+    if (c != -1 || (*top)->next == nullptr)
+      return c;
+    input* used = *top;
+    *top = used->next;
+    delete used;
+  }
+  return -1;
+}
+
 class macro_input : public input {
 public:
   explicit macro_input(const char* body) : s(strsave(body)), p(s) {}
@@ -432,20 +447,7 @@ public:
 
 protected:
   // Reads the sources below, dropping those that are used up.
-  int inget() override
-  {
-    while (next != nullptr) {
-      int c = next->get();
-      if (c != -1)
-        return c;
-      if (next->next == nullptr)
-        return -1;
-      input* used = next;
-      next = used->next;
-      delete used;
-    }
-    return -1;
-  }
+  int inget() override { return read_sources(&next, 1); }
 };
 
 FILE* open_for_copy(const char* filename)
@@ -471,34 +473,15 @@ void input_stack::push(input* in)
 
 int input_stack::get_char()
 {
-  while (current_input != nullptr) {
-    int c = current_input->get();
-    if (c != -1) {
-      bol_flag = c == '\n';
-      return c;
-    }
-    if (current_input->next == nullptr)
-      return -1;
-    input* used = current_input;
-    current_input = used->next;
-    delete used;
-  }
-  return -1;
+  int c = read_sources(&current_input, 1);
+  if (c != -1)
+    bol_flag = c == '\n';
+  return c;
 }
 
 int input_stack::peek_char()
 {
-  while (current_input != nullptr) {
-    int c = current_input->peek();
-    if (c != -1)
-      return c;
-    if (current_input->next == nullptr)
-      return -1;
-    input* used = current_input;
-    current_input = used->next;
-    delete used;
-  }
-  return -1;
+  return read_sources(&current_input, 0);
 }
 
 void input_stack::push_back(int c, int was_bol)

@@ -347,39 +347,26 @@ void do_file(const char* filename)
       state = copy_char(MIDDLE, c);
       break;
     case HAD_DOT:
-      if (c == 'P')
-        state = HAD_P;
-      else if (c == 'l' && lf_flag)
-        state = HAD_l;
-      else
-        state = copy_char(state, c);
+      state = c == 'P' ? HAD_P : c == 'l' && lf_flag ? HAD_l : copy_char(state, c);
       break;
     case HAD_P:
-      if (c == 'S')
-        state = HAD_PS;
-      else
-        state = copy_char(state, c);
-      break;
-    case HAD_PS:
-      if (separator) {
-        ungetc(c, fp);
-        do_picture(fp);
-        state = START;
-      } else
-        state = copy_char(state, c);
+      state = c == 'S' ? HAD_PS : copy_char(state, c);
       break;
     case HAD_l:
-      if (c == 'f')
-        state = HAD_lf;
-      else
-        state = copy_char(state, c);
+      state = c == 'f' ? HAD_lf : copy_char(state, c);
       break;
+    case HAD_PS:
     case HAD_lf:
-      if (separator) {
-        do_lf_line(fp, c);
-        state = START;
-      } else
+      if (!separator) {
         state = copy_char(state, c);
+        break;
+      }
+      if (state == HAD_PS) {
+        ungetc(c, fp);
+        do_picture(fp);
+      } else
+        do_lf_line(fp, c);
+      state = START;
       break;
     }
   }
