@@ -314,7 +314,10 @@ void init_special_chars()
 
 void init_accent_strings()
 {
-  for (const char* c = "'`^^,:~v_o./;"; *c; c++) {
+  const char* accents = "'`^^,:~v_o./;";
+  for (const char* c = accents; *c; c++) {
+    if (memchr(accents, *c, size_t(c - accents)) != nullptr)
+      continue;  // the same tokens again
     char s[] = {'\\', '*', *c, '\0'};
     store_token(keep(s), TOKEN_ACCENT);
     char l[] = {'\\', '*', '[', *c, ']', '\0'};
