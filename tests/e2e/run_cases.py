@@ -17,7 +17,7 @@ until the next "@@" line:
     @@ status 1                          expected exit status (default 0)
     @@ ignore stdout|stderr              do not compare that stream
     @@ stdout-contains / stderr-contains block: each line must occur in it
-    @@ check-ps                          stdout must be PostScript (below)
+    @@ check-ps [FILE]                   stdout (or FILE) must be PostScript
     @@ ps-text                           block: words the PostScript shows
     @@ check-xml                         each <math> element of stdout must
                                          pass xmllint, the MathML entities
@@ -29,8 +29,9 @@ inside a block stands for a line holding "@@". Lines starting with "#"
 between cases are comments. Unset expectations are strict: stdout and stderr
 are expected empty and the status 0.
 
-With "@@ check-ps" the case's standard output is also handed to the real
-consumers of PostScript: Ghostscript must read it (nullpage device) with
+With "@@ check-ps" the case's standard output, or the file FILE that the
+command made in the work directory, is also handed to the real consumers
+of PostScript: Ghostscript must read it (nullpage device) with
 exit status 0 and nothing on standard error, and psselect must find its
 pages (all of them, for a single document).  "@@ ps-text" implies it: each
 line of its block must occur, blanks left out, in the text that
@@ -72,7 +73,7 @@ class Case:
         self.contains = {"stdout": [], "stderr": []}
         self.status = 0
         self.ignore = set()
-        self.check_ps = False
+        self.check_ps = None  # "-" for stdout, or a file of the work directory
         self.ps_text = []
         self.check_xml = False
 
@@ -98,7 +99,7 @@ def parse(path):
         elif kind in ("stdout", "stderr"):
             setattr(case, kind, raw)
         elif kind == "ps-text":
-            case.check_ps = True
+            case.check_ps = case.check_ps or "-"
             case.ps_text.extend(line for line in lines if line.strip())
         else:
             case.contains[kind.split("-")[0]].extend(
@@ -142,7 +143,7 @@ def parse(path):
             elif key == "ignore":
                 case.ignore.update(rest.split())
             elif key == "check-ps":
-                case.check_ps = True
+                case.check_ps = rest or "-"
             elif key in BLOCKS:
                 args = rest.split()
                 strip = "-n" in args
@@ -216,7 +217,14 @@ def run_case(case, args):
         if done.returncode != case.status:
             problems.append(f"status {done.returncode}, expected {case.status}")
         if case.check_ps:
-            problems.extend(check_postscript(done.stdout, case.ps_text, work, env, args))
+            data = done.stdout
+            if case.check_ps != "-":
+                try:
+                    with open(os.path.join(work, case.check_ps), "rb") as f:
+                        data = f.read()
+                except OSError as e:
+                    return problems + [f"check-ps: {e}"]
+            problems.extend(check_postscript(data, case.ps_text, work, env, args))
         return problems
 
 
