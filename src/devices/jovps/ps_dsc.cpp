@@ -226,7 +226,8 @@ void print_ps_string(const string &s, FILE *outfp)
   bool plain = len > 0 && str[0] != '(';
   for (int i = 0; plain && i < len; i++)
     if (static_cast<unsigned char>(str[i]) <= 0x20
-        || static_cast<unsigned char>(str[i]) > 0x7e)
+        || static_cast<unsigned char>(str[i]) > 0x7e || str[i] == '('
+        || str[i] == ')')
       plain = false;
   if (plain) {
     fwrite(str, 1, len, outfp);
