@@ -4,8 +4,8 @@
 Writes font/devps/DESC and one font description for each of the 35
 standard PostScript fonts, from the AFM metrics of Debian's
 fonts-urw-base35 package (metric-compatible with the standard fonts).  The
-device's text encoding (text.enc), its download list and its prologue are
-written by hand and only read here.
+device's text encoding (font/devps/text.enc), its download list and its
+prologue are written by hand; the text encoding is read here.
 
 For each glyph of a font the description gives:
 - the width, and the height and depth from the glyph's bounding box, in
@@ -308,7 +308,7 @@ def generate(args):
     names = GlyphNames()
     agl = read_agl(args.agl)
     out_dir = os.path.join(args.out, "devps")
-    encoding = read_encoding(os.path.join(out_dir, "text.enc"))
+    encoding = read_encoding(os.path.join(ROOT, "font", "devps", "text.enc"))
     files = {"DESC": DESC}
     for name, afm_name, psname in FONTS:
         afm = read_afm(os.path.join(args.afm, afm_name + ".afm"))
@@ -336,6 +336,7 @@ def main():
             if old != text:
                 stale.append(path)
             continue
+        os.makedirs(out_dir, exist_ok=True)
         with open(path, "w", encoding="ascii") as f:
             f.write(text)
     for path in stale:
