@@ -238,18 +238,24 @@ void do_ref(string& body)
   body.clear();
 }
 
+// Standard input for "-", else the file opened (null after a message).
+FILE* open_input(const char* filename)
+{
+  if (strcmp(filename, "-") == 0)
+    return stdin;
+  FILE* fp = fopen(filename, "r");
+  if (fp == nullptr)
+    error("can't open `%1': %2", filename, strerror(errno));
+  return fp;
+}
+
 }  // namespace
 
 void do_file(const char* filename)
 {
-  FILE* fp = stdin;
-  if (strcmp(filename, "-") != 0) {
-    fp = fopen(filename, "r");
-    if (fp == nullptr) {
-      error("can't open `%1': %2", filename, strerror(errno));
-      return;
-    }
-  }
+  FILE* fp = open_input(filename);
+  if (fp == nullptr)
+    return;
   current_filename = filename;
   fprintf(outfp, ".lf 1 %s\n", filename);
   current_lineno = 0;
@@ -279,15 +285,11 @@ void do_file(const char* filename)
 
 void do_bib(const char* filename)
 {
-  FILE* fp = stdin;
-  if (strcmp(filename, "-") != 0) {
-    fp = fopen(filename, "r");
-    if (fp == nullptr) {
-      error("can't open `%1': %2", filename, strerror(errno));
-      return;
-    }
+  FILE* fp = open_input(filename);
+  if (fp == nullptr)
+    return;
+  if (fp != stdin)
     current_filename = filename;
-  }
   enum { START, MIDDLE, BODY, BODY_START, BODY_BLANK, BODY_DOT } state = START;
   string body;
   for (int c; (c = getc(fp)) != EOF;) {

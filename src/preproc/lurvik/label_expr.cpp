@@ -101,6 +101,14 @@ public:
 
 protected:
   expression* expr;
+  // The operand's text on its own, with a position of its own.
+  string eval_apart(int tentative, reference& ref)
+  {
+    string temp;
+    substring_position temp_pos;
+    eval(tentative, ref, temp, temp_pos);
+    return temp;
+  }
   void eval(int tentative, reference& ref, string& result,
             substring_position& pos)
   {
@@ -160,9 +168,7 @@ public:
   void evaluate(int tentative, reference& ref, string& result,
                 substring_position&) override
   {
-    string temp;
-    substring_position temp_pos;
-    eval(tentative, ref, temp, temp_pos);
+    string temp = eval_apart(tentative, ref);
     func(temp.contents(), temp.contents() + temp.length(), result);
   }
 
@@ -179,9 +185,7 @@ public:
   void evaluate(int tentative, reference& ref, string& result,
                 substring_position&) override
   {
-    string temp;
-    substring_position temp_pos;
-    eval(tentative, ref, temp, temp_pos);
+    string temp = eval_apart(tentative, ref);
     const char* start = temp.contents();
     const char* end = start + temp.length();
     const char* match_end = nullptr;
@@ -247,9 +251,7 @@ public:
   void evaluate(int tentative, reference& ref, string& result,
                 substring_position&) override
   {
-    string temp;
-    substring_position temp_pos;
-    eval(tentative, ref, temp, temp_pos);
+    string temp = eval_apart(tentative, ref);
     const char* start = temp.contents();
     const char* end = start + temp.length();
     if (n > 0)

@@ -187,16 +187,31 @@ void capitalize(const char* ptr, const char* end, string& result)
     result += "\\s+2";
 }
 
+namespace {
+
+// The next maximal run of digits in [*pp, end): its start, with *pp moved
+// to its end; null when there is none.
+const char* next_digit_run(const char** pp, const char* end)
+{
+  const char* p = *pp;
+  while (p < end && !csdigit(static_cast<unsigned char>(*p)))
+    p++;
+  if (p >= end) {
+    *pp = end;
+    return nullptr;
+  }
+  const char* run = p;
+  while (p < end && csdigit(static_cast<unsigned char>(*p)))
+    p++;
+  *pp = p;
+  return run;
+}
+
+}  // namespace
+
 const char* find_year(const char* start, const char* end, const char** endp)
 {
-  for (const char* p = start; p < end;) {
-    if (!csdigit(static_cast<unsigned char>(*p))) {
-      p++;
-      continue;
-    }
-    const char* run = p;
-    while (p < end && csdigit(static_cast<unsigned char>(*p)))
-      p++;
+  for (const char *p = start, *run; (run = next_digit_run(&p, end)) != nullptr;) {
     long n = p - run;
     if (n == 3 || n == 4
         || (n == 2 && (run[0] > '3' || (run[0] == '3' && run[1] >= '2')))) {
@@ -239,14 +254,7 @@ int find_month(const char* start, const char* end)
 
 const char* find_day(const char* start, const char* end, const char** endp)
 {
-  for (const char* p = start; p < end;) {
-    if (!csdigit(static_cast<unsigned char>(*p))) {
-      p++;
-      continue;
-    }
-    const char* run = p;
-    while (p < end && csdigit(static_cast<unsigned char>(*p)))
-      p++;
+  for (const char *p = start, *run; (run = next_digit_run(&p, end)) != nullptr;) {
     long n = p - run;
     bool ok = (n == 1 && run[0] != '0')
               || (n == 2 && (run[0] == '0' ? run[1] != '0'
