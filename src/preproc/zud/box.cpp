@@ -146,18 +146,7 @@ box_list::~box_list()
   delete[] p;
 }
 
-void box_list::append(box* b)
-{
-  if (len + 1 > maxlen) {
-    box** old = p;
-    maxlen *= 2;
-    p = new box*[maxlen]();
-    for (int i = 0; i < len; i++)
-      p[i] = old[i];
-    delete[] old;
-  }
-  p[len++] = b;
-}
+void box_list::append(box* b) { append_to_array(p, len, maxlen, b); }
 
 void box_list::list_check_tabs(int level)
 {

@@ -133,6 +133,22 @@ public:
   void debug_print() override;
 };
 
+// Stores item at p[len], doubling the array (of capacity maxlen) first
+// when it is full.
+template <class T>
+void append_to_array(T**& p, int& len, int& maxlen, T* item)
+{
+  if (len + 1 > maxlen) {
+    T** old = p;
+    maxlen *= 2;
+    p = new T*[maxlen]();
+    for (int i = 0; i < len; i++)
+      p[i] = old[i];
+    delete[] old;
+  }
+  p[len++] = item;
+}
+
 // A growable array of owned boxes.
 class box_list {
 public:

@@ -136,7 +136,7 @@ int read_word(int c, int lookup_flag)
   }
 }
 
-// A text argument of a command, or 0 after reporting `message'.
+// Whether the next token is a text argument of a command.
 int text_argument(int lookup_flag)
 {
   int t = get_token(lookup_flag);
@@ -168,36 +168,40 @@ void do_delim()
   }
 }
 
-void do_chartype()
+// The first of two text arguments as a copy (the second stays in
+// token_buffer), or null after reporting `message'.
+char* two_text_arguments(const char* message)
 {
   if (!text_argument(2)) {
-    lex_error("bad chartype");
-    return;
+    lex_error(message);
+    return nullptr;
   }
-  char* type = strsave(argument_text());
+  char* first = strsave(argument_text());
   if (!text_argument(0)) {
-    lex_error("bad chartype");
-    delete[] type;
-    return;
+    lex_error(message);
+    delete[] first;
+    return nullptr;
   }
-  set_char_type(type, strsave(argument_text()));
+  argument_text();
+  return first;
+}
+
+void do_chartype()
+{
+  char* type = two_text_arguments("bad chartype");
+  if (type == nullptr)
+    return;
+  set_char_type(type, strsave(token_buffer.contents()));
   delete[] type;
 }
 
 void do_set()
 {
-  if (!text_argument(2)) {
-    lex_error("bad set");
+  char* name = two_text_arguments("bad set");
+  if (name == nullptr)
     return;
-  }
-  char* name = strsave(argument_text());
-  if (!text_argument(0)) {
-    lex_error("bad set");
-    delete[] name;
-    return;
-  }
   int n;
-  if (sscanf(argument_text(), "%d", &n) == 1)
+  if (sscanf(token_buffer.contents(), "%d", &n) == 1)
     set_param(name, n);
   else
     lex_error("bad number `%1'", token_buffer.contents());

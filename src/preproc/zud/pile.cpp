@@ -106,18 +106,7 @@ matrix_box::~matrix_box()
   delete[] p;
 }
 
-void matrix_box::append(column* c)
-{
-  if (len + 1 > maxlen) {
-    column** old = p;
-    maxlen *= 2;
-    p = new column*[maxlen]();
-    for (int i = 0; i < len; i++)
-      p[i] = old[i];
-    delete[] old;
-  }
-  p[len++] = c;
-}
+void matrix_box::append(column* c) { append_to_array(p, len, maxlen, c); }
 
 int matrix_box::compute_metrics(int style)
 {
