@@ -1,6 +1,8 @@
 // Finding a table's vertical rules and the adjustments that make their
 // ends meet the horizontal rules above and below them.
 
+#include <algorithm>
+
 #include "lib.h"
 #include "table.h"
 
@@ -108,12 +110,10 @@ void table::compute_vrule_top_adjust(int s, int col, string& result) const
     result.clear();
     if (s == 0)
       return;
-    for (const stuff* p : stuff_list) {
-      if (p->row > s)
-        break;
-      if (p->row == s && (p->is_single_line() || p->is_double_line()))
+    for (size_t i = first_stuff_from(s);
+         i < stuff_list.size() && stuff_list[i]->row == s; i++)
+      if (stuff_list[i]->is_single_line() || stuff_list[i]->is_double_line())
         return;
-    }
   }
   int left, right;
   rule_neighbours(s - 1, col, &left, &right);
@@ -179,10 +179,11 @@ void table::compute_vrule_bot_adjust(int e, int col, string& result) const
   }
 }
 
+// The stuff list is in row order: a binary search finds the first item of
+// row r or after it.
 size_t table::first_stuff_from(int r) const
 {
-  size_t i = 0;
-  while (i < stuff_list.size() && stuff_list[i]->row < r)
-    i++;
-  return i;
+  auto p = std::lower_bound(stuff_list.begin(), stuff_list.end(), r,
+                            [](const stuff* s, int row) { return s->row < row; });
+  return static_cast<size_t>(p - stuff_list.begin());
 }
