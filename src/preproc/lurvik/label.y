@@ -31,6 +31,12 @@ expression* parse_result;
 int yylex();
 void yyerror(const char* message);
 
+// n followed by the digit d, held at the largest int.
+int append_digit(int n, int d)
+{
+  return n > (0x7fffffff - d) / 10 ? 0x7fffffff : n * 10 + d;
+}
+
 }  // namespace
 %}
 
@@ -174,14 +180,15 @@ number:
   TOKEN_DIGIT
     { $$ = $1; }
   | number TOKEN_DIGIT
-    { $$ = $1 * 10 + $2; }
+    { $$ = append_digit($1, $2); }
   ;
 
 digits:
   TOKEN_DIGIT
     { $$.ndigits = 1; $$.val = $1; }
   | digits TOKEN_DIGIT
-    { $$.ndigits = $1.ndigits + 1; $$.val = $1.val * 10 + $2; }
+    { $$.ndigits = $1.ndigits + 1;
+      $$.val = append_digit($1.val, $2); }
   ;
 
 flag:

@@ -78,7 +78,9 @@ public:
     const label_info* lp = ref.get_label_ptr();
     int num = lp == nullptr ? ref.get_number() : lp->count;
     if (type == '0') {
-      const char* digits = i_to_a(num + first_number);
+      char digits[32];
+      snprintf(digits, sizeof digits, "%lld",
+               static_cast<long long>(num) + first_number);
       for (int n = int(strlen(digits)); n < width; n++)
         result += '0';
       result += digits;

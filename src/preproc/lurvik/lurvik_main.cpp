@@ -43,6 +43,12 @@ bool read_number(const char** pp, long* n)
   return true;
 }
 
+// A count of an option, from 0 to the largest int.
+int clamp(long n)
+{
+  return n < 0 ? 0 : n > 0x7fffffff ? 0x7fffffff : int(n);
+}
+
 // -l[m][,n]: labels of the first author's last name and the year.  Returns
 // where the scan of the argument goes on, or null when it ends.
 const char* label_option(const char* p)
@@ -55,7 +61,7 @@ const char* label_option(const char* p)
       return nullptr;
     }
     spec += '+';
-    spec += as_string(m < 0 ? 0 : int(m));
+    spec += as_string(clamp(m));
   }
   spec += "D.y";
   if (*p == ',')
@@ -67,7 +73,7 @@ const char* label_option(const char* p)
       return nullptr;
     }
     spec += '-';
-    spec += as_string(n < 0 ? 0 : int(n));
+    spec += as_string(clamp(n));
   }
   spec += "%a";
   spec += '\0';
