@@ -10,15 +10,6 @@ namespace {
 
 const int MAXPOINTS = 200;  // curve arrays, used from index 1 to n + 1
 
-struct continuation {
-  int count = 0;
-  void step()
-  {
-    if (++count % 3 == 0)
-      fputs("\\\n", stdout);
-  }
-};
-
 void HGArc(int cx, int cy, int px, int py, int angle)
 {
   double xs = px - cx, ys = py - cy;

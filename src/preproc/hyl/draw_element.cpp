@@ -4,16 +4,6 @@
 
 namespace {
 
-// Writes a continuation (backslash, newline) after every third call.
-struct continuation {
-  int count = 0;
-  void step()
-  {
-    if (++count % 3 == 0)
-      fputs("\\\n", stdout);
-  }
-};
-
 void draw_vector(const point* p)
 {
   tmove(p);

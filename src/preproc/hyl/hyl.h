@@ -109,6 +109,16 @@ void cr();
 void line(int x, int y);
 void deltax(double x);
 void deltay(double y);
+// Writes a continuation (backslash, newline) after every third call.
+struct continuation {
+  int count = 0;
+  void step()
+  {
+    if (++count % 3 == 0)
+      fputs("\\\n", stdout);
+  }
+};
+
 // The device coordinate of a file coordinate.
 inline int dev(double c)
 {
