@@ -1,0 +1,613 @@
+// Device controls: recording them as globs of the page, and the tag
+// handlers that shape paragraphs, breaks, indentation, centring, images,
+// tables, links and the document head.
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "cset.h"
+#include "html_printer.h"
+#include "tmpfile.h"
+
+namespace {
+
+const char MATH_START[] = "<math>";
+const char MATHML_NAMESPACE[] = "http://www.w3.org/1998/Math/MathML";
+
+bool begins(const char *s, const char *prefix)
+{
+  return strncmp(s, prefix, strlen(prefix)) == 0;
+}
+
+bool exists(const char *filename)
+{
+  FILE *f = fopen(filename, "r");
+  if (f == nullptr)
+    return false;
+  fclose(f);
+  return true;
+}
+
+const char *alignment_attribute(TAG_ALIGNMENT t)
+{
+  switch (t) {
+  case CENTERED:
+    return dialect == xhtml ? "class=\"center\"" : "align=\"center\"";
+  case LEFT:
+    return dialect == xhtml ? "class=\"left\"" : "align=\"left\"";
+  case RIGHT:
+    return dialect == xhtml ? "class=\"right\"" : "align=\"right\"";
+  default:
+    return "";
+  }
+}
+
+bool is_centre_attribute(const char *a)
+{
+  return strcmp(a, "align=\"center\"") == 0
+         || strcmp(a, "class=\"center\"") == 0;
+}
+
+// A job name becomes the stem of output file names in the current
+// directory: a plain file name, not a path nor a hidden file.
+bool is_plain_file_name(const char *name)
+{
+  return *name != '\0' && *name != '.' && strchr(name, '/') == nullptr;
+}
+
+}  // namespace
+
+string generate_img_src(const char *filename)
+{
+  while (*filename == ' ')
+    filename++;
+  string s;
+  if (!exists(filename))
+    return s;
+  s += "<img src=\"";
+  s += filename;
+  s += "\" alt=\"Image ";
+  s += filename;
+  s += "\">";
+  if (dialect == xhtml)
+    s += "</img>";
+  return s;
+}
+
+// Arrival of controls.
+
+void html_printer::record_control(const environment *env, int *minv,
+                                  int *maxv)
+{
+  flush_sbuf();
+  if (env->fontno >= 0) {
+    sbuf_style = style(get_font_from_index(env->fontno), env->size,
+                       env->height, env->slant, env->fontno, *env->col);
+  }
+  *minv = env->vpos - env->size * font::res / 72;
+  *maxv = env->vpos;
+}
+
+void html_printer::devtag(char *arg, const environment *env, char type)
+{
+  if (type != 'p' || arg == nullptr)
+    return;
+  int minv, maxv;
+  record_control(env, &minv, &maxv);
+  if (begins(arg, "devtag:"))
+    page_contents->add_tag(&sbuf_style, string(arg), line_number, minv,
+                           env->hpos, maxv, env->hpos);
+}
+
+void html_printer::special(char *arg, const environment *env, char type)
+{
+  if (type != 'p' || arg == nullptr)
+    return;
+  int minv, maxv;
+  record_control(env, &minv, &maxv);
+  int minh = env->hpos;
+  int maxh = env->hpos;
+  const char *markup = nullptr;
+  int is_tag = 0;
+  string text;
+  if (begins(arg, "html:"))
+    text = arg + 5;
+  else if (begins(arg, "html</p>:") || begins(arg, "html<?p>:")) {
+    text = arg;
+    is_tag = 1;
+  }
+  else if (begins(arg, "math<?p>:")) {
+    is_tag = 1;
+    if (begins(arg + 9, MATH_START)) {
+      text = string(arg, 9);
+      text += "<math xmlns=\"";
+      text += MATHML_NAMESPACE;
+      text += "\">";
+      text += arg + 9 + strlen(MATH_START);
+    }
+    else
+      text = arg;
+  }
+  else if (begins(arg, "index:")) {
+    cutoff_heading = atoi(arg + 6);
+    return;
+  }
+  else if (begins(arg, "assertion:[")) {
+    handle_assertion(minv, minh, maxv, maxh, arg);
+    return;
+  }
+  else
+    return;
+  (void)markup;
+  if (sbuf_style.f != nullptr) {
+    page_contents->add_and_encode(&sbuf_style, text, line_number, minv, minh,
+                                  maxv, maxh, is_tag);
+    return;
+  }
+  style s = sbuf_style;
+  s.f = make_font("TR");
+  if (s.f == nullptr)
+    return;
+  font_list = new font_pointer_list(s.f, font_list);
+  page_contents->add_and_encode(&s, text, line_number, minv, minh, maxv, maxh,
+                                is_tag);
+}
+
+// Dispatch.
+
+void html_printer::kazel_tag(text_glob *g)
+{
+  const char *t = g->text_string;
+  if (begins(t, "html</p>:")) {
+    do_end_para(g);
+    return;
+  }
+  if (begins(t, "html<?p>:") || begins(t, "math<?p>:")) {
+    if (begins(t, "math<?p>:"))
+      do_math(g);
+    if (current_paragraph->emitted_text())
+      html.put_string(t + 9, int(g->text_length) - 9);
+    else
+      do_end_para(g);
+    return;
+  }
+  if (g->is_eol()) {
+    do_eol();
+    return;
+  }
+  if (g->is_eol_ce()) {
+    do_eol_ce();
+    return;
+  }
+  if (strlen(t) < 7)
+    return;
+  char *w = const_cast<char *>(t) + 7;
+  if (begins(w, ".sp"))
+    do_space(w + 3);
+  else if (begins(w, ".br")) {
+    seen_break = 1;
+    as.check_br(1);
+    do_break();
+  }
+  else if (strcmp(w, ".centered-image") == 0)
+    next_tag = CENTERED;
+  else if (strcmp(w, ".right-image") == 0)
+    next_tag = RIGHT;
+  else if (strcmp(w, ".left-image") == 0)
+    next_tag = LEFT;
+  else if (begins(w, ".auto-image"))
+    do_auto_image(g, w + strlen(".auto-image"));
+  else if (begins(w, ".ce")) {
+    supress_sub_sup = 1;
+    do_center(w + 3);
+  }
+  else if (g->is_tl()) {
+    supress_sub_sup = 1;
+    title.with_h1 = 1;
+    do_title();
+  }
+  else if (begins(w, ".html-tl")) {
+    supress_sub_sup = 1;
+    title.with_h1 = 0;
+    do_title();
+  }
+  else if (begins(w, ".fi"))
+    do_fill(w + 3);
+  else if (begins(w, ".SH") || begins(w, ".NH"))
+    do_heading(w + 3);
+  else if (begins(w, ".ll"))
+    do_linelength(w + 3);
+  else if (begins(w, ".po"))
+    do_pageoffset(w + 3);
+  else if (begins(w, ".in"))
+    do_indentation(w + 3);
+  else if (begins(w, ".ti"))
+    do_tempindent(w + 3);
+  else if (begins(w, ".vs"))
+    do_verticalspacing(w + 3);
+  else if (begins(w, ".ps"))
+    do_pointsize(w + 3);
+  else if (strcmp(w, ".links") == 0)
+    do_links();
+  else if (begins(w, ".job-name"))
+    do_job_name(w + strlen(".job-name"));
+  else if (begins(w, ".head"))
+    do_head(w + strlen(".head"));
+  else if (strcmp(w, ".no-auto-rule") == 0)
+    auto_rule = 0;
+  else if (strcmp(w, ".tab-ts") == 0)
+    do_tab_ts(g);
+  else if (strcmp(w, ".tab-te") == 0)
+    do_tab_te();
+  else if (begins(w, ".col "))
+    do_col(w + 4);
+  else if (begins(w, "tab "))
+    do_tab(w + 3);
+  else if (begins(w, "tab0"))
+    do_tab0();
+}
+
+// Breaks, indentation and centring.
+
+int html_printer::get_kazel_indent()
+{
+  return end_tempindent > 0 ? temp_indent : kazel_indent;
+}
+
+void html_printer::do_break()
+{
+  current_paragraph->do_break();
+  if (end_tempindent > 0)
+    end_tempindent--;
+  int temp_active = end_tempindent > 0;
+  if (seen_indent || seen_pageoffset || seen_linelength || temp_active) {
+    if (seen_indent && !temp_active)
+      kazel_indent = next_indent;
+    if (!seen_pageoffset)
+      next_pageoffset = pageoffset;
+    if (!seen_linelength)
+      next_linelength = linelength;
+    do_indent(get_kazel_indent(), next_pageoffset, next_linelength);
+  }
+  seen_indent = temp_active;
+  seen_linelength = 0;
+  seen_pageoffset = 0;
+  do_check_center();
+  output_hpos = get_kazel_indent() + pageoffset;
+  supress_sub_sup = 1;
+}
+
+void html_printer::do_indent(int in, int pageoff, int linelen)
+{
+  if (pageoffset + device_indent == in + pageoff)
+    return;
+  int space = current_paragraph->retrieve_para_space() || seen_space;
+  current_paragraph->done_para();
+  device_indent = in;
+  pageoffset = pageoff;
+  if (linelen <= max_linelength)
+    linelength = linelen;
+  current_paragraph->do_para(&html, "", device_indent, pageoffset,
+                             max_linelength, space);
+}
+
+void html_printer::do_center(char *arg)
+{
+  next_center = atoi(arg);
+  seen_center = 1;
+}
+
+void html_printer::do_check_center()
+{
+  if (!seen_center)
+    return;
+  seen_center = 0;
+  if (next_center > 0) {
+    if (end_center == 0
+        || !is_centre_attribute(current_paragraph->get_alignment())) {
+      int space = current_paragraph->retrieve_para_space() || seen_space;
+      current_paragraph->done_para();
+      supress_sub_sup = 1;
+      current_paragraph->do_para(alignment_attribute(CENTERED), space);
+    }
+    else if (current_paragraph->emitted_text())
+      current_paragraph->do_break();
+  }
+  else if (end_center > 0) {
+    seen_space = seen_space || current_paragraph->retrieve_para_space();
+    current_paragraph->done_para();
+    supress_sub_sup = 1;
+    current_paragraph->do_para("", seen_space);
+  }
+  end_center = next_center;
+}
+
+void html_printer::do_eol_ce()
+{
+  if (end_center <= 0)
+    return;
+  if (end_center > 1 && current_paragraph->emitted_text())
+    current_paragraph->do_break();
+  end_center--;
+  if (end_center == 0) {
+    current_paragraph->done_para();
+    supress_sub_sup = 1;
+  }
+}
+
+void html_printer::do_eol()
+{
+  if (!fill_on && current_paragraph->ever_emitted_text()) {
+    current_paragraph->do_newline();
+    current_paragraph->do_break();
+  }
+  output_hpos = get_kazel_indent() + pageoffset;
+}
+
+void html_printer::do_fill(char *arg)
+{
+  int on = atoi(arg);
+  output_hpos = get_kazel_indent() + pageoffset;
+  supress_sub_sup = 1;
+  if (on != fill_on) {
+    if (on)
+      current_paragraph->do_para("", seen_space);
+    fill_on = on;
+  }
+}
+
+void html_printer::do_space(char *arg)
+{
+  int n = atoi(arg);
+  seen_space = n;
+  as.check_sp(n);
+  for (int i = 0; i < n; i++)
+    current_paragraph->do_space();
+  supress_sub_sup = 1;
+}
+
+void html_printer::do_indentation(char *arg)
+{
+  next_indent = atoi(arg);
+  seen_indent = 1;
+}
+
+void html_printer::do_tempindent(char *arg)
+{
+  if (!fill_on)
+    return;
+  temp_indent = atoi(arg);
+  end_tempindent = 2;
+}
+
+void html_printer::do_pageoffset(char *arg)
+{
+  next_pageoffset = atoi(arg);
+  seen_pageoffset = 1;
+}
+
+void html_printer::do_linelength(char *arg)
+{
+  next_linelength = atoi(arg);
+  seen_linelength = 1;
+  if (max_linelength == -1)
+    max_linelength = next_linelength;
+}
+
+void html_printer::do_verticalspacing(char *)
+{
+}
+
+void html_printer::do_pointsize(char *arg)
+{
+  list &l = page_contents->glyphs;
+  if (l.is_empty())
+    return;
+  text_glob *start = l.get_data();
+  bool ignore = false;
+  text_glob *g = start;
+  while (g != nullptr && g->is_a_tag() && !ignore) {
+    if (g->is_tl())
+      ignore = true;
+    g = l.move_right_get_data();
+  }
+  l.move_to(start);
+  if (!ignore)
+    pointsize = atoi(arg);
+}
+
+void html_printer::restore_kazel_indent()
+{
+  kazel_indent = next_indent;
+  if (kazel_indent > 0) {
+    device_indent = 0;
+    do_indent(get_kazel_indent(), pageoffset, linelength);
+  }
+}
+
+// Images.
+
+void html_printer::do_auto_image(text_glob *g, const char *filename)
+{
+  string img = generate_img_src(filename);
+  if (img.empty()) {
+    next_tag = INLINE;
+    return;
+  }
+  text_glob copy;
+  copy.text_glob_html(&g->text_style, img.contents(), img.length(), g->minv,
+                      g->minh, g->maxv, g->maxh);
+  emit_raw(&copy);
+}
+
+void html_printer::emit_raw(text_glob *g)
+{
+  do_font(g);
+  if (next_tag == INLINE) {
+    determine_space(g);
+    current_paragraph->do_emittext(g->text_string, int(g->text_length));
+    return;
+  }
+  int space = current_paragraph->retrieve_para_space() || seen_space;
+  current_paragraph->done_para();
+  shutdown_table();
+  if (next_tag == CENTERED)
+    current_paragraph->do_para(alignment_attribute(CENTERED), space);
+  else
+    current_paragraph->do_para(&html, alignment_attribute(next_tag),
+                               get_kazel_indent(), pageoffset, linelength,
+                               space);
+  current_paragraph->do_emittext(g->text_string, int(g->text_length));
+  current_paragraph->done_para();
+  next_tag = INLINE;
+  supress_sub_sup = 1;
+  seen_space = 0;
+  restore_kazel_indent();
+}
+
+void html_printer::shutdown_table()
+{
+  if (table == nullptr)
+    return;
+  current_paragraph->done_para();
+  table->emit_finish_table();
+  table = nullptr;
+}
+
+void html_printer::do_math(text_glob *g)
+{
+  do_font(g);
+}
+
+// Tables.
+
+void html_printer::do_tab_ts(text_glob *g)
+{
+  table = g->get_table();
+  if (table == nullptr)
+    return;
+  current_column = 0;
+  current_paragraph->done_pre();
+  current_paragraph->done_para();
+  current_paragraph->remove_para_space();
+  table->set_linelength(max_linelength);
+  table->add_indent(pageoffset);
+  table->emit_table_header(0);
+  row_space = current_paragraph->retrieve_para_space() || seen_space;
+  seen_space = 0;
+}
+
+void html_printer::do_tab_te()
+{
+  if (table != nullptr) {
+    current_paragraph->done_para();
+    current_paragraph->remove_para_space();
+    table->emit_finish_table();
+  }
+  table = nullptr;
+  restore_kazel_indent();
+}
+
+void html_printer::do_tab(char *s)
+{
+  if (table == nullptr)
+    return;
+  while (*s != '\0' && csspace(*s))
+    s++;
+  if (*s != '\0')
+    s++;
+  int col = table->find_column(atoi(s) + pageoffset + get_kazel_indent());
+  if (col > 0) {
+    current_paragraph->done_para();
+    table->emit_col(col);
+  }
+}
+
+void html_printer::do_tab0()
+{
+  if (table == nullptr)
+    return;
+  int col = table->find_column(pageoffset + get_kazel_indent());
+  if (col > 0) {
+    current_paragraph->done_para();
+    table->emit_col(col);
+  }
+}
+
+void html_printer::do_col(char *s)
+{
+  if (table == nullptr)
+    return;
+  int n = atoi(s);
+  if (n < current_column)
+    row_space = seen_space;
+  current_column = n;
+  current_paragraph->done_para();
+  table->emit_col(current_column);
+  current_paragraph->do_para("", row_space);
+}
+
+// Links, job name, head, rules.
+
+void html_printer::do_links()
+{
+  html.end_line();
+  auto_links = 0;
+  file_list.add_new_file(xtmpfile());
+  file_list.set_links_required();
+  html.set_file(file_list.get_file());
+}
+
+void html_printer::do_job_name(char *name)
+{
+  if (multiple_files)
+    return;
+  while (*name == ' ')
+    name++;
+  if (!is_plain_file_name(name)) {
+    error("invalid job name `%1': the name of split files must be a plain "
+          "file name",
+          name);
+    return;
+  }
+  multiple_files = 1;
+  job_name = name;
+}
+
+void html_printer::do_head(char *name)
+{
+  head_info += name;
+  head_info += '\n';
+}
+
+void html_printer::emit_line(text_glob *)
+{
+  html.put_string(dialect == xhtml ? "<hr/>" : "<hr>");
+}
+
+int html_printer::is_courier_until_eol()
+{
+  list &l = page_contents->glyphs;
+  if (l.is_equal_to_tail())
+    return 1;
+  text_glob *orig = l.get_data();
+  int result = 1;
+  l.move_right();
+  for (;;) {
+    text_glob *g = l.get_data();
+    if (!g->is_a_tag()) {
+      const char *name = g->text_style.f ? g->text_style.f->get_name() : "";
+      if (name[0] != 'C') {
+        result = 0;
+        break;
+      }
+    }
+    if (g->is_fi() || g->is_eol())
+      break;
+    l.move_right();
+    if (l.is_equal_to_head())
+      break;
+  }
+  l.move_to(orig);
+  return result;
+}

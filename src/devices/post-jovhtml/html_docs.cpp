@@ -1,0 +1,113 @@
+// HTML fonts, the body's temporary files and the table of contents.
+
+#include "html_docs.h"
+#include "html_options.h"
+
+html_font *html_font::load_html_font(const char *name)
+{
+  html_font *f = new html_font(name);
+  if (!f->load()) {
+    delete f;
+    return nullptr;
+  }
+  return f;
+}
+
+files::~files()
+{
+  while (head != nullptr) {
+    file *next = head->next;
+    if (head->fp != nullptr)
+      fclose(head->fp);
+    delete head;
+    head = next;
+  }
+}
+
+void files::add_new_file(FILE *f)
+{
+  file *n = new file(f);
+  if (tail == nullptr)
+    head = n;
+  else
+    tail->next = n;
+  tail = ptr = n;
+}
+
+void files::set_file_name(const string &name)
+{
+  if (ptr != nullptr) {
+    ptr->output_file_name = name;
+    ptr->new_output_file = 1;
+  }
+}
+
+void files::set_links_required()
+{
+  if (ptr != nullptr)
+    ptr->require_links = 1;
+}
+
+string files::file_name() const
+{
+  return ptr ? ptr->output_file_name : string();
+}
+
+string files::next_file_name() const
+{
+  return ptr && ptr->next ? ptr->next->output_file_name : string();
+}
+
+void files::close_current()
+{
+  if (ptr != nullptr && ptr->fp != nullptr) {
+    fclose(ptr->fp);
+    ptr->fp = nullptr;
+  }
+}
+
+namespace {
+
+void put(FILE *f, const char *s, int n)
+{
+  if (s != nullptr && n > 0)
+    fwrite(s, 1, size_t(n), f);
+}
+
+}  // namespace
+
+void header_desc::write_headings(FILE *f, int force)
+{
+  if (!(auto_links || force) || headers.is_empty())
+    return;
+  headers.start_from_head();
+  header_filename.start_from_head();
+  bool with_files = multiple_files && !header_filename.is_empty();
+  int n = 1;
+  if (dialect == xhtml)
+    fputs("<p>", f);
+  do {
+    text_glob *g = headers.get_data();
+    fputs("<a href=\"", f);
+    if (with_files) {
+      text_glob *name = header_filename.get_data();
+      put(f, name->text_string, int(name->text_length));
+    }
+    fputc('#', f);
+    if (simple_anchors)
+      fprintf(f, "heading%d", n);
+    else
+      put(f, g->text_string, int(g->text_length));
+    fputs("\">", f);
+    put(f, g->text_string, int(g->text_length));
+    fputs("</a>", f);
+    fputs(dialect == xhtml ? "<br/>\n" : "<br>\n", f);
+    n++;
+    headers.move_right();
+    if (with_files)
+      header_filename.move_right();
+  } while (!headers.is_equal_to_head());
+  fputc('\n', f);
+  if (dialect == xhtml)
+    fputs("</p>\n", f);
+}

@@ -1,0 +1,46 @@
+// Character references: named entities, numeric references and the
+// references of named glyphs.
+
+#include <algorithm>
+
+#include "glyph.h"
+#include "html_entities.h"
+#include "html_entity_data.h"
+#include "html_page.h"
+
+const char *get_html_entity(unsigned int code)
+{
+  if (code < 128) {
+    switch (code) {
+    case 34:
+      return "&quot;";
+    case 38:
+      return "&amp;";
+    case 60:
+      return "&lt;";
+    case 62:
+      return "&gt;";
+    default:
+      return nullptr;
+    }
+  }
+  const html_entity *end = html_entities + html_entity_count;
+  const html_entity *e = std::lower_bound(
+    html_entities, end, code,
+    [](const html_entity &a, unsigned int c) { return a.code < c; });
+  if (e != end && e->code == code)
+    return e->reference;
+  return to_unicode(code);
+}
+
+const char *get_html_translation(font *f, const string &name)
+{
+  if (f == nullptr || name.empty())
+    return nullptr;
+  string nm(name);
+  nm += '\0';
+  glyph *g = name_to_glyph(nm.contents());
+  if (!f->contains(g))
+    return nullptr;
+  return get_html_entity(unsigned(f->get_code(g)));
+}

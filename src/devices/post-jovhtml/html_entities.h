@@ -1,0 +1,16 @@
+// Character references of the HTML driver.
+#ifndef VEMTA_POST_JOVHTML_HTML_ENTITIES_H
+#define VEMTA_POST_JOVHTML_HTML_ENTITIES_H
+
+#include "font.h"
+#include "stringclass.h"
+
+// The reference of a character code: a named entity, a numeric reference
+// for codes from 128 on without a name, null for the other ASCII codes
+// (written as themselves).  Numeric references share a static buffer.
+const char *get_html_entity(unsigned int code);
+// The reference of the glyph named name in f, or null when f lacks the
+// glyph or its code is written as itself.
+const char *get_html_translation(font *f, const string &name);
+
+#endif

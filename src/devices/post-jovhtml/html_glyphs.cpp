@@ -1,0 +1,414 @@
+// Glyphs into words, words into text globs, and text globs into HTML with
+// their fonts, sizes, colours, superscripts and spaces.
+
+#include <string.h>
+
+#include "html_entities.h"
+#include "html_printer.h"
+
+namespace {
+
+// Codes of the unbreakable space that a negative numbered character is.
+const int NO_BREAK_SPACE = 160;
+
+}  // namespace
+
+int html_printer::round_width(int w)
+{
+  int h = font::hor;
+  if (h == 1)
+    return w;
+  if (w >= 0)
+    return h * ((w + h / 2 - 1) / h);
+  return -h * ((h / 2 - w - 1) / h);
+}
+
+// Collecting words.
+
+void html_printer::set_char(glyph *g, font *f, const environment *env, int w,
+                            const char *name)
+{
+  style sty(f, env->size, env->height, env->slant, env->fontno, *env->col);
+  if (sty.slant != 0 && (sty.slant > 80 || sty.slant < -80)) {
+    error("silly slant `%1' degrees", sty.slant);
+    sty.slant = 0;
+  }
+  if (!sbuf.empty() && sty == sbuf_style && sbuf_vpos == env->vpos
+      && (sbuf_continuation(g, name, env, w) || overstrike(g, name, env, w)))
+    return;
+  flush_sbuf();
+  sbuf_style = sty;
+  add_to_sbuf(g, name);
+  sbuf_start_hpos = sbuf_prev_hpos = env->hpos;
+  sbuf_end_hpos = env->hpos + w;
+  sbuf_vpos = env->vpos;
+}
+
+int html_printer::sbuf_continuation(glyph *g, const char *name,
+                                    const environment *env, int w)
+{
+  int h = env->hpos;
+  if (h == sbuf_end_hpos
+      || (sbuf_prev_hpos < sbuf_end_hpos && h < sbuf_end_hpos
+          && sbuf_end_hpos - h < h - sbuf_prev_hpos)) {
+    add_to_sbuf(g, name);
+    sbuf_prev_hpos = sbuf_end_hpos;
+    sbuf_end_hpos += w;
+    return 1;
+  }
+  if (h >= sbuf_end_hpos && h - sbuf_end_hpos < space_width) {
+    add_to_sbuf(g, name);
+    sbuf_prev_hpos = sbuf_end_hpos;
+    sbuf_end_hpos = h + w;
+    return 1;
+  }
+  return 0;
+}
+
+int html_printer::overstrike(glyph *g, const char *name,
+                             const environment *env, int w)
+{
+  int h = env->hpos;
+  if (h >= sbuf_end_hpos)
+    return 0;
+  sbuf.set_length(last_sbuf_length);
+  if (!overstrike_detected && !is_bold(sbuf_style.f)) {
+    flush_sbuf();
+    sbuf_start_hpos = h;
+    sbuf_vpos = env->vpos;
+  }
+  overstrike_detected = 1;
+  add_to_sbuf(g, name);
+  sbuf_end_hpos = h + w;
+  return 1;
+}
+
+void html_printer::add_to_sbuf(glyph *g, const char *name)
+{
+  last_sbuf_length = sbuf.length();
+  font *f = sbuf_style.f;
+  if (f == nullptr)
+    return;
+  const char *form;
+  int code;
+  if (name != nullptr) {
+    form = get_html_translation(f, string(name));
+    if (form != nullptr) {
+      sbuf += form;
+      return;
+    }
+    glyph *named = name_to_glyph(name);
+    if (!f->contains(named))
+      return;
+    code = f->get_code(named);
+  }
+  else {
+    if (!f->contains(g))
+      return;
+    code = f->get_code(g);
+  }
+  form = get_html_entity(unsigned(code));
+  if (form != nullptr)
+    sbuf += form;
+  else
+    sbuf += char(code);
+}
+
+void html_printer::flush_sbuf()
+{
+  if (sbuf.empty())
+    return;
+  set_style(sbuf_style);
+  if (overstrike_detected && !is_bold(sbuf_style.f)) {
+    if (font *bold = make_bold(sbuf_style.f))
+      sbuf_style.f = bold;
+  }
+  page_contents->add(&sbuf_style, sbuf, line_number,
+                     sbuf_vpos - sbuf_style.point_size * font::res / 72,
+                     sbuf_start_hpos, sbuf_vpos, sbuf_end_hpos);
+  output_hpos = sbuf_end_hpos;
+  output_vpos = sbuf_vpos;
+  last_sbuf_length = 0;
+  sbuf_prev_hpos = sbuf_end_hpos;
+  overstrike_detected = 0;
+  sbuf.clear();
+}
+
+void html_printer::set_numbered_char(int n, const environment *env,
+                                     int *widthp)
+{
+  int nbsp_width = 0;
+  if (n < 0) {
+    nbsp_width = -n;
+    n = NO_BREAK_SPACE;
+  }
+  int fontno = env->fontno;
+  if (fontno < 0 || fontno >= nfonts) {
+    error("bad font position `%1'", fontno);
+    return;
+  }
+  font *f = font_table[fontno];
+  if (f == nullptr) {
+    error("no font mounted at `%1'", fontno);
+    return;
+  }
+  glyph *g = number_to_glyph(n);
+  if (!f->contains(g)) {
+    error("font `%1' does not contain numbered character %2", f->get_name(),
+          n);
+    return;
+  }
+  int w = nbsp_width != 0 ? nbsp_width : f->get_width(g, env->size);
+  w = round_width(w);
+  if (widthp != nullptr)
+    *widthp = w;
+  set_char(g, f, env, w, nullptr);
+}
+
+void html_printer::draw(int code, int *, int np, const environment *)
+{
+  switch (code) {
+  case 'l':
+  case 'p':
+  case 'P':
+  case '~':
+  case 'a':
+  case 'c':
+  case 'C':
+  case 'e':
+  case 'E':
+    break;
+  case 't':
+    if (np > 2)
+      error("0 or 1 argument required for thickness");
+    break;
+  default:
+    error("unrecognised drawing command `%1'", char(code));
+    break;
+  }
+}
+
+// Fonts.
+
+void html_printer::set_style(const style &s)
+{
+  const char *name = s.f != nullptr ? s.f->get_name() : nullptr;
+  if (name == nullptr)
+    fatal("no internalname specified for font");
+}
+
+int html_printer::is_bold(font *f)
+{
+  if (f == nullptr)
+    return 0;
+  const char *name = f->get_name();
+  return strcmp(name, "B") == 0 || strcmp(name, "BI") == 0;
+}
+
+font *html_printer::make_bold(font *f)
+{
+  if (f == nullptr)
+    return nullptr;
+  const char *name = f->get_name();
+  if (strcmp(name, "B") == 0 || strcmp(name, "BI") == 0)
+    return f;
+  if (strcmp(name, "I") == 0) {
+    // Kept with the printer's fonts, so that it lives as long as they do.
+    for (font_pointer_list *p = font_list; p != nullptr; p = p->next)
+      if (strcmp(p->p->get_name(), "BI") == 0)
+        return p->p;
+    font *bold = html_font::load_html_font("BI");
+    if (bold != nullptr)
+      font_list = new font_pointer_list(bold, font_list);
+    return bold;
+  }
+  return nullptr;
+}
+
+// Emitting text globs.
+
+void html_printer::emit_html(text_glob *g)
+{
+  do_font(g);
+  determine_space(g);
+  current_paragraph->do_emittext(g->text_string, int(g->text_length));
+  output_vpos = g->minv;
+  output_hpos = g->maxh;
+  output_vpos_max = g->maxv;
+  supress_sub_sup = 0;
+}
+
+void html_printer::do_end_para(text_glob *g)
+{
+  do_font(g);
+  current_paragraph->done_para();
+  current_paragraph->remove_para_space();
+  html.put_string(g->text_string + 9, int(g->text_length) - 9);
+  output_vpos = g->minv;
+  output_hpos = g->maxh;
+  output_vpos_max = g->maxv;
+  supress_sub_sup = 0;
+}
+
+void html_printer::do_font(text_glob *g)
+{
+  if (output_style.point_size == -1)
+    output_style.point_size = pointsize;
+  if (g->text_style.f != output_style.f) {
+    if (output_style.f != nullptr)
+      end_font(output_style.f->get_name());
+    output_style.f = g->text_style.f;
+    if (g->text_style.f != nullptr)
+      start_font(g->text_style.f->get_name());
+  }
+  if (g->text_style.point_size != output_style.point_size) {
+    do_sup_or_sub(g);
+    if (output_style.point_size > 0 && g->text_style.point_size > 0)
+      start_size(output_style.point_size, g->text_style.point_size);
+    if (g->text_style.point_size > 0)
+      output_style.point_size = g->text_style.point_size;
+  }
+  if (g->text_style.col != output_style.col) {
+    current_paragraph->done_color();
+    output_style.col = g->text_style.col;
+    current_paragraph->do_color(&output_style.col);
+  }
+}
+
+void html_printer::start_font(const char *name)
+{
+  bool pre_test = false;
+  if (strcmp(name, "R") == 0) {
+    current_paragraph->done_bold();
+    current_paragraph->done_italic();
+    current_paragraph->done_tt();
+    return;
+  }
+  if (strcmp(name, "B") == 0) {
+    current_paragraph->do_bold();
+    return;
+  }
+  if (strcmp(name, "I") == 0) {
+    current_paragraph->do_italic();
+    return;
+  }
+  if (strcmp(name, "BI") == 0) {
+    current_paragraph->do_bold();
+    current_paragraph->do_italic();
+    return;
+  }
+  if (strcmp(name, "CR") == 0 || strcmp(name, "CI") == 0
+      || strcmp(name, "CB") == 0 || strcmp(name, "CBI") == 0)
+    pre_test = true;
+  if (!pre_test)
+    return;
+  if (!fill_on && is_courier_until_eol() && is_line_start(!fill_on))
+    current_paragraph->do_pre();
+  current_paragraph->do_tt();
+  if (strcmp(name, "CI") == 0)
+    current_paragraph->do_italic();
+  else if (strcmp(name, "CB") == 0)
+    current_paragraph->do_bold();
+  else if (strcmp(name, "CBI") == 0) {
+    current_paragraph->do_italic();
+    current_paragraph->do_bold();
+  }
+}
+
+void html_printer::end_font(const char *name)
+{
+  if (strcmp(name, "B") == 0)
+    current_paragraph->done_bold();
+  else if (strcmp(name, "I") == 0)
+    current_paragraph->done_italic();
+  else if (strcmp(name, "BI") == 0) {
+    current_paragraph->done_bold();
+    current_paragraph->done_italic();
+  }
+  else if (strcmp(name, "CR") == 0)
+    current_paragraph->done_tt();
+  else if (strcmp(name, "CI") == 0) {
+    current_paragraph->done_italic();
+    current_paragraph->done_tt();
+  }
+  else if (strcmp(name, "CB") == 0) {
+    current_paragraph->done_bold();
+    current_paragraph->done_tt();
+  }
+  else if (strcmp(name, "CBI") == 0) {
+    current_paragraph->done_bold();
+    current_paragraph->done_italic();
+    current_paragraph->done_tt();
+  }
+}
+
+void html_printer::start_size(int from, int to)
+{
+  while (from < to) {
+    current_paragraph->do_big();
+    from += 2;
+  }
+  while (from > to) {
+    current_paragraph->do_small();
+    from -= 2;
+  }
+}
+
+// Superscripts are text set smaller and higher than the text before it;
+// subscripts smaller and lower, their baseline below the previous text's
+// baseline but their top above it.
+void html_printer::do_sup_or_sub(text_glob *g)
+{
+  if (supress_sub_sup)
+    return;
+  int s = output_style.point_size;
+  if (s == 0)
+    return;
+  int d = s * font::res / 72;
+  int size = g->text_style.point_size;
+  int previous_baseline = output_vpos + d;
+  if (size < s && g->maxv > previous_baseline && g->minv < previous_baseline
+      && g->minv > output_vpos)
+    current_paragraph->do_sub();
+  else if (g->minv < output_vpos && output_vpos - d < g->maxv && size < s)
+    current_paragraph->do_sup();
+  else if (size > s && current_paragraph->is_present(SUB_TAG)
+           && g->maxv < output_vpos_max)
+    current_paragraph->done_sub();
+  else if (g->minv > output_vpos && output_vpos - d < g->maxv && size > s)
+    current_paragraph->done_sup();
+}
+
+int html_printer::is_line_start(int nf)
+{
+  list &l = page_contents->glyphs;
+  if (l.is_equal_to_head())
+    return 1;
+  text_glob *start = l.get_data();
+  text_glob *g;
+  int result = 0;
+  do {
+    l.move_left();
+    g = l.get_data();
+    result = g->is_a_tag();
+    if (g->is_fi())
+      nf = 0;
+    else if (g->is_nf())
+      nf = 1;
+  } while (g->is_a_tag() && !(g->is_col() || g->is_br() || (nf && g->is_eol()))
+           && g != start);
+  l.move_to(start);
+  return result;
+}
+
+void html_printer::determine_space(text_glob *g)
+{
+  if (current_paragraph->is_in_pre()) {
+    while (output_hpos < g->minh) {
+      output_hpos += space_width;
+      current_paragraph->emit_space();
+    }
+  }
+  else if (output_vpos != g->minv || output_hpos < g->minh)
+    current_paragraph->emit_space();
+}

@@ -1,0 +1,418 @@
+// Text globs, the sorted glob list, the string store and adding globs to
+// a page.
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "cset.h"
+#include "error.h"
+#include "glyph.h"
+#include "html_entities.h"
+#include "html_page.h"
+#include "html_table.h"
+
+int is_intersection(int a1, int a2, int b1, int b2)
+{
+  return a1 <= b2 && a2 >= b1;
+}
+
+const char *to_unicode(unsigned int code)
+{
+  static char buf[30];
+  snprintf(buf, sizeof buf, "&#%u;", code);
+  return buf;
+}
+
+// Text globs.
+
+text_glob::~text_glob()
+{
+  delete tab;
+}
+
+void text_glob::fill(const style *s, const char *str, int length,
+                     int min_vertical, int min_horizontal, int max_vertical,
+                     int max_horizontal)
+{
+  text_style = *s;
+  text_string = str;
+  text_length = unsigned(length);
+  minv = min_vertical;
+  minh = min_horizontal;
+  maxv = max_vertical;
+  maxh = max_horizontal;
+}
+
+void text_glob::text_glob_html(const style *s, const char *str, int length,
+                               int min_vertical, int min_horizontal,
+                               int max_vertical, int max_horizontal)
+{
+  fill(s, str, length, min_vertical, min_horizontal, max_vertical,
+       max_horizontal);
+}
+
+void text_glob::text_glob_special(const style *s, const char *str, int length,
+                                  int min_vertical, int min_horizontal,
+                                  int max_vertical, int max_horizontal)
+{
+  fill(s, str, length, min_vertical, min_horizontal, max_vertical,
+       max_horizontal);
+  is_special = 1;
+}
+
+void text_glob::text_glob_line(const style *s, int min_vertical,
+                               int min_horizontal, int max_vertical,
+                               int max_horizontal, int thick)
+{
+  fill(s, "", 0, min_vertical, min_horizontal, max_vertical, max_horizontal);
+  is_line = 1;
+  thickness = thick;
+}
+
+void text_glob::text_glob_auto_image(const style *s, const char *str,
+                                     int length, int min_vertical,
+                                     int min_horizontal, int max_vertical,
+                                     int max_horizontal)
+{
+  fill(s, str, length, min_vertical, min_horizontal, max_vertical,
+       max_horizontal);
+  is_tag = 1;
+  is_img_auto = 1;
+}
+
+void text_glob::text_glob_tag(const style *s, const char *str, int length,
+                              int min_vertical, int min_horizontal,
+                              int max_vertical, int max_horizontal)
+{
+  fill(s, str, length, min_vertical, min_horizontal, max_vertical,
+       max_horizontal);
+  is_tag = 1;
+}
+
+int text_glob::tag_is(const char *text) const
+{
+  return is_tag && strcmp(text_string, text) == 0;
+}
+
+int text_glob::tag_begins(const char *prefix) const
+{
+  return is_tag && strncmp(text_string, prefix, strlen(prefix)) == 0;
+}
+
+namespace {
+
+const char *skip_word_and_space(const char *p)
+{
+  while (*p != '\0' && !csspace(*p))
+    p++;
+  while (*p != '\0' && csspace(*p))
+    p++;
+  return p;
+}
+
+}  // namespace
+
+int text_glob::get_arg() const
+{
+  if (strncmp(text_string, "devtag:", 7) != 0)
+    return -1;
+  const char *p = skip_word_and_space(text_string);
+  return *p == '\0' ? -1 : atoi(p);
+}
+
+int text_glob::get_tab_args(char *align) const
+{
+  if (strncmp(text_string, "devtag:", 7) != 0)
+    return -1;
+  const char *p = skip_word_and_space(text_string);
+  *align = *p;
+  p = skip_word_and_space(p);
+  return *p == '\0' ? -1 : atoi(p);
+}
+
+void text_glob::remember_table(html_table *t)
+{
+  delete tab;
+  tab = t;
+}
+
+// The glob list.
+
+list::~list()
+{
+  if (head == nullptr)
+    return;
+  element_list *p = head;
+  do {
+    element_list *next = p->right;
+    delete p;
+    p = next;
+  } while (p != head);
+}
+
+int list::is_less(const element_list *a, const element_list *b)
+{
+  if (a->lineno != b->lineno)
+    return a->lineno < b->lineno;
+  if (is_intersection(a->minv, a->maxv, b->minv, b->maxv))
+    return a->minh < b->minh;
+  return a->maxv < b->maxv;
+}
+
+void list::add(text_glob *in, int line, int min_vertical, int min_horizontal,
+               int max_vertical, int max_horizontal)
+{
+  element_list *t = new element_list(in, line, min_vertical, min_horizontal,
+                                     max_vertical, max_horizontal);
+  if (head == nullptr) {
+    head = tail = ptr = t;
+    t->left = t->right = t;
+    return;
+  }
+  element_list *p = tail;
+  while (p != head && is_less(t, p))
+    p = p->left;
+  if (is_less(t, p)) {
+    t->right = p;
+    t->left = p->left;
+    p->left->right = t;
+    p->left = t;
+    if (p == head)
+      head = t;
+  }
+  else {
+    t->left = p;
+    t->right = p->right;
+    p->right->left = t;
+    p->right = t;
+    if (p == tail)
+      tail = t;
+  }
+}
+
+void list::insert(text_glob *in)
+{
+  if (head == nullptr)
+    fatal("list must not be empty if we are inserting data");
+  if (ptr == nullptr)
+    ptr = head;
+  element_list *t = new element_list(in, ptr->lineno, ptr->minv, ptr->minh,
+                                     ptr->maxv, ptr->maxh);
+  t->left = ptr;
+  t->right = ptr->right;
+  ptr->right->left = t;
+  ptr->right = t;
+  if (ptr == tail)
+    tail = t;
+}
+
+void list::insert_before(text_glob *in)
+{
+  if (head == nullptr)
+    fatal("list must not be empty if we are inserting data");
+  if (ptr == nullptr)
+    ptr = head;
+  element_list *t = new element_list(in, ptr->lineno, ptr->minv, ptr->minh,
+                                     ptr->maxv, ptr->maxh);
+  t->right = ptr;
+  t->left = ptr->left;
+  ptr->left->right = t;
+  ptr->left = t;
+  if (ptr == head)
+    head = t;
+}
+
+void list::sub_move_right()
+{
+  element_list *t = ptr;
+  if (head == tail) {
+    delete t;
+    head = tail = ptr = nullptr;
+    return;
+  }
+  if (head == t)
+    head = t->right;
+  if (tail == t)
+    tail = t->left;
+  t->left->right = t->right;
+  t->right->left = t->left;
+  ptr = t->right;
+  delete t;
+}
+
+void list::move_to(text_glob *in)
+{
+  ptr = head;
+  while (ptr != tail && ptr->datum != in)
+    ptr = ptr->right;
+}
+
+text_glob *list::move_right_get_data()
+{
+  ptr = ptr->right;
+  return ptr == head ? nullptr : ptr->datum;
+}
+
+text_glob *list::move_left_get_data()
+{
+  ptr = ptr->left;
+  return ptr == tail ? nullptr : ptr->datum;
+}
+
+// The string store.
+
+namespace {
+
+const int CHAR_BLOCK_SIZE = 256;
+
+}  // namespace
+
+char_buffer::~char_buffer()
+{
+  while (head != nullptr) {
+    char_block *next = head->next;
+    delete[] head->buffer;
+    delete head;
+    head = next;
+  }
+}
+
+char *char_buffer::add_string(const char *s, unsigned int length)
+{
+  if (s == nullptr || length == 0)
+    return nullptr;
+  int n = int(length);
+  if (tail == nullptr || tail->used + n + 1 > CHAR_BLOCK_SIZE) {
+    int size = n + 1 > CHAR_BLOCK_SIZE ? n + 1 : CHAR_BLOCK_SIZE;
+    char_block *b = new char_block{new char[size], 0, size, nullptr};
+    if (tail == nullptr)
+      head = b;
+    else
+      tail->next = b;
+    tail = b;
+  }
+  char *copy = tail->buffer + tail->used;
+  memcpy(copy, s, length);
+  copy[n] = '\0';
+  tail->used += n + 1;
+  return copy;
+}
+
+char *char_buffer::add_string(const string &s)
+{
+  return add_string(s.contents(), unsigned(s.length()));
+}
+
+// Adding globs to a page.
+
+void page::add(const style *s, const string &str, int line, int min_vertical,
+               int min_horizontal, int max_vertical, int max_horizontal)
+{
+  if (str.empty())
+    return;
+  text_glob *g = new text_glob();
+  g->text_glob_html(s, buffer.add_string(str), str.length(), min_vertical,
+                    min_horizontal, max_vertical, max_horizontal);
+  glyphs.add(g, line, min_vertical, min_horizontal, max_vertical,
+             max_horizontal);
+}
+
+void page::add_tag(const style *s, const string &str, int line,
+                   int min_vertical, int min_horizontal, int max_vertical,
+                   int max_horizontal)
+{
+  if (str.empty())
+    return;
+  text_glob *g = new text_glob();
+  const char *copy = buffer.add_string(str);
+  if (str.length() >= 18 && strncmp(copy, "devtag:.auto-image", 18) == 0)
+    g->text_glob_auto_image(s, copy, str.length(), min_vertical,
+                            min_horizontal, max_vertical, max_horizontal);
+  else
+    g->text_glob_tag(s, copy, str.length(), min_vertical, min_horizontal,
+                     max_vertical, max_horizontal);
+  glyphs.add(g, line, min_vertical, min_horizontal, max_vertical,
+             max_horizontal);
+}
+
+void page::insert_tag(const string &str)
+{
+  if (str.empty())
+    return;
+  text_glob *g = new text_glob();
+  text_glob *at = glyphs.get_data();
+  g->text_glob_tag(&at->text_style, buffer.add_string(str), str.length(),
+                   at->minv, at->minh, at->maxv, at->maxh);
+  glyphs.insert(g);
+}
+
+void page::insert_tag_before(const string &str)
+{
+  if (str.empty())
+    return;
+  text_glob *g = new text_glob();
+  text_glob *at = glyphs.get_data();
+  g->text_glob_tag(&at->text_style, buffer.add_string(str), str.length(),
+                   at->minv, at->minh, at->maxv, at->maxh);
+  glyphs.insert_before(g);
+}
+
+void page::add_line(const style *s, int line, int x1, int y1, int x2, int y2,
+                    int thickness)
+{
+  if (y1 != y2)
+    return;
+  int min_vertical = y1 < y2 ? y1 : y2;
+  int max_vertical = y1 < y2 ? y2 : y1;
+  int min_horizontal = x1 < x2 ? x1 : x2;
+  int max_horizontal = x1 < x2 ? x2 : x1;
+  text_glob *g = new text_glob();
+  g->text_glob_line(s, min_vertical, min_horizontal, max_vertical,
+                    max_horizontal, thickness);
+  glyphs.add(g, line, min_vertical, min_horizontal, max_vertical,
+             max_horizontal);
+}
+
+void page::add_and_encode(const style *s, const string &str, int line,
+                          int min_vertical, int min_horizontal,
+                          int max_vertical, int max_horizontal, int is_tag)
+{
+  if (s->f == nullptr)
+    return;
+  string html;
+  const int n = str.length();
+  const char *p = str.contents();
+  for (int i = 0; i < n; i++) {
+    if (p[i] == '\\' && i + 1 < n && p[i + 1] == '[') {
+      int start = i + 2;
+      int end = start;
+      while (end < n && p[end] != ']')
+        end++;
+      string name(p + start, end - start);
+      const char *form = get_html_translation(s->f, name);
+      if (form != nullptr)
+        html += form;
+      else if (!name.empty()) {
+        name += '\0';
+        glyph *g = name_to_glyph(name.contents());
+        if (s->f->contains(g))
+          html += char(s->f->get_code(g));
+      }
+      i = end;
+    }
+    else
+      html += p[i];
+  }
+  if (html.empty())
+    return;
+  text_glob *g = new text_glob();
+  const char *copy = buffer.add_string(html);
+  if (is_tag)
+    g->text_glob_tag(s, copy, html.length(), min_vertical, min_horizontal,
+                     max_vertical, max_horizontal);
+  else
+    g->text_glob_special(s, copy, html.length(), min_vertical,
+                         min_horizontal, max_vertical, max_horizontal);
+  glyphs.add(g, line, min_vertical, min_horizontal, max_vertical,
+             max_horizontal);
+}

@@ -1,0 +1,210 @@
+// The HTML driver's page model: text styles, text globs, the sorted glob
+// list of a page and the page's string store.
+#ifndef VEMTA_POST_JOVHTML_HTML_PAGE_H
+#define VEMTA_POST_JOVHTML_HTML_PAGE_H
+
+#include "color.h"
+#include "font.h"
+#include "stringclass.h"
+
+class html_table;
+
+// The text style of a glob; the font position is not compared.
+struct style {
+  font *f = nullptr;
+  int point_size = -1;
+  int font_no = -1;
+  int height = 0;
+  int slant = 0;
+  color col;
+
+  style() = default;
+  style(font *p, int sz, int h, int sl, int no, const color &c)
+    : f(p), point_size(sz), font_no(no), height(h), slant(sl), col(c) {}
+  bool operator==(const style &s) const
+  {
+    return f == s.f && point_size == s.point_size && height == s.height
+           && slant == s.slant && col == s.col;
+  }
+  bool operator!=(const style &s) const { return !(*this == s); }
+};
+
+// A positioned piece of a page: text, passed-through markup, a rule, an
+// image tag or a device tag.  Its text lives in the page's string store.
+class text_glob {
+public:
+  text_glob() = default;
+  ~text_glob();
+  text_glob(const text_glob &) = delete;
+  text_glob &operator=(const text_glob &) = delete;
+
+  void text_glob_html(const style *s, const char *str, int length, int min_vertical,
+                      int min_horizontal, int max_vertical, int max_horizontal);
+  void text_glob_special(const style *s, const char *str, int length,
+                         int min_vertical, int min_horizontal,
+                         int max_vertical, int max_horizontal);
+  void text_glob_line(const style *s, int min_vertical, int min_horizontal,
+                      int max_vertical, int max_horizontal, int thickness);
+  void text_glob_auto_image(const style *s, const char *str, int length,
+                            int min_vertical, int min_horizontal,
+                            int max_vertical, int max_horizontal);
+  void text_glob_tag(const style *s, const char *str, int length,
+                     int min_vertical, int min_horizontal, int max_vertical,
+                     int max_horizontal);
+
+  int is_a_line() const { return is_line; }
+  int is_a_tag() const { return is_tag; }
+  int is_auto_img() const { return is_img_auto; }
+  int is_eol() const { return tag_is("devtag:.eol"); }
+  int is_eol_ce() const { return tag_is("devtag:eol.ce"); }
+  int is_tl() const { return tag_is("devtag:.tl"); }
+  int is_eo_tl() const { return tag_is("devtag:.eo.tl"); }
+  int is_eo_h() const { return tag_is("devtag:.eo.h"); }
+  int is_fi() const { return tag_begins("devtag:.fi") && get_arg() == 1; }
+  int is_nf() const { return tag_begins("devtag:.fi") && get_arg() == 0; }
+  int is_ce() const { return tag_begins("devtag:.ce"); }
+  int is_in() const { return tag_begins("devtag:.in "); }
+  int is_po() const { return tag_begins("devtag:.po "); }
+  int is_ti() const { return tag_begins("devtag:.ti "); }
+  int is_ll() const { return tag_begins("devtag:.ll "); }
+  int is_ta() const { return tag_begins("devtag:.ta "); }
+  int is_col() const { return tag_begins("devtag:.col"); }
+  int is_tab() const { return tag_begins("devtag:tab "); }
+  int is_tab0() const { return tag_begins("devtag:tab0"); }
+  int is_tab_ts() const { return tag_is("devtag:.tab-ts"); }
+  int is_tab_te() const { return tag_is("devtag:.tab-te"); }
+  int is_br() const
+  {
+    return tag_is("devtag:.br") || tag_begins("devtag:.sp");
+  }
+  // A tag whose text begins with prefix.
+  int tag_begins(const char *prefix) const;
+  int get_arg() const;
+  int get_tab_args(char *align) const;
+  void remember_table(html_table *t);
+  html_table *get_table() const { return tab; }
+
+  style text_style;
+  const char *text_string = nullptr;
+  unsigned int text_length = 0;
+  int minv = -1;
+  int minh = -1;
+  int maxv = -1;
+  int maxh = -1;
+  int is_tag = 0;
+  int is_img_auto = 0;
+  int is_special = 0;
+  int is_line = 0;
+  int thickness = 0;
+
+private:
+  html_table *tab = nullptr;
+
+  void fill(const style *s, const char *str, int length, int min_vertical,
+            int min_horizontal, int max_vertical, int max_horizontal);
+  int tag_is(const char *text) const;
+};
+
+struct element_list {
+  element_list *right = nullptr;
+  element_list *left = nullptr;
+  text_glob *datum = nullptr;
+  int lineno = 0;
+  int minv = -1;
+  int minh = -1;
+  int maxv = -1;
+  int maxh = -1;
+
+  element_list() = default;
+  element_list(text_glob *d, int line, int min_vertical, int min_horizontal,
+               int max_vertical, int max_horizontal)
+    : datum(d), lineno(line), minv(min_vertical), minh(min_horizontal),
+      maxv(max_vertical), maxh(max_horizontal) {}
+  ~element_list() { delete datum; }
+  element_list(const element_list &) = delete;
+  element_list &operator=(const element_list &) = delete;
+};
+
+// The globs of a page in reading order: doubly linked and circular, the
+// head holding the smallest key, with a cursor.
+class list {
+public:
+  list() = default;
+  ~list();
+  list(const list &) = delete;
+  list &operator=(const list &) = delete;
+
+  void add(text_glob *in, int line, int min_vertical, int min_horizontal,
+           int max_vertical, int max_horizontal);
+  void insert(text_glob *in);
+  // Links in a glob on the cursor's left (before the head: the new head).
+  void insert_before(text_glob *in);
+  void sub_move_right();
+  void move_to(text_glob *in);
+  void start_from_head() { ptr = head; }
+  void start_from_tail() { ptr = tail; }
+  int is_empty() const { return head == nullptr; }
+  int is_equal_to_head() const { return ptr == head; }
+  int is_equal_to_tail() const { return ptr == tail; }
+  void move_left() { ptr = ptr->left; }
+  void move_right() { ptr = ptr->right; }
+  text_glob *get_data() const { return ptr->datum; }
+  text_glob *move_right_get_data();
+  text_glob *move_left_get_data();
+
+private:
+  element_list *head = nullptr;
+  element_list *tail = nullptr;
+  element_list *ptr = nullptr;
+
+  static int is_less(const element_list *a, const element_list *b);
+};
+
+// Strings appended one after another and freed together.
+class char_buffer {
+public:
+  char_buffer() = default;
+  ~char_buffer();
+  char_buffer(const char_buffer &) = delete;
+  char_buffer &operator=(const char_buffer &) = delete;
+
+  char *add_string(const char *s, unsigned int length);
+  char *add_string(const string &s);
+
+private:
+  struct char_block {
+    char *buffer;
+    int used;
+    int size;
+    char_block *next;
+  };
+  char_block *head = nullptr;
+  char_block *tail = nullptr;
+};
+
+// One output page: its globs and their strings.
+class page {
+public:
+  page() = default;
+
+  void add(const style *s, const string &str, int line, int min_vertical,
+           int min_horizontal, int max_vertical, int max_horizontal);
+  void add_tag(const style *s, const string &str, int line,
+               int min_vertical, int min_horizontal, int max_vertical,
+               int max_horizontal);
+  void add_and_encode(const style *s, const string &str, int line,
+                      int min_vertical, int min_horizontal,
+                      int max_vertical, int max_horizontal, int is_tag);
+  void insert_tag(const string &str);
+  void insert_tag_before(const string &str);
+  void add_line(const style *s, int line, int x1, int y1, int x2, int y2,
+                int thickness);
+
+  list glyphs;
+  char_buffer buffer;
+};
+
+int is_intersection(int a1, int a2, int b1, int b2);
+const char *to_unicode(unsigned int code);
+
+#endif
