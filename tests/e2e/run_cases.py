@@ -22,6 +22,9 @@ until the next "@@" line:
     @@ check-xml                         each <math> element of stdout must
                                          pass xmllint, the MathML entities
                                          declared
+    @@ valid html|xhtml [FILE...]       the files (default: standard output)
+                                         must be valid HTML 4.01 (tidy) or
+                                         XHTML (xmllint against its DTD)
 
 A block keeps its lines exactly, each ending with a newline; "@@ stdin -n"
 (also for file, stdout and stderr) drops the final newline. A line "@@@"
@@ -76,6 +79,7 @@ class Case:
         self.check_ps = None  # "-" for stdout, or a file of the work directory
         self.ps_text = []
         self.check_xml = False
+        self.valid = []  # (dialect, [file names]); no names: stdout
 
 
 def parse(path):
@@ -144,6 +148,11 @@ def parse(path):
                 case.ignore.update(rest.split())
             elif key == "check-ps":
                 case.check_ps = rest or "-"
+            elif key == "valid":
+                words = rest.split()
+                if not words or words[0] not in VALIDATORS:
+                    sys.exit(f"{path}:{number}: valid needs html or xhtml")
+                case.valid.append((words[0], words[1:]))
             elif key in BLOCKS:
                 args = rest.split()
                 strip = "-n" in args
@@ -155,6 +164,32 @@ def parse(path):
                 sys.exit(f"{path}:{number}: unknown directive {key!r}")
         finish_block()
     return cases
+
+
+# The real consumers of HTML output: a command and whether its exit status
+# allows the file (tidy exits 1 for warnings, 2 for errors).
+VALIDATORS = {
+    "html": (["tidy", "-errors", "-q"], lambda status: status < 2),
+    "xhtml": (["xmllint", "--noout", "--valid", "--nonet"], lambda status: status == 0),
+}
+
+
+def check_valid(case, work, stdout):
+    """Problems the validators find in the case's HTML output."""
+    problems = []
+    for dialect, names in case.valid:
+        command, accepts = VALIDATORS[dialect]
+        if not names:
+            path = os.path.join(work, ".stdout." + dialect)
+            with open(path, "wb") as f:
+                f.write(stdout)
+            names = [path]
+        for name in names:
+            path = os.path.join(work, name)
+            done = subprocess.run(command + [path], capture_output=True, cwd=work)
+            if not accepts(done.returncode) or (dialect == "xhtml" and done.stderr):
+                problems.append(f"{name} is not valid {dialect}:\n{show(done.stdout + done.stderr)}")
+    return problems
 
 
 def substitute(data, subs):
@@ -225,6 +260,7 @@ def run_case(case, args):
                 except OSError as e:
                     return problems + [f"check-ps: {e}"]
             problems.extend(check_postscript(data, case.ps_text, work, env, args))
+        problems.extend(check_valid(case, work, done.stdout))
         return problems
 
 

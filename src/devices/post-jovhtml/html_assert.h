@@ -36,7 +36,6 @@ public:
   void check_ce(int ce);
   void check_fi(int fi);
   void check_sp(int sp);
-  void reset() { br.flag = ce.flag = fi.flag = sp.flag = 0; }
 
 private:
   state_expectation br;

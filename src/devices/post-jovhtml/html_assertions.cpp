@@ -55,7 +55,7 @@ void html_printer::handle_assertion(int minv, int minh, int maxv, int maxh,
 
 void html_printer::handle_state_assertion(text_glob *g)
 {
-  if (g == nullptr || !g->is_a_tag()
+  if (!emitting || g == nullptr || !g->is_a_tag()
       || strncmp(g->text_string, ASSERTION, strlen(ASSERTION)) != 0)
     return;
   assertion_fields a(g->text_string + strlen(ASSERTION));

@@ -21,6 +21,7 @@ void html_printer::flush_globs()
   if (l.is_empty())
     return;
   l.start_from_head();
+  emitting = 1;
   do {
     text_glob *g = l.get_data();
     handle_state_assertion(g);
@@ -40,6 +41,7 @@ void html_printer::flush_globs()
     if (!l.is_empty())
       l.move_right();
   } while (!l.is_empty() && !l.is_equal_to_head());
+  emitting = 0;
 }
 
 int html_printer::calc_nf(text_glob *g, int nf)
@@ -156,7 +158,6 @@ void html_printer::remove_courier_tabs()
   list &l = page_contents->glyphs;
   if (l.is_empty())
     return;
-  as.reset();
   int nf = 0;
   bool line_start = true;
   l.start_from_head();
@@ -193,7 +194,6 @@ void html_printer::insert_tab0_foreach_tab()
   list &l = page_contents->glyphs;
   if (l.is_empty())
     return;
-  as.reset();
   int nf = 0;
   bool seen_tab = false;
   bool seen_col = false;
@@ -266,8 +266,7 @@ void html_printer::lookahead_for_tables()
     };
 
     l.start_from_head();
-    as.reset();
-    text_glob *g = l.get_data();
+      text_glob *g = l.get_data();
     if (g->is_br()) {
       g = l.move_right_get_data();
       handle_state_assertion(g);
@@ -348,8 +347,7 @@ void html_printer::lookahead_for_tables()
       handle_state_assertion(g);
       if (g == nullptr) {
         if (found_col) {
-          as.reset();
-          last = nullptr;
+                  last = nullptr;
           found_col = 0;
         }
       }

@@ -342,16 +342,16 @@ void html_printer::end_font(const char *name)
   }
 }
 
+// One step a bigger or smaller element for each two units, so that 10 to
+// 11 is one step up and 11 to 10 one step down again.
 void html_printer::start_size(int from, int to)
 {
-  while (from < to) {
-    current_paragraph->do_big();
-    from += 2;
-  }
-  while (from > to) {
-    current_paragraph->do_small();
-    from -= 2;
-  }
+  if (from < to)
+    for (; from < to; from += 2)
+      current_paragraph->do_big();
+  else
+    for (; from > to; from -= 2)
+      current_paragraph->do_small();
 }
 
 // Superscripts are text set smaller and higher than the text before it;

@@ -10,7 +10,8 @@
 namespace {
 
 const int AUTO_IMAGE_LENGTH = 18;  // "devtag:.auto-image"
-const int MAX_HEADING_LEVEL = 7;
+// HTML has heading elements down to h6; deeper headings are written as h6.
+const int MAX_HEADING_LEVEL = 6;
 
 string image_of(const text_glob *g)
 {

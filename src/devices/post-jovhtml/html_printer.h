@@ -87,6 +87,9 @@ private:
   int overstrike_detected = 0;
   style output_style;
   int page_begun = 0;  // a page was ever begun
+  // The page is being written: state assertions apply (the table
+  // detection walks the page before, and must not apply them twice).
+  int emitting = 0;
 
   // Glyphs and words (html_glyphs.cpp).
   void set_char(glyph *g, font *f, const environment *env, int w,
