@@ -90,14 +90,19 @@ void html_printer::update_min_max(colType type_of_col, int *minimum,
   }
 }
 
-// Inserts the table start in front of the glob; the cursor stays.
-void html_printer::insert_tab_ts(text_glob *where)
+// Inserts a tag in front of the glob; the cursor stays.
+void html_printer::insert_tag_before(text_glob *where, const char *text)
 {
   list &l = page_contents->glyphs;
   text_glob *orig = l.get_data();
   l.move_to(where);
-  page_contents->insert_tag_before(string("devtag:.tab-ts"));
+  page_contents->insert_tag_before(string(text));
   l.move_to(orig);
+}
+
+void html_printer::insert_tab_ts(text_glob *where)
+{
+  insert_tag_before(where, "devtag:.tab-ts");
 }
 
 // Inserts the table end after the nearest text glob at or left of the
@@ -182,11 +187,7 @@ void html_printer::remove_courier_tabs()
 
 void html_printer::insert_tab_0(text_glob *where)
 {
-  list &l = page_contents->glyphs;
-  text_glob *orig = l.get_data();
-  l.move_to(where);
-  page_contents->insert_tag_before(string("devtag:tab0"));
-  l.move_to(orig);
+  insert_tag_before(where, "devtag:tab0");
 }
 
 void html_printer::insert_tab0_foreach_tab()

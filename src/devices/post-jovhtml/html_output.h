@@ -143,6 +143,7 @@ private:
   void open_pending(tag_definition *t);
   void start_tag(tag_definition *t);
   void end_tag(tag_definition *t);
+  tag_definition *unlink_topmost(HTML_TAG t);
   void remove_topmost(HTML_TAG t);
   int remove_break();
 };

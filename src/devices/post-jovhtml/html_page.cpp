@@ -30,9 +30,9 @@ text_glob::~text_glob()
   delete tab;
 }
 
-void text_glob::fill(const style *s, const char *str, int length,
+void text_glob::make(kind k, const style *s, const char *str, int length,
                      int min_vertical, int min_horizontal, int max_vertical,
-                     int max_horizontal)
+                     int max_horizontal, int thick)
 {
   text_style = *s;
   text_string = str;
@@ -41,52 +41,11 @@ void text_glob::fill(const style *s, const char *str, int length,
   minh = min_horizontal;
   maxv = max_vertical;
   maxh = max_horizontal;
-}
-
-void text_glob::text_glob_html(const style *s, const char *str, int length,
-                               int min_vertical, int min_horizontal,
-                               int max_vertical, int max_horizontal)
-{
-  fill(s, str, length, min_vertical, min_horizontal, max_vertical,
-       max_horizontal);
-}
-
-void text_glob::text_glob_special(const style *s, const char *str, int length,
-                                  int min_vertical, int min_horizontal,
-                                  int max_vertical, int max_horizontal)
-{
-  fill(s, str, length, min_vertical, min_horizontal, max_vertical,
-       max_horizontal);
-  is_special = 1;
-}
-
-void text_glob::text_glob_line(const style *s, int min_vertical,
-                               int min_horizontal, int max_vertical,
-                               int max_horizontal, int thick)
-{
-  fill(s, "", 0, min_vertical, min_horizontal, max_vertical, max_horizontal);
-  is_line = 1;
+  is_tag = k == AUTO_IMAGE || k == TAG;
+  is_img_auto = k == AUTO_IMAGE;
+  is_special = k == SPECIAL;
+  is_line = k == LINE;
   thickness = thick;
-}
-
-void text_glob::text_glob_auto_image(const style *s, const char *str,
-                                     int length, int min_vertical,
-                                     int min_horizontal, int max_vertical,
-                                     int max_horizontal)
-{
-  fill(s, str, length, min_vertical, min_horizontal, max_vertical,
-       max_horizontal);
-  is_tag = 1;
-  is_img_auto = 1;
-}
-
-void text_glob::text_glob_tag(const style *s, const char *str, int length,
-                              int min_vertical, int min_horizontal,
-                              int max_vertical, int max_horizontal)
-{
-  fill(s, str, length, min_vertical, min_horizontal, max_vertical,
-       max_horizontal);
-  is_tag = 1;
 }
 
 int text_glob::tag_is(const char *text) const
@@ -325,36 +284,33 @@ void page::add_tag(const style *s, const string &str, int line,
     return;
   text_glob *g = new text_glob();
   const char *copy = buffer.add_string(str);
-  if (str.length() >= 18 && strncmp(copy, "devtag:.auto-image", 18) == 0)
-    g->text_glob_auto_image(s, copy, str.length(), min_vertical,
-                            min_horizontal, max_vertical, max_horizontal);
-  else
-    g->text_glob_tag(s, copy, str.length(), min_vertical, min_horizontal,
-                     max_vertical, max_horizontal);
+  bool image = str.length() >= 18 && strncmp(copy, "devtag:.auto-image", 18) == 0;
+  g->make(image ? text_glob::AUTO_IMAGE : text_glob::TAG, s, copy,
+          str.length(), min_vertical, min_horizontal, max_vertical,
+          max_horizontal);
   glyphs.add(g, line, min_vertical, min_horizontal, max_vertical,
              max_horizontal);
 }
 
-void page::insert_tag(const string &str)
+text_glob *page::tag_like_cursor(const string &str)
 {
-  if (str.empty())
-    return;
   text_glob *g = new text_glob();
   text_glob *at = glyphs.get_data();
   g->text_glob_tag(&at->text_style, buffer.add_string(str), str.length(),
                    at->minv, at->minh, at->maxv, at->maxh);
-  glyphs.insert(g);
+  return g;
+}
+
+void page::insert_tag(const string &str)
+{
+  if (!str.empty())
+    glyphs.insert(tag_like_cursor(str));
 }
 
 void page::insert_tag_before(const string &str)
 {
-  if (str.empty())
-    return;
-  text_glob *g = new text_glob();
-  text_glob *at = glyphs.get_data();
-  g->text_glob_tag(&at->text_style, buffer.add_string(str), str.length(),
-                   at->minv, at->minh, at->maxv, at->maxh);
-  glyphs.insert_before(g);
+  if (!str.empty())
+    glyphs.insert_before(tag_like_cursor(str));
 }
 
 void page::add_line(const style *s, int line, int x1, int y1, int x2, int y2,
@@ -406,13 +362,9 @@ void page::add_and_encode(const style *s, const string &str, int line,
   if (html.empty())
     return;
   text_glob *g = new text_glob();
-  const char *copy = buffer.add_string(html);
-  if (is_tag)
-    g->text_glob_tag(s, copy, html.length(), min_vertical, min_horizontal,
-                     max_vertical, max_horizontal);
-  else
-    g->text_glob_special(s, copy, html.length(), min_vertical,
-                         min_horizontal, max_vertical, max_horizontal);
+  g->make(is_tag ? text_glob::TAG : text_glob::SPECIAL, s,
+          buffer.add_string(html), html.length(), min_vertical,
+          min_horizontal, max_vertical, max_horizontal);
   glyphs.add(g, line, min_vertical, min_horizontal, max_vertical,
              max_horizontal);
 }

@@ -38,19 +38,36 @@ public:
   text_glob(const text_glob &) = delete;
   text_glob &operator=(const text_glob &) = delete;
 
-  void text_glob_html(const style *s, const char *str, int length, int min_vertical,
-                      int min_horizontal, int max_vertical, int max_horizontal);
-  void text_glob_special(const style *s, const char *str, int length,
-                         int min_vertical, int min_horizontal,
-                         int max_vertical, int max_horizontal);
-  void text_glob_line(const style *s, int min_vertical, int min_horizontal,
-                      int max_vertical, int max_horizontal, int thickness);
+  // The kinds of glob; each form fills every field.
+  enum kind { TEXT, SPECIAL, LINE, AUTO_IMAGE, TAG };
+  void make(kind k, const style *s, const char *str, int length,
+            int min_vertical, int min_horizontal, int max_vertical,
+            int max_horizontal, int thick = 0);
+  void text_glob_html(const style *s, const char *str, int length, int v1,
+                      int h1, int v2, int h2)
+  {
+    make(TEXT, s, str, length, v1, h1, v2, h2);
+  }
+  void text_glob_special(const style *s, const char *str, int length, int v1,
+                         int h1, int v2, int h2)
+  {
+    make(SPECIAL, s, str, length, v1, h1, v2, h2);
+  }
+  void text_glob_line(const style *s, int v1, int h1, int v2, int h2,
+                      int thick)
+  {
+    make(LINE, s, "", 0, v1, h1, v2, h2, thick);
+  }
   void text_glob_auto_image(const style *s, const char *str, int length,
-                            int min_vertical, int min_horizontal,
-                            int max_vertical, int max_horizontal);
-  void text_glob_tag(const style *s, const char *str, int length,
-                     int min_vertical, int min_horizontal, int max_vertical,
-                     int max_horizontal);
+                            int v1, int h1, int v2, int h2)
+  {
+    make(AUTO_IMAGE, s, str, length, v1, h1, v2, h2);
+  }
+  void text_glob_tag(const style *s, const char *str, int length, int v1,
+                     int h1, int v2, int h2)
+  {
+    make(TAG, s, str, length, v1, h1, v2, h2);
+  }
 
   int is_a_line() const { return is_line; }
   int is_a_tag() const { return is_tag; }
@@ -100,8 +117,6 @@ public:
 private:
   html_table *tab = nullptr;
 
-  void fill(const style *s, const char *str, int length, int min_vertical,
-            int min_horizontal, int max_vertical, int max_horizontal);
   int tag_is(const char *text) const;
 };
 
@@ -202,6 +217,11 @@ public:
 
   list glyphs;
   char_buffer buffer;
+
+private:
+  // A new tag glob holding str, with the key and style of the glob at the
+  // cursor.
+  text_glob *tag_like_cursor(const string &str);
 };
 
 int is_intersection(int a1, int a2, int b1, int b2);

@@ -151,6 +151,7 @@ private:
   void flush_page();
   void flush_globs();
   void lookahead_for_tables();
+  void insert_tag_before(text_glob *where, const char *text);
   void insert_tab_ts(text_glob *where);
   void insert_tab_te();
   void add_table_end(html_table **collected, text_glob *start_of_table);

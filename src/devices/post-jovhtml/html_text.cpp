@@ -330,21 +330,26 @@ void html_text::do_color(const color *c)
   push_tag(COLOR_TAG, "", nullptr, c);
 }
 
+// Unlinks the topmost element of kind t from the stack, or gives null.
+tag_definition *html_text::unlink_topmost(HTML_TAG t)
+{
+  tag_definition *above = nullptr;
+  for (tag_definition *p = stackptr; p != nullptr; above = p, p = p->next)
+    if (p->type == t) {
+      (above != nullptr ? above->next : stackptr) = p->next;
+      if (lastptr == p)
+        lastptr = above;
+      return p;
+    }
+  return nullptr;
+}
+
 // Takes the topmost element of kind t off the stack without an end tag.
 void html_text::remove_topmost(HTML_TAG t)
 {
-  tag_definition **link = &stackptr;
-  tag_definition *above = nullptr;
-  for (tag_definition *p = stackptr; p != nullptr; above = p, p = p->next) {
-    if (p->type == t) {
-      *link = p->next;
-      if (lastptr == p)
-        lastptr = above;
-      delete p->indent;
-      delete p;
-      return;
-    }
-    link = &p->next;
+  if (tag_definition *p = unlink_topmost(t)) {
+    delete p->indent;
+    delete p;
   }
 }
 
@@ -422,23 +427,15 @@ html_indent *html_text::remove_indent(HTML_TAG t)
 // been opened.
 int html_text::remove_break()
 {
-  tag_definition **link = &stackptr;
-  tag_definition *above = nullptr;
-  for (tag_definition *p = stackptr; p != nullptr; above = p, p = p->next) {
-    if (p->type == BREAK_TAG) {
-      *link = p->next;
-      if (lastptr == p)
-        lastptr = above;
-      int written = 0;
-      for (tag_definition *q = p->next; q != nullptr; q = q->next)
-        if (q->text_emitted)
-          written = 1;
-      delete p;
-      return written;
-    }
-    link = &p->next;
-  }
-  return 0;
+  tag_definition *p = unlink_topmost(BREAK_TAG);
+  if (p == nullptr)
+    return 0;
+  int written = 0;
+  for (tag_definition *q = p->next; q != nullptr; q = q->next)
+    if (q->text_emitted)
+      written = 1;
+  delete p;
+  return written;
 }
 
 void html_text::do_emittext(const char *s, int length)
