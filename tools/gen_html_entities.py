@@ -9,7 +9,7 @@ references (invisible or spacing characters that browsers render unevenly
 by name).  The ASCII entities are handled in the code.  Run once after
 changing this script; the output is committed:
 
-    tools/gen_html_entities.py [--dtd DIR] [--out FILE]
+    tools/gen_html_entities.py [--dtd DIR] [--out DIR]
 """
 
 import argparse
@@ -19,7 +19,7 @@ import re
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DTD = "/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-html401-19991224"
 SETS = ["HTMLlat1.ent", "HTMLsymbol.ent", "HTMLspecial.ent"]
-OUT = os.path.join(ROOT, "src/devices/post-jovhtml/html_entity_data.cpp")
+OUT = os.path.join(ROOT, "src/devices/post-jovhtml")
 
 # Written as numeric references.
 NUMERIC = {173, 710, 732, 978, 8194, 8195, 8201, 8204, 8205, 8206, 8207,
@@ -52,7 +52,9 @@ def main():
     lines += ['  {%d, "&%s;"},' % row for row in rows]
     lines += ["};", "",
               "const int html_entity_count = %d;" % len(rows), ""]
-    with open(args.out, "w", encoding="ascii") as f:
+    os.makedirs(args.out, exist_ok=True)
+    with open(os.path.join(args.out, "html_entity_data.cpp"), "w",
+              encoding="ascii") as f:
         f.write("\n".join(lines))
 
 

@@ -45,14 +45,14 @@ void write_common_style_rules()
 
 html_printer::html_printer()
   : html(nullptr, MAX_LINE_LENGTH), page_contents(new page),
-    background(default_background), space_width(font::hor),
-    linelength(font::res * 13 / 2), pointsize(base_point_size)
+    background(default_background), space_width(device_desc.hor),
+    linelength(device_desc.res * 13 / 2), pointsize(base_point_size)
 {
   file_list.add_new_file(xtmpfile());
   html.set_file(file_list.get_file());
-  if (font::hor != 24)
+  if (device_desc.hor != 24)
     fatal("horizontal resolution must be 24");
-  if (font::vert != 40)
+  if (device_desc.vert != 40)
     fatal("vertical resolution must be 40");
 }
 
