@@ -348,6 +348,7 @@ int font::load_desc()
 void font::reset_device_parameters()
 {
   device_description fresh;
+  delete[] device_desc.image_generator;
   fresh.font_name_table = device_desc.font_name_table;
   fresh.sizes = device_desc.sizes;
   fresh.family = device_desc.family;
