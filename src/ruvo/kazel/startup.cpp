@@ -33,12 +33,7 @@
 
 extern const char *program_name;
 
-int ascii_output_flag = 0;
-int suppress_output_flag = 0;
-int color_flag = 1;
-int compatible_flag = 0;
-int unsafe_flag = 0;
-int is_html = 0;
+formatter_settings settings;
 search_path *mac_path = &safer_macro_path;
 search_path include_search_path(nullptr, nullptr, 0, 1);
 int last_page_number = 0;
@@ -382,16 +377,16 @@ void init_input_registers()
 {
   define_reg(".$", new nargs_reg);
   define_reg(".br", new break_flag_reg);
-  define_reg(".C", new constant_int_reg(&compatible_flag));
+  define_reg(".C", new constant_int_reg(&settings.compatible_flag));
   define_reg(".c", new lineno_reg);
   define_reg("c.", new writable_lineno_reg);
-  define_reg(".color", new constant_int_reg(&color_flag));
+  define_reg(".color", new constant_int_reg(&settings.color_flag));
   define_reg(".O", new variable_reg(&begin_level));
   define_reg(".F", new filename_reg);
   define_reg(".g", new constant_reg("1"));
   define_reg(".H", new constant_int_reg(&device_desc.hor));
   define_reg(".R", new constant_reg("10000"));
-  define_reg(".U", new constant_int_reg(&unsafe_flag));
+  define_reg(".U", new constant_int_reg(&settings.unsafe_flag));
   define_reg(".V", new constant_int_reg(&device_desc.vert));
   define_reg(".warn", new constant_int_reg(&warning_mask));
   init_version_registers();
@@ -443,16 +438,16 @@ void parse_options(int argc, char **argv, options &opt)
   while ((c = getopt_long(argc, argv, "abciI:vw:W:zCEf:m:n:o:r:d:F:M:T:tqs:RUD",
                           long_options, nullptr)) != EOF)
     switch (c) {
-    case 'a': ascii_output_flag = 1; a_flag_value = 1; break;
+    case 'a': settings.ascii_output_flag = 1; a_flag_value = 1; break;
     case 'b': backtrace_flag = 1; break;
-    case 'c': color_flag = 0; break;
-    case 'C': compatible_flag = 1; color_flag = 0; break;
+    case 'c': settings.color_flag = 0; break;
+    case 'C': settings.compatible_flag = 1; settings.color_flag = 0; break;
     case 'i': opt.read_stdin = true; break;
     case 'I': include_search_path.command_line_dir(optarg); break;
-    case 'z': suppress_output_flag = 1; break;
+    case 'z': settings.suppress_output_flag = 1; break;
     case 'E': inhibit_errors = 1; break;
     case 'D': debug_state = 1; break;
-    case 'U': unsafe_flag = 1; break;
+    case 'U': settings.unsafe_flag = 1; break;
     case 'R': opt.skip_startup_files = true; break;
     case 'f': opt.family = optarg; break;
     case 'F': font::command_line_font_dir(optarg); break;
@@ -484,7 +479,7 @@ void parse_options(int argc, char **argv, options &opt)
     case 'T':
       device = optarg;
       opt.have_device = true;
-      is_html = strcmp(device, "html") == 0;
+      settings.is_html = strcmp(device, "html") == 0;
       break;
     case 'w': enable_warning(optarg); break;
     case 'W': disable_warning(optarg); break;
@@ -622,7 +617,7 @@ void run_kazel(int argc, char **argv)
   }
   options opt;
   parse_options(argc, argv, opt);
-  if (unsafe_flag)
+  if (settings.unsafe_flag)
     mac_path = &macro_path;
   set_string(".T", device);
   init_charset_table();

@@ -5,13 +5,22 @@
 
 #include "searchpath.h"
 
-extern int ascii_output_flag;
-extern int suppress_output_flag;
-extern int color_flag;
-extern int compatible_flag;
-extern int unsafe_flag;
-extern int is_html;
+// Modes of the whole run, set from the command line; the compatibility and
+// colour modes also by requests (cp, color).
+struct formatter_settings {
+  int ascii_output_flag = 0;     // -a: a plain-text approximation instead
+  int suppress_output_flag = 0;  // -z: no output
+  int color_flag = 1;            // colours are written (-c clears, color sets)
+  int compatible_flag = 0;       // -C or cp: compatibility mode
+  int unsafe_flag = 0;           // -U: commands and file writes allowed
+  int is_html = 0;               // -Thtml: formatting-state tags are kept
+};
+
+extern formatter_settings settings;  // defined in startup.cpp
+// Where macro packages are found: the safer path unless -U.
 extern search_path *mac_path;
+// Where input files, so, cf and trf find their files (-I directories, then
+// the current directory).
 extern search_path include_search_path;
 
 // 0: no -o limit; -1: some range is open-ended; else the last page wanted.

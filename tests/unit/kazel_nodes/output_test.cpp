@@ -49,8 +49,8 @@ static std::string flush_text(mtsm &tracker, statem *s)
 
 class TrackerTest : public ::testing::Test {
 protected:
-  void SetUp() override { is_html = 1; }
-  void TearDown() override { is_html = 0; }
+  void SetUp() override { settings.is_html = 1; }
+  void TearDown() override { settings.is_html = 0; }
 };
 
 TEST_F(TrackerTest, WritesKnownValuesInItsOrderAndBreaksAgain)

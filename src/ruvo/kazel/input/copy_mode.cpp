@@ -141,15 +141,15 @@ int get_copy(node **nd, int defining, int handle_escape_E)
     int c = input_stack::get(nd);
     switch (c) {
     case PUSH_VEMTA_MODE:
-      input_stack::save_compatible_flag(compatible_flag);
-      compatible_flag = 0;
+      input_stack::save_compatible_flag(settings.compatible_flag);
+      settings.compatible_flag = 0;
       continue;
     case PUSH_COMP_MODE:
-      input_stack::save_compatible_flag(compatible_flag);
-      compatible_flag = 1;
+      input_stack::save_compatible_flag(settings.compatible_flag);
+      settings.compatible_flag = 1;
       continue;
     case POP_VEMTACOMP_MODE:
-      compatible_flag = input_stack::get_compatible_flag();
+      settings.compatible_flag = input_stack::get_compatible_flag();
       continue;
     case BEGIN_QUOTE:
       input_stack::increase_level();
@@ -287,7 +287,7 @@ symbol read_escape_name(read_mode mode)
     return NULL_SYMBOL;
   if (c == '(')
     return read_two_char_escape_name();
-  if (c == '[' && !compatible_flag)
+  if (c == '[' && !settings.compatible_flag)
     return read_long_escape_name(mode);
   char buf[2] = { static_cast<char>(c), '\0' };
   return symbol(buf);
@@ -310,7 +310,7 @@ symbol read_increment_and_escape_name(int *incp)
     *incp = -1;
     return read_escape_name();
   case '[':
-    if (!compatible_flag) {
+    if (!settings.compatible_flag) {
       *incp = 0;
       return read_long_escape_name();
     }

@@ -34,7 +34,7 @@ struct delimited {
 
   explicit delimited(bool level_always)
     : start(tok), level(input_stack::get_level()),
-      any_level(compatible_flag && !level_always) {}
+      any_level(settings.compatible_flag && !level_always) {}
   bool closes() const
   {
     return tok == start && (any_level || input_stack::get_level() == level);
@@ -401,7 +401,7 @@ void do_width()
   units w = env.get_input_line_position().to_units();
   env.width_registers();
   curenv = saved;
-  have_input = 0;
+  loop.have_input = 0;
   push_text(i_to_a(w));
 }
 
@@ -442,9 +442,9 @@ void interpolate_number_format(symbol nm)
 // cannot call itself.
 node *charinfo_to_node_list(charinfo *ci, const environment *env)
 {
-  int saved_compatible_flag = compatible_flag;
+  int saved_compatible_flag = settings.compatible_flag;
   int saved_escape_char = escape_char;
-  compatible_flag = 0;
+  settings.compatible_flag = 0;
   escape_char = '\\';
   macro *mac = ci->set_macro(nullptr);
   vemta_assert(mac != nullptr);
@@ -469,8 +469,8 @@ node *charinfo_to_node_list(charinfo *ci, const environment *env)
   ci->set_macro(mac);
   tok = saved_tok;
   curenv = saved_env;
-  compatible_flag = saved_compatible_flag;
+  settings.compatible_flag = saved_compatible_flag;
   escape_char = saved_escape_char;
-  have_input = 0;
+  loop.have_input = 0;
   return n;
 }

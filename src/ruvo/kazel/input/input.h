@@ -4,6 +4,7 @@
 #define KAZEL_INPUT_H
 
 #include <cstdio>
+#include "mainloop.h"
 #include "symbol.h"
 
 class node;
@@ -79,8 +80,6 @@ public:
   int is_file() override { return 1; }
 };
 
-extern int have_input;
-extern int old_have_input;
 
 class input_stack {
   static input_iterator *top;
@@ -97,8 +96,8 @@ public:
   {
     int c = top->ptr < top->eptr ? *top->ptr++ : finish_get(np);
     if (c == '\n') {
-      old_have_input = have_input;
-      have_input = 0;
+      loop.old_have_input = loop.have_input;
+      loop.have_input = 0;
     }
     return c;
   }

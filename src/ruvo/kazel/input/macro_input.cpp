@@ -202,7 +202,7 @@ arg_list::arg_list(const arg_list *al)
 
 macro_iterator::macro_iterator(symbol s, macro &m, const char *how,
                                int init_args)
-  : string_iterator(m, how, s), with_break(break_flag)
+  : string_iterator(m, how, s), with_break(loop.break_flag)
 {
   if (init_args) {
     arg_list *al = input_stack::get_arg_list();
@@ -213,7 +213,7 @@ macro_iterator::macro_iterator(symbol s, macro &m, const char *how,
   }
 }
 
-macro_iterator::macro_iterator() : with_break(break_flag)
+macro_iterator::macro_iterator() : with_break(loop.break_flag)
 {
 }
 
@@ -295,7 +295,7 @@ void read_args(macro_iterator *mi, const arg_syntax &syn)
       return;
     macro arg;
     if (!syn.string_call)
-      arg.append(compatible_flag ? PUSH_COMP_MODE : PUSH_VEMTA_MODE);
+      arg.append(settings.compatible_flag ? PUSH_COMP_MODE : PUSH_VEMTA_MODE);
     int quote_level = 0;
     bool tab_warned = false;
     if (c == '"') {
@@ -311,7 +311,7 @@ void read_args(macro_iterator *mi, const arg_syntax &syn)
         break;
       }
       if (quote_level > 0 && c == '"'
-          && ((!syn.string_call && compatible_flag)
+          && ((!syn.string_call && settings.compatible_flag)
               || input_stack::get_level() == quote_level)) {
         if (!syn.string_call)
           arg.append(DOUBLE_QUOTE);

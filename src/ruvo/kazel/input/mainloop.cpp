@@ -20,15 +20,7 @@
 #include "token.h"
 #include "token_node.h"
 
-int break_flag = 0;
-int have_input = 0;
-int old_have_input = 0;
-int trap_sprung_flag = 0;
-int exit_started = 0;
-int done_end_macro = 0;
-int seen_last_page_ejector = 0;
-int suppress_push = 0;
-int global_diverted_space = 0;
+main_loop_state loop;
 
 // The `cf' and `trf' handlers, called again after the first page began.
 void copy_file();
@@ -90,7 +82,7 @@ void debug_request(symbol nm)
 
 void control_line(loop_state &st)
 {
-  break_flag = tok.ch() == curenv->get_control_char();
+  loop.break_flag = tok.ch() == curenv->get_control_char();
   do
     tok.next();
   while (tok.white_space());
@@ -219,7 +211,7 @@ void end_trap_token(loop_state &st)
     error("spurious end trap token detected!");
   else
     st.bol = st.trap_bol_stack.pop();
-  have_input = 0;
+  loop.have_input = 0;
   if (st.trap_bol_stack.is_empty())
     curenv->output_pending_lines();
 }
@@ -234,7 +226,7 @@ void process_input_stack()
     st.suppress_next = 0;
     switch (tok.type) {
     case TOKEN_CHAR:
-      if (st.bol && !have_input
+      if (st.bol && !loop.have_input
           && (tok.c == curenv->get_control_char()
               || tok.c == curenv->get_no_break_control_char()))
         control_line(st);
@@ -245,7 +237,7 @@ void process_input_stack()
       transparent_line(st);
       break;
     case TOKEN_NEWLINE:
-      if (st.bol && !old_have_input && !curenv->get_prev_line_interrupted())
+      if (st.bol && !loop.old_have_input && !curenv->get_prev_line_interrupted())
         trapping_blank_line();
       else {
         curenv->newline();
@@ -267,7 +259,7 @@ void process_input_stack()
     case TOKEN_BEGIN_TRAP:
       st.trap_bol_stack.push(st.bol);
       st.bol = 1;
-      have_input = 0;
+      loop.have_input = 0;
       break;
     case TOKEN_END_TRAP:
       end_trap_token(st);
@@ -281,7 +273,7 @@ void process_input_stack()
     }
     if (!st.suppress_next)
       tok.next();
-    trap_sprung_flag = 0;
+    loop.trap_sprung_flag = 0;
   }
 }
 
@@ -316,7 +308,7 @@ int transparent_translate(int cc)
 void spring_trap(symbol nm)
 {
   vemta_assert(!nm.is_null());
-  trap_sprung_flag = 1;
+  loop.trap_sprung_flag = 1;
   if (postpone_traps_flag) {
     postponed_trap = nm;
     return;
@@ -407,7 +399,7 @@ static void run_to_end()
 
 void exit_kazel()
 {
-  exit_started = 1;
+  loop.exit_started = 1;
   topdiv->set_last_page();
   if (!end_macro_name.is_null()) {
     spring_trap(end_macro_name);
@@ -417,12 +409,12 @@ void exit_kazel()
   run_to_end();
   end_diversions();
   if (topdiv->get_page_length() > V0) {
-    done_end_macro = 1;
+    loop.done_end_macro = 1;
     topdiv->set_ejecting();
     push_code(LAST_PAGE_EJECTOR);
     topdiv->space(topdiv->get_page_length(), 1);
     run_to_end();
-    seen_last_page_ejector = 1;
+    loop.seen_last_page_ejector = 1;
     topdiv->set_ejecting();
     push_page_ejector();
     topdiv->space(topdiv->get_page_length(), 1);

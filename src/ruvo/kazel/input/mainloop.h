@@ -23,15 +23,35 @@ public:
   int is_empty() const { return top == nullptr; }
 };
 
-extern int break_flag;
-extern int have_input;
-extern int old_have_input;
-extern int trap_sprung_flag;
-extern int exit_started;
-extern int done_end_macro;
-extern int seen_last_page_ejector;
-extern int suppress_push;
-extern int global_diverted_space;
+// Where the interpreter loop stands, for the requests and the layout that
+// act on it.
+struct main_loop_state {
+  // The current request was called with the control character, not the
+  // no-break control character: it may break the line.
+  int break_flag = 0;
+  // The current input line has given the environment material; a line
+  // that gives none (a control line, an escaped newline) keeps it 0.
+  int have_input = 0;
+  // have_input of the previous input line (a blank line after one that
+  // had input is a break).
+  int old_have_input = 0;
+  // A trap was sprung while the current line was output.
+  int trap_sprung_flag = 0;
+  // The end of the run has begun: the end macro and the last pages.
+  int exit_started = 0;
+  // The end macro has been run.
+  int done_end_macro = 0;
+  // The last page ejection was pushed or read.
+  int seen_last_page_ejector = 0;
+  // Nodes made now get no formatting-state snapshot (text of a comparison
+  // formatted into scratch environments).
+  int suppress_push = 0;
+  // A diverted vertical space is being read back: the break it causes
+  // does not count as an input break.
+  int global_diverted_space = 0;
+};
+
+extern main_loop_state loop;  // defined in mainloop.cpp
 
 void process_input_stack();
 [[noreturn]] void exit_kazel();

@@ -64,7 +64,7 @@ static symbol get_compatible_name(int required)
 
 symbol get_name(int required)
 {
-  if (compatible_flag)
+  if (settings.compatible_flag)
     return get_compatible_name(required);
   return get_long_name(required);
 }

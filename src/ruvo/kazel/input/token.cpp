@@ -57,8 +57,8 @@ namespace {
 // except in compatible mode.
 void note_input()
 {
-  if (!compatible_flag)
-    have_input = 1;
+  if (!settings.compatible_flag)
+    loop.have_input = 1;
 }
 
 bool usable(symbol s)
@@ -226,13 +226,13 @@ bool token::classify_plain(int cc, node *n)
     type = TOKEN_END_TRAP;
     return true;
   case LAST_PAGE_EJECTOR:
-    seen_last_page_ejector = 1;
+    loop.seen_last_page_ejector = 1;
     // fall through
   case PAGE_EJECTOR:
     type = TOKEN_PAGE_EJECTOR;
     return true;
   case ESCAPE_NEWLINE:
-    have_input = 0;
+    loop.have_input = 0;
     return false;
   case ESCAPE_QUESTION:
     return make_node(do_non_interpreted());
@@ -290,15 +290,15 @@ bool token::classify_plain(int cc, node *n)
     type = TOKEN_ZERO_WIDTH_BREAK;
     return true;
   case PUSH_VEMTA_MODE:
-    input_stack::save_compatible_flag(compatible_flag);
-    compatible_flag = 0;
+    input_stack::save_compatible_flag(settings.compatible_flag);
+    settings.compatible_flag = 0;
     return false;
   case PUSH_COMP_MODE:
-    input_stack::save_compatible_flag(compatible_flag);
-    compatible_flag = 1;
+    input_stack::save_compatible_flag(settings.compatible_flag);
+    settings.compatible_flag = 1;
     return false;
   case POP_VEMTACOMP_MODE:
-    compatible_flag = input_stack::get_compatible_flag();
+    settings.compatible_flag = input_stack::get_compatible_flag();
     return false;
   case BEGIN_QUOTE:
     input_stack::increase_level();
@@ -468,7 +468,7 @@ bool token::next_escape_done()
       if (s.is_null())
         return false;
       curenv->set_family(s);
-      have_input = 1;
+      loop.have_input = 1;
       return false;
     case 'f':
       s = read_escape_name(ALLOW_EMPTY);
@@ -485,7 +485,7 @@ bool token::next_escape_done()
       return false;
     case 'H': {
       int prev = curenv->get_char_height();
-      if (prev == 0 || compatible_flag)
+      if (prev == 0 || settings.compatible_flag)
         prev = curenv->get_requested_point_size();
       if (get_delim_number(&x, 'z', prev))
         curenv->set_char_height(x);
@@ -585,7 +585,7 @@ bool token::next_escape_done()
     case 'z':
       return make_node(zero_width_of_next_token());
     case '[':
-      if (compatible_flag) {
+      if (settings.compatible_flag) {
         type = TOKEN_CHAR;
         c = '[';
         return true;
@@ -769,8 +769,8 @@ void compatible()
 {
   int n;
   if (has_arg() && get_integer(&n))
-    compatible_flag = n != 0;
+    settings.compatible_flag = n != 0;
   else
-    compatible_flag = 1;
+    settings.compatible_flag = 1;
   skip_line();
 }

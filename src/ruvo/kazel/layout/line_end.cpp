@@ -30,7 +30,7 @@ void environment::newline()
     space_newline();
   else if (interrupted) {
     interrupted = 0;
-    prev_line_interrupted = exit_started ? 2 : 1;
+    prev_line_interrupted = loop.exit_started ? 2 : 1;
   }
   else if (center_lines > 0 || right_justify_lines > 0) {
     hunits x = target_text_length - width_total;
@@ -58,7 +58,7 @@ void environment::newline()
   }
   input_line_start = line == nullptr ? H0 : width_total;
   if (to_be_output) {
-    if (is_html && !fill) {
+    if (settings.is_html && !fill) {
       curdiv->modified_tag->incl(MTSM_EOL);
       if (suppress_next_eol)
         suppress_next_eol = 0;
@@ -109,7 +109,7 @@ void environment::do_break(int do_spread)
     hyphen_line_count = 0;
   }
   prev_line_interrupted = 0;
-  if (!global_diverted_space) {
+  if (!loop.global_diverted_space) {
     curdiv->modified_tag->incl(MTSM_BR);
     seen_break = 1;
   }

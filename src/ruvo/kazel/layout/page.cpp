@@ -14,13 +14,13 @@ int began_page_in_end_macro = 0;
 
 int top_level_diversion::begin_page(vunits n)
 {
-  if (exit_started) {
+  if (loop.exit_started) {
     if (page_count == last_page_count ? curenv->is_empty()
-                                      : (done_end_macro
-                                         && (seen_last_page_ejector
+                                      : (loop.done_end_macro
+                                         && (loop.seen_last_page_ejector
                                              || began_page_in_end_macro)))
       cleanup_and_exit(0);
-    if (!done_end_macro)
+    if (!loop.done_end_macro)
       began_page_in_end_macro = 1;
   }
   if (last_page_number > 0 && page_number == last_page_number)

@@ -256,12 +256,12 @@ node *diverted_space_node::copy()
 
 int diverted_space_node::reread(int *bolp)
 {
-  global_diverted_space = 1;
+  loop.global_diverted_space = 1;
   if (curenv->get_fill())
     trapping_blank_line();
   else
     curdiv->space(n);
-  global_diverted_space = 0;
+  loop.global_diverted_space = 0;
   *bolp = 1;
   return 1;
 }

@@ -233,7 +233,7 @@ void suppress_node::tprint(kazel_output_file *out)
     if (last_image_filename)
       format_image_name(name, IMAGE_NAME_MAX, last_image_filename,
                         last_image_id);
-    if (is_html)
+    if (settings.is_html)
       put_html_image_tags(this, out, name);
     else {
       if (suppress_start_page > 0 && current_page != suppress_start_page)

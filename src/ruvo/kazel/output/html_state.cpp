@@ -13,7 +13,7 @@
 
 statem *environment::construct_state(int only_eol)
 {
-  if (!is_html)
+  if (!settings.is_html)
     return nullptr;
   statem *s = new statem();
   if (!only_eol) {
@@ -65,7 +65,7 @@ static node *add_line_events(node *n, int *seen_space, int *seen_eol)
 void environment::construct_format_state(node *n, int was_centered,
                                          int filling)
 {
-  if (!is_html)
+  if (!settings.is_html)
     return;
   n = add_line_events(n, &seen_space, &seen_eol);
   if (n == nullptr)
@@ -85,13 +85,13 @@ void environment::construct_format_state(node *n, int was_centered,
 
 void environment::construct_new_line_state(node *n)
 {
-  if (is_html)
+  if (settings.is_html)
     add_line_events(n, &seen_space, &seen_eol);
 }
 
 node *environment::make_tag(const char *nm, int i)
 {
-  if (!is_html)
+  if (!settings.is_html)
     return nullptr;
   if (curdiv == topdiv && topdiv->before_first_page)
     topdiv->begin_page();

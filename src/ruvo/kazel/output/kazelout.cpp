@@ -332,7 +332,7 @@ void kazel_output_file::set_color(color *col, color **current,
   if (col == nullptr || col == *current)
     return;
   *current = col;
-  if (!color_flag)
+  if (!settings.color_flag)
     return;
   flush_tbuf();
   do_motion();
@@ -485,7 +485,7 @@ void kazel_output_file::really_print_line(hunits x, vunits y, node *n,
       cur_div_level = n->div_nest_level;
     }
     // The tracker only ever reports a change of a node's state on html.
-    if ((n->is_special || (is_html && n->state && state.changed(n->state))
+    if ((n->is_special || (settings.is_html && n->state && state.changed(n->state))
          || n->is_tag())
         && (is_on() || n->force_tprint())) {
       flush_tbuf();

@@ -75,7 +75,7 @@ void statem::sub_tag_ce() { int_values[MTSM_CE].unset(); }
 
 void statem::add_tag_ta()
 {
-  if (!is_html)
+  if (!settings.is_html)
     return;
   string s;
   hunits l;
@@ -196,7 +196,7 @@ mtsm::~mtsm()
 
 void mtsm::push_state(statem *n)
 {
-  if (!is_html) {
+  if (!settings.is_html) {
     delete n;
     return;
   }
@@ -207,7 +207,7 @@ void mtsm::push_state(statem *n)
 
 void mtsm::pop_state()
 {
-  if (!is_html)
+  if (!settings.is_html)
     return;
   if (debug_state)
     fprintf(stderr, "--> state popped\n");
@@ -255,7 +255,7 @@ void mtsm::inherit(statem *s, int reset_bool)
 
 int mtsm::changed(statem *s)
 {
-  if (!is_html || s == nullptr)
+  if (!settings.is_html || s == nullptr)
     return 0;
   statem copy(s);
   inherit(&copy, 0);
@@ -274,7 +274,7 @@ int mtsm::changed(statem *s)
 
 void mtsm::flush(FILE *fp, statem *s, string tag_list)
 {
-  if (!is_html || s == nullptr)
+  if (!settings.is_html || s == nullptr)
     return;
   inherit(s, 1);
   driver->flush(fp, s);

@@ -132,7 +132,7 @@ static void print_motion(kazel_output_file *out, hunits n, color *col)
 static void print_unpaddable(kazel_output_file *out, hunits n, color *col)
 {
   out->fill_color(col);
-  if (is_html)
+  if (settings.is_html)
     out->put_html_space(n);
   out->right(n);
 }

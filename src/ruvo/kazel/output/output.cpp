@@ -17,9 +17,9 @@ output_file *the_output = nullptr;
 
 void init_output()
 {
-  if (suppress_output_flag)
+  if (settings.suppress_output_flag)
     the_output = new suppress_output_file;
-  else if (ascii_output_flag)
+  else if (settings.ascii_output_flag)
     the_output = new ascii_output_file;
   else
     the_output = new kazel_output_file;

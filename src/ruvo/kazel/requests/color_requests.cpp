@@ -239,9 +239,9 @@ static void activate_color()
 {
   int n;
   if (has_arg() && get_integer(&n))
-    color_flag = n != 0;
+    settings.color_flag = n != 0;
   else
-    color_flag = 1;
+    settings.color_flag = 1;
   skip_line();
 }
 

@@ -79,7 +79,7 @@ int compare_strings()
   environment env1(curenv), env2(curenv);
   environment *saved = curenv;
   curenv = &env1;
-  suppress_push = 1;
+  loop.suppress_push = 1;
   for (int i = 0; i < 2; i++) {
     for (;;) {
       tok.next();
@@ -87,11 +87,11 @@ int compare_strings()
         warning(WARN_DELIM, "missing closing delimiter");
         tok.next();
         curenv = saved;
-        suppress_push = 0;
+        loop.suppress_push = 0;
         return -1;
       }
       if (tok == delim
-          && (compatible_flag || input_stack::get_level() == delim_level))
+          && (settings.compatible_flag || input_stack::get_level() == delim_level))
         break;
       tok.process();
     }
@@ -103,8 +103,8 @@ int compare_strings()
   delete_node_list(n1);
   delete_node_list(n2);
   curenv = saved;
-  have_input = 0;
-  suppress_push = 0;
+  loop.have_input = 0;
+  loop.suppress_push = 0;
   tok.next();
   return result;
 }
@@ -330,16 +330,16 @@ void nop_request()
 
 void do_request()
 {
-  int saved_compatible_flag = compatible_flag;
-  compatible_flag = 0;
+  int saved_compatible_flag = settings.compatible_flag;
+  settings.compatible_flag = 0;
   symbol nm = get_name();
   if (nm.is_null()) {
     skip_line();
-    compatible_flag = saved_compatible_flag;
+    settings.compatible_flag = saved_compatible_flag;
     return;
   }
   interpolate_macro(nm, 1);
-  compatible_flag = saved_compatible_flag;
+  settings.compatible_flag = saved_compatible_flag;
   auto *p = static_cast<request_or_macro *>(request_dictionary.lookup(nm));
   if (p != nullptr && p->to_macro() != nullptr)
     tok.next();
@@ -356,7 +356,7 @@ void return_macro_request()
 void exit_request()
 {
   input_stack::clear();
-  if (exit_started)
+  if (loop.exit_started)
     tok.next();
   else
     exit_kazel();

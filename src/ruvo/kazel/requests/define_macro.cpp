@@ -71,7 +71,7 @@ int at_end_line(definition &def, int *last, node **n)
       c = get_copy(n);
   }
   if (s[i] == '\0') {
-    if (compatible_flag && i == 2) {
+    if (settings.compatible_flag && i == 2) {
       *last = c;
       return 1;
     }

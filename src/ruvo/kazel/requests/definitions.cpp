@@ -7,7 +7,7 @@
 
 comp_mode default_comp_mode()
 {
-  return compatible_flag ? COMP_ENABLE : COMP_IGNORE;
+  return settings.compatible_flag ? COMP_ENABLE : COMP_IGNORE;
 }
 
 macro *bound_macro(symbol nm)

@@ -207,7 +207,7 @@ void read_color_draw_node(token &start)
     }
     tok.next();
   }
-  have_input = 1;
+  loop.have_input = 1;
 }
 
 // Skips to the closing delimiter; a newline is given back so that the
@@ -301,7 +301,7 @@ node *do_suppress(symbol arg)
   case '3':
   case '4':
     begin_level += *s == '3' ? 1 : -1;
-    have_input = 1;
+    loop.have_input = 1;
     return nullptr;
   case '5': {
     char pos = s[1];
@@ -319,7 +319,7 @@ node *do_suppress(symbol arg)
     }
     image_no++;
     if (begin_level != 0) {
-      have_input = 1;
+      loop.have_input = 1;
       return nullptr;
     }
     return new suppress_node(symbol(s + 2), pos, image_no);

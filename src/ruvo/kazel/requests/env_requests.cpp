@@ -282,7 +282,7 @@ static void skip_to_newline()
 
 static void break_if_allowed()
 {
-  if (break_flag)
+  if (loop.break_flag)
     curenv->do_break();
 }
 

@@ -19,7 +19,7 @@ void env_requests::do_break_request(int spread)
 {
   while (!tok.newline() && !tok.eof())
     tok.next();
-  if (break_flag)
+  if (loop.break_flag)
     curenv->do_break(spread);
   tok.next();
 }
@@ -152,7 +152,7 @@ void read_title_parts(node **part, hunits *part_width)
   for (int i = 0; i < 3; i++) {
     while (!tok.newline() && !tok.eof()) {
       if (tok == start
-          && (compatible_flag || input_stack::get_level() == start_level)) {
+          && (settings.compatible_flag || input_stack::get_level() == start_level)) {
         tok.next();
         break;
       }

@@ -44,7 +44,7 @@ int start_output_file_request(unsigned char code, symbol *nm)
     return 0;
   }
   *nm = file_argument();
-  if (break_flag)
+  if (loop.break_flag)
     curenv->do_break();
   return 1;
 }

@@ -38,7 +38,7 @@ static void begin_page()
   discard_to_newline();
   if (curdiv == topdiv) {
     if (topdiv->before_first_page) {
-      if (!break_flag) {
+      if (!loop.break_flag) {
         if (got_arg)
           topdiv->set_next_page_number(n);
         if (got_arg || !topdiv->no_space_mode)
@@ -56,7 +56,7 @@ static void begin_page()
     }
     else {
       push_page_ejector();
-      if (break_flag)
+      if (loop.break_flag)
         curenv->do_break();
       if (got_arg)
         topdiv->set_next_page_number(n);
@@ -83,7 +83,7 @@ static void change_trap()
 static void flush_output()
 {
   discard_to_newline();
-  if (break_flag)
+  if (loop.break_flag)
     curenv->do_break();
   if (the_output)
     the_output->flush();
@@ -187,7 +187,7 @@ static void return_request()
 static void space_request()
 {
   postpone_traps();
-  if (break_flag)
+  if (loop.break_flag)
     curenv->do_break();
   vunits n = read_distance_or_spacing();
   discard_to_newline();
@@ -234,7 +234,7 @@ static void when_request()
 void blank_line()
 {
   curenv->do_break();
-  if (!trap_sprung_flag && !curdiv->no_space_mode)
+  if (!loop.trap_sprung_flag && !curdiv->no_space_mode)
     curdiv->space(curenv->get_vertical_spacing());
   else
     truncated_space += curenv->get_vertical_spacing();

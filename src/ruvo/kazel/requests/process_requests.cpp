@@ -24,7 +24,7 @@ namespace {
 // In safer mode: reports the refused request, skips its line, returns 1.
 int refused_in_safer_mode(const char *message)
 {
-  if (unsafe_flag)
+  if (settings.unsafe_flag)
     return 0;
   error(message);
   skip_line();

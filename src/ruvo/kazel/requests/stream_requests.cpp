@@ -42,7 +42,7 @@ void finish_write(FILE *fp, symbol stream)
 
 void do_open(int append)
 {
-  if (!unsafe_flag) {
+  if (!settings.unsafe_flag) {
     error(append ? ".opena request not allowed in safer mode"
                  : ".open request not allowed in safer mode");
     skip_line();

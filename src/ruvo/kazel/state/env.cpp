@@ -256,7 +256,7 @@ void environment::add_char(charinfo *ci)
       line = line->add_char(ci, this, &width_total, &space_total, &made);
   }
   // State records exist only for the HTML device.
-  if (!is_html || suppress_push || made == nullptr)
+  if (!settings.is_html || loop.suppress_push || made == nullptr)
     return;
   node *target = made->state == nullptr ? made
                  : (line && line->state == nullptr ? line : nullptr);
@@ -270,7 +270,7 @@ void environment::add_node(node *n)
 {
   if (n == nullptr)
     return;
-  if (is_html && !suppress_push) {
+  if (settings.is_html && !loop.suppress_push) {
     if (n->is_special && n->state == nullptr)
       n->state = construct_state(0);
     n->push_state = get_diversion_state();
@@ -720,7 +720,7 @@ pending_output_line::~pending_output_line()
 
 int pending_output_line::output()
 {
-  if (trap_sprung_flag)
+  if (loop.trap_sprung_flag)
     return 0;
   curenv->construct_format_state(nd, was_centered, !no_fill);
   curdiv->output(nd, no_fill, vs, post_vs, width);
@@ -732,7 +732,7 @@ void environment::output(node *nd, int no_fill, vunits vs, vunits post_vs,
                          hunits width, int was_centered)
 {
   output_pending_lines();
-  if (!trap_sprung_flag && !pending_lines) {
+  if (!loop.trap_sprung_flag && !pending_lines) {
     curenv->construct_format_state(nd, was_centered, !no_fill);
     curdiv->output(nd, no_fill, vs, post_vs, width);
     return;
@@ -747,7 +747,7 @@ void environment::output(node *nd, int no_fill, vunits vs, vunits post_vs,
 void environment::output_title(node *nd, int no_fill, vunits vs,
                                vunits post_vs, hunits width)
 {
-  if (!trap_sprung_flag)
+  if (!loop.trap_sprung_flag)
     curdiv->output(nd, no_fill, vs, post_vs, width);
   else
     pending_lines = new pending_output_line(nd, no_fill, vs, post_vs, width,
