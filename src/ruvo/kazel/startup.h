@@ -49,7 +49,7 @@ inline void check_output_limits(int x, int y)
 void reset_output_registers();
 void get_output_registers(int *minx, int *miny, int *maxx, int *maxy);
 void assign_registers(int llx, int lly, int urx, int ury);
-extern int system_status;
+extern int system_status;  // exit status of the last sy (register systat)
 
 void set_string(const char *name, const char *value);
 int evaluate_expression(const char *text, int *result);

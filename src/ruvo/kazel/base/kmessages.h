@@ -29,13 +29,14 @@ enum warning_type {
 };
 const int WARN_TOTAL = 0xfffff;
 
-extern int warning_mask;
-extern int inhibit_errors;
-extern int backtrace_flag;
-extern int debug_state;
+// The message settings (defined in kmessages.cpp).
+extern int warning_mask;     // the enabled warning categories (-w, -W, warn)
+extern int inhibit_errors;   // -E, or a test that must stay silent: no errors
+extern int backtrace_flag;   // -b: messages show the input stack
+extern int debug_state;      // -D: trace of the input stack and HTML states
 extern int ignoring;  // set while `ig' skips text; defined with the definition requests
-extern double warn_scale;
-extern char warn_scaling_indicator;
+extern double warn_scale;    // the unit of spread warnings (warnscale) ...
+extern char warn_scaling_indicator;  // ... and its unit letter
 
 // Each returns non-zero when the category is enabled (the message counts
 // as given even when -E keeps it from being printed).

@@ -86,7 +86,7 @@ public:
   units to_units() const { return wrapping_mul(n, device_desc.vert); }
 };
 
-extern const hunits H0;
+extern const hunits H0;  // zero distances (defined in units.cpp)
 extern const vunits V0;
 
 // A distance whose step count is scale(n, x, y).

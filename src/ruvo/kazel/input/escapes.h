@@ -34,8 +34,9 @@ node *do_suppress(symbol arg);
 node *read_draw_node();
 node *do_non_interpreted();
 
-extern int image_no;
-extern int begin_level;
+// Defined in device_escapes.cpp:
+extern int image_no;     // number of the current HTML image region
+extern int begin_level;  // output suppression nesting by \O (register .O)
 
 // Binds device, devicem, output and pc.
 void init_escape_requests();

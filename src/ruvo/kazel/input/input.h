@@ -161,6 +161,8 @@ public:
   reader_nesting &operator=(const reader_nesting &) = delete;
 };
 
+// The escape character (ec, eo; 0 when escapes are off) and the one that
+// ecs saved for ecr (defined in input.cpp).
 extern int escape_char;
 extern int saved_escape_char;
 

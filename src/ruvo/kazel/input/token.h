@@ -108,7 +108,7 @@ public:
   void process();
 };
 
-extern token tok;
+extern token tok;  // the current token of the input (defined in token.cpp)
 
 // Copy mode: returns a character or internal code, 0 for a node (stored
 // through nd), or EOF.
@@ -116,6 +116,8 @@ int get_copy(node **nd, int defining = 0, int handle_escape_E = 0);
 
 enum read_mode { ALLOW_EMPTY, WITH_ARGS, NO_ARGS };
 
+// The name of a string escape just read ended in a blank: arguments follow
+// (defined in copy_mode.cpp).
 extern int have_string_arg;
 
 void skip_line();

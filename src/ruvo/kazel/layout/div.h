@@ -145,6 +145,7 @@ private:
   void begin_first_page_for_output();
 };
 
+// The diversion that receives output lines now, and the page (div.cpp).
 extern diversion *curdiv;
 extern top_level_diversion *topdiv;
 
@@ -155,7 +156,7 @@ extern int vertical_position_traps_flag; // register ".vpt"
 extern int nl_reg_contents;              // register "nl"
 extern int dl_reg_contents;              // register "dl"
 extern int dn_reg_contents;              // register "dn"
-extern int began_page_in_end_macro;
+extern int began_page_in_end_macro;      // a page began in the end macro (page.cpp)
 
 // Registers box, boxa, da, di and dt.
 void init_diversion_requests();

@@ -90,7 +90,7 @@ public:
   void really_begin_page(int pageno, vunits page_length) override;
 };
 
-extern output_file *the_output;
+extern output_file *the_output;  // where pages go (defined in output.cpp)
 
 // Creates the_output: -z, -a or the intermediate output writer.
 void init_output();

@@ -346,7 +346,7 @@ private:
   void check_font();
 };
 
-extern environment *curenv;
+extern environment *curenv;  // the current environment (defined in env.cpp)
 enum { NENVIRONMENTS = 10 };
 extern environment *env_table[NENVIRONMENTS];  // numbered environments
 extern dictionary &env_dictionary;               // named environments

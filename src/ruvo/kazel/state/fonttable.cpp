@@ -13,8 +13,6 @@
 font_info **font_table = nullptr;
 int font_table_size = 0;
 special_font_list *global_special_fonts = nullptr;
-int global_ligature_mode = 1;
-int global_kern_mode = 1;
 charinfo *soft_hyphen_char = nullptr;
 
 // The tables live until the program ends (they are never destroyed, so

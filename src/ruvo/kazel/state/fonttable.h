@@ -35,12 +35,11 @@ private:
   int resolve(int fontno);
 };
 
-extern font_info **font_table;
-extern int font_table_size;
-extern special_font_list *global_special_fonts;
-extern int global_ligature_mode;  // 0 none, 1 all, 2 two-character only
-extern int global_kern_mode;      // 0 or 1
-extern charinfo *soft_hyphen_char;
+// Defined in fonttable.cpp:
+extern font_info **font_table;   // mounted fonts by position, or null
+extern int font_table_size;      // entries of font_table
+extern special_font_list *global_special_fonts;  // the special request's fonts
+extern charinfo *soft_hyphen_char;  // the soft hyphen character (shc)
 
 int mount_font(int n, symbol name, symbol external_name = NULL_SYMBOL);
 int mount_font_no_translate(int n, symbol name, symbol external_name,

@@ -92,6 +92,7 @@ public:
   const char *get_string() override;
 };
 
+// The register name space (defined in reg.cpp).
 extern object_dictionary &number_reg_dictionary;
 
 // Value and format texts, in static buffers overwritten by the next call.

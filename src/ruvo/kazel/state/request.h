@@ -100,6 +100,7 @@ public:
   void print_size();
 };
 
+// The name space of requests, macros, strings and diversions (macro.cpp).
 extern object_dictionary &request_dictionary;
 
 void init_request(const char *name, REQUEST_FUNCP handler);

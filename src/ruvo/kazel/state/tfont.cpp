@@ -110,6 +110,8 @@ unsigned tfont_spec::hash() const
 // The table of every tfont: a list, and buckets chained through
 // hash_next so that a look-up does not walk the whole list.
 
+int global_ligature_mode = 1;
+int global_kern_mode = 1;
 tfont *tfont::tfont_list = nullptr;
 
 namespace {

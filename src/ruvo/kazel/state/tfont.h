@@ -13,6 +13,7 @@
 class charinfo;
 class font;
 
+// The lig and kern requests' modes for every font (defined in tfont.cpp).
 extern int global_ligature_mode;  // 0 none, 1 all, 2 two-character only
 extern int global_kern_mode;      // 0 or 1
 
