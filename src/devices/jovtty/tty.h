@@ -22,25 +22,34 @@ enum {
   END_LINE = 0x80
 };
 
-// Switches of the program (tty_options.cpp).
-extern int old_drawing_scheme;
-extern int draw_flag;
-extern int overstrike_flag;
-extern int horizontal_tab_flag;
-extern int form_feed_flag;
-extern int bold_flag_option;
-extern int underline_flag_option;
-extern int bold_underline_mode_option;
-extern int italic_flag_option;
-extern int reverse_flag_option;
-extern int bold_flag;
-extern int underline_flag;
-extern int bold_underline_mode;
-extern int italic_flag;
-extern int reverse_flag;
-extern output_character hline_char;
-extern output_character vline_char;
+// Renditions of the terminal: what the options ask for, and what is in
+// force after update_options.
+struct tty_renditions {
+  int bold;                 // bold fonts are shown bold (-b clears)
+  int underline;            // italic fonts are underlined (-u clears)
+  int bold_underline_mode;  // how bold italic shows (-B, -U)
+  int italic;               // -i: italic fonts in italic (SGR only)
+  int reverse;              // -r: italic fonts in reverse video (SGR only)
+};
 
+// The switches of the program (defined in tty_options.cpp).
+struct tty_options {
+  int old_drawing_scheme = 0;   // -c: overstriking instead of SGR sequences
+  int draw_flag = 1;            // drawing commands are shown (-d clears)
+  int overstrike_flag = 1;      // overstrikes are shown (-o clears)
+  int horizontal_tab_flag = 0;  // -h: runs of spaces become tabs
+  int form_feed_flag = 0;       // -f: a form feed after each page
+  // What the command line asks for.
+  tty_renditions asked = {1, 1, BOLD_MODE | UNDERLINE_MODE, 0, 0};
+  // What the page output uses: asked, limited by the drawing scheme.
+  tty_renditions in_force = {0, 0, 0, 0, 0};
+  output_character hline_char = '-';  // rules: box-drawing on utf8
+  output_character vline_char = '|';
+};
+
+extern tty_options opts;
+
+// Sets opts.in_force from opts.asked and the drawing scheme.
 void update_options();
 
 class tty_font : public font {

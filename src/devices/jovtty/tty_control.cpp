@@ -50,6 +50,6 @@ void tty_printer::special(char *arg, const environment *env, char type)
   p = skip_blanks_and_newlines(p);
   char *end;
   long n = strtol(p, &end, 10);
-  old_drawing_scheme = end != p && n == 0;
+  opts.old_drawing_scheme = end != p && n == 0;
   update_options();
 }

@@ -17,11 +17,11 @@ tty_font *tty_font::load_tty_font(const char *s)
     if (n != 0)
       f->mode = static_cast<unsigned char>(n & (UNDERLINE_MODE | BOLD_MODE));
   }
-  if (!underline_flag)
+  if (!opts.in_force.underline)
     f->mode &= ~UNDERLINE_MODE;
-  if (!bold_flag)
+  if (!opts.in_force.bold)
     f->mode &= ~BOLD_MODE;
   if ((f->mode & (UNDERLINE_MODE | BOLD_MODE)) == (UNDERLINE_MODE | BOLD_MODE))
-    f->mode = static_cast<unsigned char>(bold_underline_mode);
+    f->mode = static_cast<unsigned char>(opts.in_force.bold_underline_mode);
   return f;
 }

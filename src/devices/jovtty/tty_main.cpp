@@ -27,7 +27,7 @@ int main(int argc, char **argv)
 {
   program_name = argv[0];
   if (getenv("VEMTA_NO_SGR") != nullptr)
-    old_drawing_scheme = 1;
+    opts.old_drawing_scheme = 1;
   setvbuf(stderr, stderr_buf, _IOFBF, sizeof stderr_buf);
   static const option long_options[] = {
     {"help", no_argument, nullptr, CHAR_MAX + 1},
@@ -39,42 +39,42 @@ int main(int argc, char **argv)
                             nullptr)) != EOF)
     switch (opt) {
     case 'b':
-      bold_flag_option = 0;
+      opts.asked.bold = 0;
       break;
     case 'B':
-      bold_underline_mode_option = BOLD_MODE;
+      opts.asked.bold_underline_mode = BOLD_MODE;
       break;
     case 'c':
-      old_drawing_scheme = 1;
+      opts.old_drawing_scheme = 1;
       break;
     case 'd':
-      draw_flag = 0;
+      opts.draw_flag = 0;
       break;
     case 'f':
-      form_feed_flag = 1;
+      opts.form_feed_flag = 1;
       break;
     case 'F':
       font::command_line_font_dir(optarg);
       break;
     case 'h':
-      horizontal_tab_flag = 1;
+      opts.horizontal_tab_flag = 1;
       break;
     case 'i':
-      italic_flag_option = 1;
+      opts.asked.italic = 1;
       break;
     case 'I':
       break;
     case 'o':
-      overstrike_flag = 0;
+      opts.overstrike_flag = 0;
       break;
     case 'r':
-      reverse_flag_option = 1;
+      opts.asked.reverse = 1;
       break;
     case 'u':
-      underline_flag_option = 0;
+      opts.asked.underline = 0;
       break;
     case 'U':
-      bold_underline_mode_option = UNDERLINE_MODE;
+      opts.asked.bold_underline_mode = UNDERLINE_MODE;
       break;
     case 'v':
       printf("ZEB jovtty (vemta) version %s\n", Version_string);

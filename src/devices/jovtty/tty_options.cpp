@@ -2,37 +2,21 @@
 
 #include "tty.h"
 
-int old_drawing_scheme = 0;
-int draw_flag = 1;
-int overstrike_flag = 1;
-int horizontal_tab_flag = 0;
-int form_feed_flag = 0;
-int bold_flag_option = 1;
-int underline_flag_option = 1;
-int bold_underline_mode_option = BOLD_MODE | UNDERLINE_MODE;
-int italic_flag_option = 0;
-int reverse_flag_option = 0;
-int bold_flag = 0;
-int underline_flag = 0;
-int bold_underline_mode = 0;
-int italic_flag = 0;
-int reverse_flag = 0;
-output_character hline_char = '-';
-output_character vline_char = '|';
+tty_options opts;
 
 void update_options()
 {
-  if (old_drawing_scheme) {
-    italic_flag = 0;
-    reverse_flag = 0;
-    bold_underline_mode = bold_underline_mode_option;
-    bold_flag = bold_flag_option;
-    underline_flag = underline_flag_option;
+  if (opts.old_drawing_scheme) {
+    opts.in_force.italic = 0;
+    opts.in_force.reverse = 0;
+    opts.in_force.bold_underline_mode = opts.asked.bold_underline_mode;
+    opts.in_force.bold = opts.asked.bold;
+    opts.in_force.underline = opts.asked.underline;
   } else {
-    italic_flag = italic_flag_option;
-    reverse_flag = reverse_flag_option;
-    bold_underline_mode = BOLD_MODE | UNDERLINE_MODE;
-    bold_flag = 1;
-    underline_flag = 1;
+    opts.in_force.italic = opts.asked.italic;
+    opts.in_force.reverse = opts.asked.reverse;
+    opts.in_force.bold_underline_mode = BOLD_MODE | UNDERLINE_MODE;
+    opts.in_force.bold = 1;
+    opts.in_force.underline = 1;
   }
 }

@@ -55,7 +55,7 @@ void tty_printer::end_page(int page_length)
     lines[row] = nullptr;
     write_row(reverse(p));
   }
-  if (form_feed_flag) {
+  if (opts.form_feed_flag) {
     if (last < lines_per_page)
       put_byte('\f');
   } else {
@@ -84,31 +84,31 @@ void tty_printer::write_row(tty_glyph *p)
         merge_rule_pieces(p, q);
         continue;
       }
-      if (!overstrike_flag)
+      if (!opts.overstrike_flag)
         continue;
     }
     move_to_column(&col, p);
     if (p->mode & COLOR_CHANGE) {
-      if (!old_drawing_scheme)
+      if (!opts.old_drawing_scheme)
         put_colors(p);
       continue;
     }
     if (p->mode & UNDERLINE_MODE)
       make_underline(p->w);
-    else if (!old_drawing_scheme && is_underline)
+    else if (!opts.old_drawing_scheme && is_underline)
       put_underline(false);
     if (p->mode & BOLD_MODE) {
       make_bold(p->code, p->w);
-    } else if (!old_drawing_scheme && is_bold) {
+    } else if (!opts.old_drawing_scheme && is_bold) {
       put_sgr("[22m");
       is_bold = 0;
     }
-    if (!old_drawing_scheme)
+    if (!opts.old_drawing_scheme)
       put_colors(p);
     put_char(p->code);
     col += p->w / device_desc.hor;
   }
-  if (!old_drawing_scheme
+  if (!opts.old_drawing_scheme
       && (is_bold || is_underline || curr_fore_idx != -1 || curr_back_idx != -1))
     put_sgr("[0m");
   put_byte('\n');
@@ -137,7 +137,7 @@ void tty_printer::move_to_column(long long *colp, const tty_glyph *p)
       put_byte('\b');
   } else {
     // A tab skips its columns without underlining them.
-    if (horizontal_tab_flag && !cu_flag)
+    if (opts.horizontal_tab_flag && !cu_flag)
       for (long long stop; (stop = (col + 8) / 8 * 8) <= p->hpos; col = stop) {
         prepare_blank();
         put_byte('\t');
@@ -155,7 +155,7 @@ void tty_printer::prepare_blank()
 {
   if (cu_flag)
     make_underline(device_desc.hor);
-  else if (!old_drawing_scheme && is_underline)
+  else if (!opts.old_drawing_scheme && is_underline)
     put_underline(false);
 }
 
@@ -193,9 +193,9 @@ void tty_printer::put_color(schar color_index, int back)
 // Writes the underline-on or -off sequence and notes it.
 void tty_printer::put_underline(bool on)
 {
-  if (italic_flag)
+  if (opts.in_force.italic)
     put_sgr(on ? "[3m" : "[23m");
-  else if (reverse_flag)
+  else if (opts.in_force.reverse)
     put_sgr(on ? "[7m" : "[27m");
   else
     put_sgr(on ? "[4m" : "[24m");
@@ -204,7 +204,7 @@ void tty_printer::put_underline(bool on)
 
 void tty_printer::make_underline(int w)
 {
-  if (!old_drawing_scheme) {
+  if (!opts.old_drawing_scheme) {
     if (!is_underline)
       put_underline(true);
     return;
@@ -222,7 +222,7 @@ void tty_printer::make_underline(int w)
 
 void tty_printer::make_bold(output_character c, int w)
 {
-  if (!old_drawing_scheme) {
+  if (!opts.old_drawing_scheme) {
     if (!is_bold) {
       put_sgr("[1m");
       is_bold = 1;

@@ -63,8 +63,8 @@ tty_printer::tty_printer(const char *dev)
 {
   // Set for every printer: the input files of one run may name devices
   // of both kinds.
-  hline_char = is_utf8 ? 0x2500 : '-';
-  vline_char = is_utf8 ? 0x2502 : '|';
+  opts.hline_char = is_utf8 ? 0x2500 : '-';
+  opts.vline_char = is_utf8 ? 0x2502 : '|';
   static const struct {
     unsigned r, g, b;
     schar idx;
@@ -225,7 +225,7 @@ void tty_printer::change_fill_color(const environment *env)
 
 void tty_printer::draw(int code, int *p, int np, const environment *env)
 {
-  if (!draw_flag)
+  if (!opts.draw_flag)
     return;
   if (code == 'l')
     draw_line(p, np, env);
@@ -331,7 +331,7 @@ void tty_printer::rule(bool vertical, long long hpos, long long vpos,
     else
       error("character with ridiculous vertical position discarded");
   }
-  const output_character c = vertical ? vline_char : hline_char;
+  const output_character c = vertical ? opts.vline_char : opts.hline_char;
   const unsigned char draw = vertical ? VDRAW_MODE : HDRAW_MODE;
   // A horizontal rule is drawn right to left, each cell going in after the
   // one before it, so that its row is walked once, not once per cell.
