@@ -50,9 +50,11 @@ int clamp(long n)
 }
 
 // -l[m][,n]: labels of the first author's last name and the year.  Returns
-// where the scan of the argument goes on, or null when it ends.
-const char* label_option(const char* p)
+// where the scan of the argument goes on, or null when it ends; *set tells
+// whether the specification was set.
+const char* label_option(const char* p, bool* set)
 {
+  *set = false;
   string spec("A.n");
   long m;
   if (*p != '\0' && *p != ',') {
@@ -79,6 +81,7 @@ const char* label_option(const char* p)
   spec += '\0';
   int ok = set_label_spec(spec.contents());
   vemta_assert(ok);
+  *set = true;
   if (*p != '\0') {
     error("argument to `l' option not of form `m,n'");
     return p;
@@ -182,10 +185,12 @@ int parse_options(int argc, char** argv, bool& bib_flag)
         label_set = true;
         break;
       }
-      case 'l':
-        p = label_option(p);
-        label_set = true;
+      case 'l': {
+        bool set;
+        p = label_option(p, &set);
+        label_set = label_set || set;
         break;
+      }
       case 'n':
         search_default = 0;
         break;
