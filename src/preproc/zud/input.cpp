@@ -231,10 +231,42 @@ int argument_macro_input::peek()
   return c;
 }
 
+// More sources than this on the stack is a macro that expands itself (or
+// a file that includes itself) without end.
+const int MAX_INPUT_DEPTH = 1000;
+int input_depth = 0;
+
+void clear_input()
+{
+  while (current_input != nullptr) {
+    input* tem = current_input;
+    current_input = current_input->next;
+    delete tem;
+  }
+  input_depth = 0;
+}
+
 void push_input(input* in)
 {
+  if (input_depth >= MAX_INPUT_DEPTH) {
+    lex_error("macros or included files nested more than %1 deep: the rest "
+              "of the equation is dropped",
+              MAX_INPUT_DEPTH);
+    delete in;
+    clear_input();
+    return;
+  }
   in->next = current_input;
   current_input = in;
+  input_depth++;
+}
+
+void pop_input()
+{
+  input* tem = current_input;
+  current_input = current_input->next;
+  delete tem;
+  input_depth--;
 }
 
 void define_macro(const char* name, const char* body, int is_simple)
@@ -396,11 +428,7 @@ void init_table(const char* device)
 
 void init_lex(const char* str, const char* filename, int lineno)
 {
-  while (current_input != nullptr) {
-    input* tem = current_input;
-    current_input = current_input->next;
-    delete tem;
-  }
+  clear_input();
   if (str != nullptr)
     push_input(new top_input(str, filename, lineno));
   flush_context();
@@ -413,9 +441,7 @@ int get_char()
   int c = current_input->get();
   if (c != EOF)
     return c;
-  input* tem = current_input;
-  current_input = current_input->next;
-  delete tem;
+  pop_input();
   return '\n';
 }
 
