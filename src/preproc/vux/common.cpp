@@ -9,8 +9,10 @@
 namespace {
 
 const double PI = 3.141592653589793;
-// Deepest splitting of an elliptical arc into arcs of circles.
+// Deepest splitting of an elliptical arc into arcs of circles, and the most
+// arcs one dashed ellipse may be drawn with.
 const int MAX_ELLIPSE_SPLIT = 12;
+const int MAX_ELLIPSE_ARCS = 100000;
 
 line_type solid_copy(const line_type& lt)
 {
@@ -159,7 +161,7 @@ void common_output::dotted_circle(const position& cent, double rad, const line_t
 }
 
 void common_output::ellipse_arc(const position& cent, const position& z0, const position& z1,
-                                const distance& dim, const line_type& lt, int depth)
+                                const distance& dim, const line_type& lt, int max_depth)
 {
   const double eps = 0.0001;
   double a = dim.x, b = dim.y;
@@ -176,11 +178,11 @@ void common_output::ellipse_arc(const position& cent, const position& z0, const 
   position m1 = m + position(rho * cos(phi1), rho * sin(phi1));
   double dist0 = hypot(z0 - m0) / sqrt(z0 * z0);
   double dist1 = hypot(z1 - m1) / sqrt(z1 * z1);
-  if ((dist0 < eps && dist1 < eps) || depth >= MAX_ELLIPSE_SPLIT)
+  if ((dist0 < eps && dist1 < eps) || max_depth <= 0)
     solid_arc(m + cent, rho, phi0, phi1, lt);
   else {
-    ellipse_arc(cent, z0, zm, dim, lt, depth + 1);
-    ellipse_arc(cent, zm, z1, dim, lt, depth + 1);
+    ellipse_arc(cent, z0, zm, dim, lt, max_depth - 1);
+    ellipse_arc(cent, zm, z1, dim, lt, max_depth - 1);
   }
 }
 
@@ -215,12 +217,15 @@ void common_output::dashed_ellipse(const position& cent, const distance& dim,
   ellipse_walk walk(dim, lt.dash_width);
   distance half(dim.x / 2, dim.y / 2);
   line_type slt = solid_copy(lt);
+  int max_depth = 0;
+  while (max_depth < MAX_ELLIPSE_SPLIT && (ndash << (max_depth + 1)) <= MAX_ELLIPSE_ARCS)
+    max_depth++;
   position prev;
   for (int i = 0; i <= nmax; i++) {
     double ld = (i / 2 + 0.5) * dw + ((i + 1) / 2) * gapwidth;
     position b = walk.point_at(ld);
     if (i >= 2 && i % 2 == 0)
-      ellipse_arc(cent, prev, b, half, slt);
+      ellipse_arc(cent, prev, b, half, slt, max_depth);
     prev = b;
   }
 }

@@ -18,8 +18,9 @@ protected:
   void dotted_circle(const position& cent, double rad, const line_type& lt);
   void dashed_ellipse(const position& cent, const distance& dim, const line_type& lt);
   void dotted_ellipse(const position& cent, const distance& dim, const line_type& lt);
+  // max_depth bounds how often the arc may be split in two.
   void ellipse_arc(const position& cent, const position& z0, const position& z1,
-                   const distance& dim, const line_type& lt, int depth = 0);
+                   const distance& dim, const line_type& lt, int max_depth);
   void dashed_arc(const position& start, const position& cent, const position& end,
                   const line_type& lt);
   void dotted_arc(const position& start, const position& cent, const position& end,
@@ -53,7 +54,7 @@ int compute_arc_center(const position& start, const position& cent, const positi
 
 // The integer part (truncated) of a number of pieces, held to at most
 // MAX_PIECES so that a tiny spacing cannot make a drawing endless.
-const int MAX_PIECES = 100000;
+const int MAX_PIECES = 10000;
 int piece_count(double x);
 
 #endif
