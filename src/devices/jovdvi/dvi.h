@@ -82,6 +82,7 @@ protected:
   void set_color(const color *col);
   void possibly_begin_line();
   void moveto(int h, int v);
+  void raise_max(int *m, int pos) const;
   void do_special(const char *s);
   void put_rule_at(int x, int y, int height, int width);
   int default_thickness(const environment *env) const;

@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 #include "dvi.h"
 
 dvi_printer::dvi_printer() : fp(stdout), max_drift(device_desc.res / 1000)
@@ -90,19 +92,26 @@ void dvi_printer::end_of_line()
   cur_v = pushed_v;
 }
 
+// The postamble's maxima bound the positions a DVI reader reaches, which
+// count from the origin an inch in: material above or left of it needs
+// more than the largest page position.
+void dvi_printer::raise_max(int *m, int pos) const
+{
+  int from_origin = pos - device_desc.res;
+  *m = std::max({*m, pos, from_origin < 0 ? -from_origin : from_origin});
+}
+
 void dvi_printer::moveto(int h, int v)
 {
   if (h != cur_h) {
     out_signed(right1, h - cur_h);
     cur_h = h;
-    if (cur_h > max_h)
-      max_h = cur_h;
+    raise_max(&max_h, cur_h);
   }
   if (v != cur_v) {
     out_signed(down1, v - cur_v);
     cur_v = v;
-    if (cur_v > max_v)
-      max_v = cur_v;
+    raise_max(&max_v, cur_v);
   }
   end_h = 0;
 }
@@ -155,10 +164,8 @@ void dvi_printer::set_char(glyph *g, font *f, const environment *env, int w,
   possibly_begin_line();
   end_h = h + w;
   cur_h += scale(f->get_width(g, device_desc.unitwidth), cur_point_size * 8);
-  if (cur_h > max_h)
-    max_h = cur_h;
-  if (cur_v > max_v)
-    max_v = cur_v;
+  raise_max(&max_h, cur_h);
+  raise_max(&max_v, cur_v);
   if (code >= 0 && code <= 127)
     out1(code);
   else
