@@ -194,16 +194,10 @@ void table::do_row_of_rules(int r)
   if (is_double)
     prints("-1p");
   prints("'");
-  for (int c = 0; c < ncolumns;) {
-    table_entry* e = entry[r][c];
-    if (e == nullptr) {
-      c++;
-      continue;
-    }
+  for_each_entry_of_row(r, [](table_entry* e) {
     if (e->start_row == e->end_row && e->to_simple_entry() != nullptr)
       e->to_simple_entry()->simple_print(1);
-    c = e->end_col + 1;
-  }
+  });
   prints("\n"
          ".ls\n"
          ".vs\n");
@@ -215,49 +209,34 @@ void table::do_row_of_rules(int r)
 void table::do_text_lines(int r, int from_row, int first_start_row)
 {
   for (int i = from_row; i >= first_start_row; i--) {
-    bool started = false;
-    for (int pass = 0; pass < 2; pass++) {
-      table_entry* first = nullptr;
-      for (int c = 0; c < ncolumns;) {
-        table_entry* e = entry[r][c];
-        if (e == nullptr) {
-          c++;
-          continue;
-        }
-        c = e->end_col + 1;
-        simple_entry* s = e->to_simple_entry();
-        if (s == nullptr || e->end_row != r || e->start_row != i)
-          continue;
-        if (pass == 0) {
-          if (!started)
-            prints(".ta");
-          started = true;
-          s->add_tab();
-        }
-        else if (first == nullptr) {
-          first = e;
-          prints('\n');
-          s->position_vertically();
-          s->set_location();
-          prints("\\&");
-          s->simple_print(0);
-        }
-        else {
-          if (e->start_row != e->end_row) {
-            prints('\n');
-            s->position_vertically();
-            prints("\\&");
-          }
-          s->simple_print(0);
-        }
+    std::vector<simple_entry*> group;
+    for_each_entry_of_row(r, [&](table_entry* e) {
+      simple_entry* s = e->to_simple_entry();
+      if (s != nullptr && e->end_row == r && e->start_row == i)
+        group.push_back(s);
+    });
+    if (group.empty())
+      continue;
+    prints(".ta");
+    for (simple_entry* s : group)
+      s->add_tab();
+    prints('\n');
+    simple_entry* first = group.front();
+    first->position_vertically();
+    first->set_location();
+    prints("\\&");
+    first->simple_print(0);
+    for (size_t k = 1; k < group.size(); k++) {
+      simple_entry* s = group[k];
+      if (s->start_row != s->end_row) {
+        prints('\n');
+        s->position_vertically();
+        prints("\\&");
       }
-      if (!started)
-        break;
+      s->simple_print(0);
     }
-    if (started) {
-      prints('\n');
-      back_to_row_start(r);
-    }
+    prints('\n');
+    back_to_row_start(r);
   }
 }
 
@@ -294,38 +273,26 @@ void table::do_row(int r)
          ".3rvpt 0\n");
   int row_is_blank = 1;
   int first_start_row = r;
-  for (int c = 0; c < ncolumns;) {
-    table_entry* e = entry[r][c];
-    if (e == nullptr) {
-      c++;
-      continue;
-    }
+  for_each_entry_of_row(r, [&](table_entry* e) {
     if (e->end_row == r) {
       e->do_depth();
       if (e->start_row < first_start_row)
         first_start_row = e->start_row;
       row_is_blank = 0;
     }
-    c = e->end_col + 1;
-  }
+  });
   if (row_is_blank)
     prints(".nr 3bot +1v\n");
   if (row_is_all_lines[r])
     do_row_of_rules(r);
   do_text_lines(r, row_is_all_lines[r] ? r - 1 : r, first_start_row);
-  for (int c = 0; c < ncolumns;) {
-    table_entry* e = entry[r][c];
-    if (e == nullptr) {
-      c++;
-      continue;
+  for_each_entry_of_row(r, [&](table_entry* e) {
+    if (e->end_row == r && e->to_simple_entry() == nullptr) {
+      e->position_vertically();
+      e->print();
+      back_to_row_start(r);
     }
-    c = e->end_col + 1;
-    if (e->end_row != r || e->to_simple_entry() != nullptr)
-      continue;
-    e->position_vertically();
-    e->print();
-    back_to_row_start(r);
-  }
+  });
   prints(".3rvpt 1\n"
          ".sp |\\n[3bot]u\n"
          "\\*[3trans].nr 3brule 1\n");

@@ -301,34 +301,18 @@ void table::determine_row_type()
 {
   row_is_all_lines.assign(nrows, 0);
   for (int r = 0; r < nrows; r++) {
-    bool had_single = false;
-    bool had_double = false;
     bool had_text = false;
-    for (int c = 0; c < ncolumns;) {
-      table_entry* e = entry[r][c];
-      if (e == nullptr) {
-        c++;
-        continue;
-      }
-      if (e->start_row == e->end_row) {
-        int t = e->line_type();
-        if (t < 0) {
-          had_text = true;
-          break;
-        }
-        if (t == 1)
-          had_single = true;
-        else if (t == 2)
-          had_double = true;
-      }
-      c = e->end_col + 1;
-    }
-    if (had_text)
-      row_is_all_lines[r] = 0;
-    else if (had_double)
-      row_is_all_lines[r] = 2;
-    else if (had_single)
-      row_is_all_lines[r] = 1;
+    int widest_rule = 0;
+    for_each_entry_of_row(r, [&](table_entry* e) {
+      if (e->start_row != e->end_row)
+        return;
+      int t = e->line_type();
+      if (t < 0)
+        had_text = true;
+      else if (t > widest_rule)
+        widest_rule = t;
+    });
+    row_is_all_lines[r] = static_cast<char>(had_text ? 0 : widest_rule);
   }
 }
 

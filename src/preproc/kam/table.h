@@ -148,6 +148,20 @@ private:
   void do_vspan(int r, int c);
   void determine_row_type();
   int has_box() const { return (flags & (BOX | ALLBOX | DOUBLEBOX)) != 0; }
+  // Calls f once for every entry of row r, from left to right.
+  template <class F>
+  void for_each_entry_of_row(int r, F f) const
+  {
+    for (int c = 0; c < ncolumns;) {
+      table_entry* e = entry[r][c];
+      if (e == nullptr) {
+        c++;
+        continue;
+      }
+      c = e->end_col + 1;
+      f(e);
+    }
+  }
 
   // prologue (prologue.cpp)
   void init_output();
