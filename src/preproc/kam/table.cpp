@@ -129,6 +129,19 @@ bool text_is(const string& text, const char* s)
   return text == string(s);
 }
 
+// An empty entry for an empty text, else a text entry or, for a text of
+// several lines, a block entry.
+template <class Text, class Block>
+table_entry* text_or_block(const table* t, const entry_format* f,
+                           const string& text)
+{
+  if (text.empty())
+    return new empty_entry(t, f);
+  if (is_block(text))
+    return new Block(t, f, copy_text(text));
+  return new Text(t, f, copy_text(text));
+}
+
 }  // namespace
 
 // The entry a data item becomes, or null when it makes none.
@@ -167,31 +180,17 @@ table_entry* table::make_entry(int r, int c, const string& text,
     return new repeated_char_entry(this, f,
                                    copy_text(text.substring(2, text.length() - 2)));
   }
-  bool empty = text.empty();
-  bool block = is_block(text);
   switch (f->type) {
   case FORMAT_LEFT:
-    if (empty)
-      return new empty_entry(this, f);
-    if (block)
-      return new left_block_entry(this, f, copy_text(text));
-    return new left_text_entry(this, f, copy_text(text));
+    return text_or_block<left_text_entry, left_block_entry>(this, f, text);
   case FORMAT_CENTER:
-    if (empty)
-      return new empty_entry(this, f);
-    if (block)
-      return new center_block_entry(this, f, copy_text(text));
-    return new center_text_entry(this, f, copy_text(text));
+    return text_or_block<center_text_entry, center_block_entry>(this, f, text);
   case FORMAT_RIGHT:
-    if (empty)
-      return new empty_entry(this, f);
-    if (block)
-      return new right_block_entry(this, f, copy_text(text));
-    return new right_text_entry(this, f, copy_text(text));
+    return text_or_block<right_text_entry, right_block_entry>(this, f, text);
   case FORMAT_NUMERIC: {
-    if (empty)
+    if (text.empty())
       return new empty_entry(this, f);
-    if (block) {
+    if (is_block(text)) {
       error_with_file_and_line(filename, lineno,
                                "can't have numeric text block");
       return new left_block_entry(this, f, copy_text(text));
@@ -203,11 +202,8 @@ table_entry* table::make_entry(int r, int c, const string& text,
     return new numeric_text_entry(this, f, s, pos);
   }
   case FORMAT_ALPHABETIC:
-    if (empty)
-      return new empty_entry(this, f);
-    if (block)
-      return new alphabetic_block_entry(this, f, copy_text(text));
-    return new alphabetic_text_entry(this, f, copy_text(text));
+    return text_or_block<alphabetic_text_entry, alphabetic_block_entry>(this, f,
+                                                                         text);
   case FORMAT_SPAN:
     do_hspan(r, c);
     return nullptr;
@@ -215,12 +211,12 @@ table_entry* table::make_entry(int r, int c, const string& text,
     do_vspan(r, c);
     return nullptr;
   case FORMAT_HLINE:
-    if (!empty)
+    if (!text.empty())
       error_with_file_and_line(filename, lineno,
                                "non-empty data entry for `_' format ignored");
     return new single_line_entry(this, f);
   case FORMAT_DOUBLE_HLINE:
-    if (!empty)
+    if (!text.empty())
       error_with_file_and_line(filename, lineno,
                                "non-empty data entry for `=' format ignored");
     return new double_line_entry(this, f);
