@@ -49,7 +49,7 @@ void collect_rest_of_line(FILE* fp, int c, string& line)
   line.clear();
   while (c != EOF && c != '\n') {
     line += char(c);
-    c = getc(fp);
+    c = getc_unlocked(fp);
   }
   current_lineno++;
   line += '\n';
@@ -83,7 +83,7 @@ const char* pending_text(scan_state state)
 scan_state write_cut_short(scan_state state, int c)
 {
   fputs(pending_text(state), stdout);
-  putchar(c);
+  putchar_unlocked(c);
   return after_copied(c);
 }
 
@@ -92,18 +92,18 @@ void scan(FILE* fp)
   string line;
   scan_state state = START;
   int c;
-  while ((c = getc(fp)) != EOF) {
+  while ((c = getc_unlocked(fp)) != EOF) {
     switch (state) {
     case START:
       if (c == '.') {
         state = HAD_DOT;
         break;
       }
-      putchar(c);
+      putchar_unlocked(c);
       state = after_copied(c);
       break;
     case MIDDLE:
-      putchar(c);
+      putchar_unlocked(c);
       state = after_copied(c);
       break;
     case HAD_DOT:
@@ -127,7 +127,7 @@ void scan(FILE* fp)
         state = START;
       } else {
         fputs(".so", stdout);
-        putchar(c);
+        putchar_unlocked(c);
         state = MIDDLE;
       }
       break;
@@ -139,7 +139,7 @@ void scan(FILE* fp)
         state = START;
       } else {
         fputs(".lf", stdout);
-        putchar(c);
+        putchar_unlocked(c);
         state = MIDDLE;
       }
       break;

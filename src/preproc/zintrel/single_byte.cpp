@@ -12,7 +12,7 @@ void convert_bytes(FILE* fp, const lookahead& ahead, Map map)
   for (int i = 0; i < ahead.data.length(); i++)
     unicode_entity(map((unsigned char)ahead.data[i]));
   int c;
-  while ((c = getc(fp)) != EOF)
+  while ((c = getc_unlocked(fp)) != EOF)
     unicode_entity(map(c));
 }
 

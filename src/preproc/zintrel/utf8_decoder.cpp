@@ -134,6 +134,6 @@ void conversion_utf8(FILE* fp, const lookahead& ahead)
   for (int i = 0; i < ahead.data.length(); i++)
     decoder.add((unsigned char)ahead.data[i]);
   int c;
-  while ((c = getc(fp)) != EOF)
+  while ((c = getc_unlocked(fp)) != EOF)
     decoder.add((unsigned char)c);
 }
