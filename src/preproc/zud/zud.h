@@ -13,7 +13,7 @@
 
 class box;
 
-// Settings of the command line and of the delim command (main.cpp).
+// Settings of the command line and of the delim command (settings.cpp).
 enum zudmode_t { kazel = 0, mathml = 1 };
 extern zudmode_t output_format;
 extern int html;                      // inline equations get image markers
