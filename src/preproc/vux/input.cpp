@@ -23,17 +23,17 @@ const int ARG1 = 128;
 input* current_input = nullptr;
 int bol_flag = 1;
 
-struct char_ptable_value {
+struct macro_body {
   char* s;
-  explicit char_ptable_value(const char* t) : s(strsave(t)) {}
-  char_ptable_value(const char_ptable_value&) = delete;
-  char_ptable_value& operator=(const char_ptable_value&) = delete;
-  ~char_ptable_value() { delete[] s; }
+  explicit macro_body(const char* t) : s(strsave(t)) {}
+  macro_body(const macro_body&) = delete;
+  macro_body& operator=(const macro_body&) = delete;
+  ~macro_body() { delete[] s; }
 };
-declare_ptable(char_ptable_value);
+declare_ptable(macro_body);
 
 // The macros of the run, name to body.
-char_ptable_value_ptable* macro_table = new char_ptable_value_ptable;
+macro_body_ptable* macro_table = new macro_body_ptable;
 
 int is_arg_marker(int c) { return c >= ARG1 && c < ARG1 + MAX_ARG; }
 
@@ -608,13 +608,13 @@ void push_macro_with_args(const char* body, int argc, char** argv)
 
 const char* lookup_macro(const char* name)
 {
-  char_ptable_value* v = macro_table->lookup(name);
+  macro_body* v = macro_table->lookup(name);
   return v != nullptr ? v->s : nullptr;
 }
 
 void define_macro(const char* name, const char* body)
 {
-  macro_table->define(name, new char_ptable_value(body));
+  macro_table->define(name, new macro_body(body));
 }
 
 void undefine_macro(const char* name) { macro_table->define(name, nullptr); }
@@ -640,6 +640,6 @@ char* get_thru_arg()
       input_stack::push_back((unsigned char)name[i]);
   }
   if (get_delimited())
-    return strsave(token_text());
+    return token_copy();
   return nullptr;
 }

@@ -433,6 +433,7 @@ void interpolate_macro_with_args(const char* body)
   push_macro_with_args(body, argc, argv);
 }
 
+// Reads the next raw token; names of macros are expanded when lookup_flag is set.
 int get_token(int lookup_flag);
 
 void do_define_or_undef(int define)
@@ -446,8 +447,11 @@ void do_define_or_undef(int define)
   char* name = strsave(token_buffer.contents());
   if (!define)
     undefine_macro(name);
-  else if (get_delimited())
-    define_macro(name, token_text());
+  else if (get_delimited()) {
+    char* body = token_copy();
+    define_macro(name, body);
+    delete[] body;
+  }
   delete[] name;
 }
 
@@ -540,13 +544,6 @@ int get_token(int lookup_flag)
   }
 }
 
-char* copy_of(const string& s)
-{
-  string t(s);
-  t += '\0';
-  return strsave(t.contents());
-}
-
 // Reads the token after a word whose meaning depends on it.
 int read_ahead()
 {
@@ -555,9 +552,10 @@ int read_ahead()
   return lookahead_token;
 }
 
-int word_token(int tok, const char* word, int keyword_if)
+// A corner word is a corner only before "of"; otherwise it is a variable.
+int corner_word(int tok, const char* word)
 {
-  if (read_ahead() == keyword_if)
+  if (read_ahead() == OF)
     return tok;
   yylval.str = strsave(word);
   return VARIABLE;
@@ -565,11 +563,9 @@ int word_token(int tok, const char* word, int keyword_if)
 
 } // namespace
 
-const char* token_text()
+char* token_copy()
 {
-  token_buffer += '\0';
-  token_buffer.set_length(token_buffer.length() - 1);
-  return token_buffer.contents();
+  return token_buffer.extract();
 }
 
 void do_lookahead()
@@ -647,7 +643,7 @@ int yylex()
     }
     if (!get_delimited())
       return 0;
-    yylval.str = copy_of(token_buffer);
+    yylval.str = token_buffer.extract();
     return DELIMITED;
   }
   for (;;) {
@@ -668,7 +664,7 @@ int yylex()
       continue;
     case LABEL:
     case VARIABLE:
-      yylval.str = copy_of(token_buffer);
+      yylval.str = token_buffer.extract();
       return t;
     case NUMBER:
       yylval.x = token_double;
@@ -678,7 +674,7 @@ int yylex()
       return t;
     case TEXT:
     case COMMAND_LINE:
-      yylval.lstr.str = copy_of(token_buffer);
+      yylval.lstr.str = token_buffer.extract();
       if (!input_stack::get_location(&yylval.lstr.filename, &yylval.lstr.lineno)) {
         yylval.lstr.filename = nullptr;
         yylval.lstr.lineno = -1;
@@ -696,15 +692,15 @@ int yylex()
       yylval.str = strsave(t == UPPER ? "upper" : "lower");
       return VARIABLE;
     }
-    case NORTH: return word_token(t, "north", OF);
-    case SOUTH: return word_token(t, "south", OF);
-    case EAST: return word_token(t, "east", OF);
-    case WEST: return word_token(t, "west", OF);
-    case TOP: return word_token(t, "top", OF);
-    case BOTTOM: return word_token(t, "bottom", OF);
-    case CENTER: return word_token(t, "center", OF);
-    case START: return word_token(t, "start", OF);
-    case END: return word_token(t, "end", OF);
+    case NORTH: return corner_word(t, "north");
+    case SOUTH: return corner_word(t, "south");
+    case EAST: return corner_word(t, "east");
+    case WEST: return corner_word(t, "west");
+    case TOP: return corner_word(t, "top");
+    case BOTTOM: return corner_word(t, "bottom");
+    case CENTER: return corner_word(t, "center");
+    case START: return corner_word(t, "start");
+    case END: return corner_word(t, "end");
     default:
       return t;
     }

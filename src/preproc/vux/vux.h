@@ -174,7 +174,7 @@ void lex_error(const char* message, const errarg& a1 = empty_errarg,
 void lex_warning(const char* message, const errarg& a1 = empty_errarg,
                  const errarg& a2 = empty_errarg, const errarg& a3 = empty_errarg);
 int get_delimited();
-const char* token_text();  // the text of the last name or body
+char* token_copy();  // a copy of the last name or body (new[])
 
 // The input stack (input.cpp).
 class input {
