@@ -18,41 +18,7 @@ kazel="$root/$build/bin/kazel"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/kazel-bench.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 
-# A page of the terminal device holds about 50 text lines of 65 cells;
-# about 6.4 paragraphs of 6 sentences fill one page.
-awk -v pages="$pages" 'BEGIN {
-  split("alpha bravo charlie delta echo foxtrot golf hotel india juliet " \
-        "kilo lima mike november oscar papa quebec romeo sierra tango " \
-        "uniform victor whiskey xray yankee zulu", w, " ")
-  print ".pl 11i"
-  print ".ll 6.5i"
-  print ".de hd"
-  print "'"'"'sp 1v"
-  print ".tl '"'"'bench'"'"''"'"'page %'"'"'"
-  print "'"'"'sp 2v"
-  print ".."
-  print ".de fo"
-  print "'"'"'sp 2v"
-  print ".tl '"'"''"'"'- % -'"'"''"'"'"
-  print "'"'"'bp"
-  print ".."
-  print ".wh 0 hd"
-  print ".wh -1i fo"
-  seed = 1
-  for (p = 0; p < pages * 32 / 5; p++) {
-    print ".sp"
-    for (s = 0; s < 6; s++) {
-      line = ""
-      n = 9 + (seed % 7)
-      for (i = 0; i < n; i++) {
-        seed = (seed * 1103515245 + 12345) % 2147483648
-        word = w[1 + int(seed / 65536) % 26]
-        line = line (i ? " " : "") word
-      }
-      print toupper(substr(line, 1, 1)) substr(line, 2) "."
-    }
-  }
-}' > "$tmp/doc.kz"
+awk -v pages="$pages" -f "$root/bench/bench-doc.awk" > "$tmp/doc.kz"
 
 [ -n "$KAZEL_BENCH_DOC" ] && cp "$tmp/doc.kz" "$KAZEL_BENCH_DOC"
 export VEMTA_FONT_PATH="$root/font"

@@ -9,7 +9,7 @@ export DEBIAN_FRONTEND=noninteractive
 PACKAGES="g++ clang libclang-rt-14-dev cmake make libgtest-dev python3 bison
   ghostscript psutils netpbm pngcheck libxml2-utils tidy w3c-sgml-lib
   texlive-binaries texlive-base fonts-urw-base35 t1utils dvipng dvisvgm
-  unicode-data
+  unicode-data time
   chromium-headless-shell"
 missing=
 for p in $PACKAGES; do

@@ -1,0 +1,80 @@
+#!/bin/sh
+# Speed and memory of the whole PostScript pipeline, beside plain TeX.
+#
+# usage: bench/ps-pipeline.sh [pages] [runs] [build-directory]
+#
+# Generates the benchmark document (bench/bench-doc.awk, default 200
+# pages) and the same paragraphs as a plain TeX file, then runs, alternately
+# and `runs' times each (default 5):
+#   - the pipeline: vemta -Tps (kazel and jovps);
+#   - kazel -Tps alone;
+#   - plain TeX followed by dvips (Debian's texlive-binaries);
+# and reports the median processor time of each with the pages per second,
+# the ratios of the pipeline and of kazel to TeX with dvips, and the peak
+# resident memory of each stage (kazel, jovps, tex, dvips).  Peak memory
+# should not grow with the number of pages: compare two runs of different
+# length.
+set -e
+pages=${1:-200}
+runs=${2:-5}
+build=${3:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin="$root/$build/bin"
+for p in vemta kazel jovps; do
+  [ -x "$bin/$p" ] || { echo "$0: $bin/$p not built" >&2; exit 1; }
+done
+for p in tex dvips; do
+  command -v $p > /dev/null || { echo "$0: $p not installed" >&2; exit 1; }
+done
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/ps-bench.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+cd "$tmp"
+awk -v pages="$pages" -f "$root/bench/bench-doc.awk" > doc.kz
+awk -v pages="$pages" -v tex=1 -f "$root/bench/bench-doc.awk" > doc.tex
+export VEMTA_FONT_PATH="$root/font" VEMTA_WEDL_PATH="$root/wedl"
+export PATH="$bin:$PATH"
+
+# Processor time (user + system, children included) and peak memory of one
+# command, appended to the file named first.
+measure()
+{
+  out=$1
+  shift
+  /usr/bin/time -f "%U %S %M" -o time.out "$@"
+  awk '{ printf "%.3f %d\n", $1 + $2, $3 }' time.out >> "$out"
+}
+
+i=0
+while [ $i -lt "$runs" ]; do
+  measure pipeline.t sh -c 'vemta -Tps doc.kz > doc.ps'
+  measure kazel.t sh -c 'kazel -Tps doc.kz > doc.io'
+  measure tex.t sh -c "$(command -v tex) -interaction=batchmode doc.tex > /dev/null && $(command -v dvips) -q doc.dvi -o doc-tex.ps"
+  i=$((i + 1))
+done
+measure jovps.m jovps doc.io > /dev/null
+measure kazel.m kazel -Tps doc.kz > /dev/null
+measure texonly.m tex -interaction=batchmode doc.tex > /dev/null
+measure dvips.m dvips -q doc.dvi -o doc-tex.ps
+
+median()
+{
+  sort -n "$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+}
+peak()
+{
+  awk '{ print $2 }' "$1"
+}
+written=$(grep -c '^%%Page: ' doc.ps || true)
+tex_pages=$(grep -c '^%%Page: ' doc-tex.ps || true)
+awk -v p="$written" -v tp="$tex_pages" -v pipe="$(median pipeline.t)" \
+    -v kaz="$(median kazel.t)" -v tex="$(median tex.t)" \
+    -v mk="$(peak kazel.m)" -v mj="$(peak jovps.m)" -v mt="$(peak texonly.m)" \
+    -v md="$(peak dvips.m)" 'BEGIN {
+  printf "pages: vemta %d, TeX %d\n", p, tp
+  printf "vemta -Tps       cpu %.2f s  pages/s %.0f\n", pipe, (pipe > 0 ? p / pipe : 0)
+  printf "kazel -Tps       cpu %.2f s  pages/s %.0f\n", kaz, (kaz > 0 ? p / kaz : 0)
+  printf "tex + dvips      cpu %.2f s  pages/s %.0f\n", tex, (tex > 0 ? tp / tex : 0)
+  if (tex > 0)
+    printf "ratios to tex + dvips: pipeline %.2f, kazel %.2f\n", pipe / tex, kaz / tex
+  printf "peak memory KiB: kazel %d  jovps %d  tex %d  dvips %d\n", mk, mj, mt, md
+}'
