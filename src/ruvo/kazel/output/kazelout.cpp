@@ -98,7 +98,7 @@ void kazel_output_file::flush_tbuf()
   units size = scale(current_size, device_desc.res, device_desc.sizescale * 72);
   check_output_limits(hpos, vpos);
   check_output_limits(hpos, wrapping_sub(vpos, size));
-  fwrite(tbuf, 1, tbuf_len, fp);
+  fwrite_unlocked(tbuf, 1, tbuf_len, fp);
   put('\n');
   tbuf_len = 0;
 }

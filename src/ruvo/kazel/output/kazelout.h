@@ -29,7 +29,7 @@ public:
 
   void put(char c) { putc_unlocked(c, fp); }
   void put(unsigned char c) { putc_unlocked(c, fp); }
-  void put(const char *s) { fputs(s, fp); }
+  void put(const char *s) { fputs_unlocked(s, fp); }
   void put(int i);
   void put(unsigned int i);
 
