@@ -21,13 +21,13 @@ ps_output &ps_output::copy_file(FILE *infp)
   char buf[8192];
   size_t n;
   while ((n = fread(buf, 1, sizeof buf, infp)) > 0)
-    fwrite(buf, 1, n, fp);
+    fwrite_unlocked(buf, 1, n, fp);
   return *this;
 }
 
 void ps_output::newline()
 {
-  putc('\n', fp);
+  putc_unlocked('\n', fp);
   col = 0;
 }
 
@@ -46,9 +46,9 @@ ps_output &ps_output::special(const char *s)
     return *this;
   if (col != 0)
     newline();
-  fputs(s, fp);
+  fputs_unlocked(s, fp);
   if (strchr(s, '\0')[-1] != '\n')
-    putc('\n', fp);
+    putc_unlocked('\n', fp);
   col = 0;
   need_space = 0;
   return *this;
@@ -58,9 +58,9 @@ ps_output &ps_output::simple_comment(const char *s)
 {
   if (col != 0)
     newline();
-  fputs("%%", fp);
-  fputs(s, fp);
-  putc('\n', fp);
+  fputs_unlocked("%%", fp);
+  fputs_unlocked(s, fp);
+  putc_unlocked('\n', fp);
   col = 0;
   need_space = 0;
   return *this;
@@ -70,8 +70,8 @@ ps_output &ps_output::begin_comment(const char *s)
 {
   if (col != 0)
     newline();
-  fputs("%%", fp);
-  fputs(s, fp);
+  fputs_unlocked("%%", fp);
+  fputs_unlocked(s, fp);
   col = int(strlen(s)) + 2;
   return *this;
 }
@@ -80,12 +80,12 @@ ps_output &ps_output::comment_arg(const char *s)
 {
   int len = int(strlen(s));
   if (col + len + 1 > max_line_length) {
-    putc('\n', fp);
-    fputs("%%+", fp);
+    putc_unlocked('\n', fp);
+    fputs_unlocked("%%+", fp);
     col = 3;
   }
-  putc(' ', fp);
-  fputs(s, fp);
+  putc_unlocked(' ', fp);
+  fputs_unlocked(s, fp);
   col += len + 1;
   return *this;
 }
@@ -109,7 +109,7 @@ ps_output &ps_output::put_delimiter(char c)
 {
   if (col + 1 > max_line_length)
     newline();
-  putc(c, fp);
+  putc_unlocked(c, fp);
   col++;
   need_space = 0;
   return *this;
@@ -123,10 +123,10 @@ ps_output &ps_output::put_token(const char *s, size_t len)
     need_space = 0;
   }
   if (need_space) {
-    putc(' ', fp);
+    putc_unlocked(' ', fp);
     col++;
   }
-  fwrite(s, 1, len, fp);
+  fwrite_unlocked(s, 1, len, fp);
   col += n;
   need_space = 1;
   return *this;
@@ -173,8 +173,8 @@ ps_output &ps_output::put_literal_symbol(const char *s)
   int len = int(strlen(s));
   if (col > 0 && col + len + 1 > max_line_length)
     newline();
-  putc('/', fp);
-  fputs(s, fp);
+  putc_unlocked('/', fp);
+  fputs_unlocked(s, fp);
   col += len + 1;
   need_space = 1;
   return *this;
@@ -205,7 +205,7 @@ ps_output &ps_output::put_string(const char *s, int n)
       newline();
     if (col + 1 > max_line_length)
       newline();
-    putc('<', fp);
+    putc_unlocked('<', fp);
     col++;
     for (int i = 0; i < n; i++) {
       if (col + 2 > max_line_length)
@@ -213,7 +213,7 @@ ps_output &ps_output::put_string(const char *s, int n)
       fprintf(fp, "%02x", static_cast<unsigned char>(s[i]));
       col += 2;
     }
-    putc('>', fp);
+    putc_unlocked('>', fp);
     col++;
   }
   else {
@@ -221,24 +221,24 @@ ps_output &ps_output::put_string(const char *s, int n)
       newline();
     if (col + 2 > max_line_length)
       newline();
-    putc('(', fp);
+    putc_unlocked('(', fp);
     col++;
     for (int i = 0; i < n; i++) {
       unsigned char c = static_cast<unsigned char>(s[i]);
       int k = literal_cost(c);
       if (col + k + 1 > max_line_length) {
-        putc('\\', fp);
+        putc_unlocked('\\', fp);
         newline();
       }
       if (k == 1)
-        putc(c, fp);
+        putc_unlocked(c, fp);
       else if (k == 2)
         fprintf(fp, "\\%c", c);
       else
         fprintf(fp, "\\%03o", c);
       col += k;
     }
-    putc(')', fp);
+    putc_unlocked(')', fp);
     col++;
   }
   need_space = 0;
