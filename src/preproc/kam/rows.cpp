@@ -307,16 +307,12 @@ void table::do_row(int r)
     stuff_list[p]->print(this);
     prints("\\*[3trans].nr 3brule 0\n");
   }
-  bool had_rule = false;
-  for (auto v = vrule_list.rbegin(); v != vrule_list.rend(); ++v)
-    if (v->end_row == r) {
-      if (!had_rule)
-        prints(".3rvpt 0\n");
-      had_rule = true;
+  if (!vrules_ending_in[r].empty()) {
+    prints(".3rvpt 0\n");
+    for (const vertical_rule* v : vrules_ending_in[r])
       v->print();
-    }
-  if (had_rule)
     prints(".3rvpt 1\n");
+  }
   if (!(flags & NOKEEP) && row_ends_section(r))
     prints(".3release\n");
 }

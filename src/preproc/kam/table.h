@@ -121,7 +121,11 @@ private:
   int linesize;
   char delim[2];
   char decimal_point_char;
-  std::vector<vertical_rule> vrule_list;  // newest first, as printed
+  // The vertical rules in the order they were found; the rule list of the
+  // printer is this order backwards.
+  std::vector<vertical_rule> vrule_list;
+  // For each row, the rules that end in it, in the printer's order.
+  std::vector<std::vector<const vertical_rule*>> vrules_ending_in;
   std::vector<stuff*> stuff_list;
   std::vector<horizontal_span> span_list;
   table_entry* entry_list;

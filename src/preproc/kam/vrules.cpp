@@ -58,6 +58,9 @@ void table::build_vrule_list()
       add_vertical_rule(start, e, c, bars > 1);
     }
   note_double_vrules();
+  vrules_ending_in.assign(nrows, {});
+  for (auto v = vrule_list.rbegin(); v != vrule_list.rend(); ++v)
+    vrules_ending_in[v->end_row].push_back(&*v);
 }
 
 // Tells the full rules beside each double vertical rule where it meets them.
