@@ -20,8 +20,8 @@ const int MAX_ARG = 32;
 // In a prepared body, ARG1 + N - 1 stands for $N.
 const int ARG1 = 128;
 
-input* current_input = nullptr;
-int bol_flag = 1;
+input* current_input = nullptr;  // the top of the stack of sources
+int bol_flag = 1;                // the next character read starts a line
 
 struct macro_body {
   char* s;

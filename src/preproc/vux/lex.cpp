@@ -18,12 +18,12 @@ namespace {
 
 const int MAX_ARG = 32;
 
-string token_buffer;
-string context_buffer;
-string old_context_buffer;
-double token_double;
-int token_int;
-int lookahead_token = -1;
+string token_buffer;        // the text of the last name, string, line or body
+string context_buffer;      // the last token as it stood in the input
+string old_context_buffer;  // the token before a pending lookahead token
+double token_double;        // the value of the last number
+int token_int;              // the value of the last ordinal
+int lookahead_token = -1;   // a token read ahead, or -1
 
 struct keyword {
   const char* name;
