@@ -93,8 +93,6 @@ int composite_node::same(node *nd)
 }
 
 const char *composite_node::type() { return "composite_node"; }
-int composite_node::force_tprint() { return 0; }
-int composite_node::is_tag() { return 0; }
 
 // Drawing commands.
 
@@ -159,5 +157,3 @@ int draw_node::same(node *nd)
 }
 
 const char *draw_node::type() { return "draw_node"; }
-int draw_node::force_tprint() { return 0; }
-int draw_node::is_tag() { return 0; }

@@ -238,5 +238,3 @@ int dbreak_node::same(node *nd)
 }
 
 const char *dbreak_node::type() { return "dbreak_node"; }
-int dbreak_node::force_tprint() { return 0; }
-int dbreak_node::is_tag() { return 0; }

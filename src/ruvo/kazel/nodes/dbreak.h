@@ -32,8 +32,6 @@ public:
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 // The discretionary break for a hyphen after n (the head of a list) in

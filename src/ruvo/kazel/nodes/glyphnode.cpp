@@ -187,8 +187,6 @@ int glyph_node::same(node *nd)
 }
 
 const char *glyph_node::type() { return "glyph_node"; }
-int glyph_node::force_tprint() { return 0; }
-int glyph_node::is_tag() { return 0; }
 
 // Ligatures.
 
@@ -315,5 +313,3 @@ int kern_pair_node::same(node *nd)
 }
 
 const char *kern_pair_node::type() { return "kern_pair_node"; }
-int kern_pair_node::force_tprint() { return 0; }
-int kern_pair_node::is_tag() { return 0; }

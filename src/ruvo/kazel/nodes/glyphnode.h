@@ -77,8 +77,6 @@ public:
   void debug_node() override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 
   // Nodes in the free list (the pool); for tests of the pool.
   static std::size_t pool_free_count();
@@ -176,8 +174,6 @@ public:
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 #endif

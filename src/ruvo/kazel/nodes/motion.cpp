@@ -68,8 +68,6 @@ int hmotion_node::same(node *nd)
 }
 
 const char *hmotion_node::type() { return "hmotion_node"; }
-int hmotion_node::force_tprint() { return 0; }
-int hmotion_node::is_tag() { return 0; }
 
 node *space_char_hmotion_node::copy()
 {
@@ -110,8 +108,6 @@ int vmotion_node::same(node *nd)
 }
 
 const char *vmotion_node::type() { return "vmotion_node"; }
-int vmotion_node::force_tprint() { return 0; }
-int vmotion_node::is_tag() { return 0; }
 
 // Rules.
 
@@ -132,8 +128,6 @@ int hline_node::same(node *nd)
 }
 
 const char *hline_node::type() { return "hline_node"; }
-int hline_node::force_tprint() { return 0; }
-int hline_node::is_tag() { return 0; }
 
 vline_node::~vline_node() { delete n; }
 
@@ -184,8 +178,6 @@ int vline_node::same(node *nd)
 }
 
 const char *vline_node::type() { return "vline_node"; }
-int vline_node::force_tprint() { return 0; }
-int vline_node::is_tag() { return 0; }
 
 // Zero-width material.
 
@@ -209,8 +201,6 @@ int zero_width_node::same(node *nd)
 }
 
 const char *zero_width_node::type() { return "zero_width_node"; }
-int zero_width_node::force_tprint() { return 0; }
-int zero_width_node::is_tag() { return 0; }
 
 // Overstrikes.
 
@@ -263,8 +253,6 @@ int overstrike_node::same(node *nd)
 }
 
 const char *overstrike_node::type() { return "overstrike_node"; }
-int overstrike_node::force_tprint() { return 0; }
-int overstrike_node::is_tag() { return 0; }
 
 // Bracket piles.
 
@@ -305,5 +293,3 @@ int bracket_node::same(node *nd)
 }
 
 const char *bracket_node::type() { return "bracket_node"; }
-int bracket_node::force_tprint() { return 0; }
-int bracket_node::is_tag() { return 0; }

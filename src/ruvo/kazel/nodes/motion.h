@@ -31,8 +31,6 @@ public:
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 // The unpaddable space.
@@ -68,8 +66,6 @@ public:
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 // A horizontal rule or leader made of copies of a glyph.
@@ -90,8 +86,6 @@ public:
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 class vline_node : public node {
@@ -112,8 +106,6 @@ public:
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 // Material printed without advancing; the list runs in reading order.
@@ -132,8 +124,6 @@ public:
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 class overstrike_node : public node {
@@ -155,8 +145,6 @@ public:
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 class bracket_node : public node {
@@ -175,8 +163,6 @@ public:
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 #endif

@@ -112,8 +112,6 @@ void line_start_node::asciify(macro *)
 
 int line_start_node::same(node *) { return 1; }
 const char *line_start_node::type() { return "line_start_node"; }
-int line_start_node::force_tprint() { return 0; }
-int line_start_node::is_tag() { return 0; }
 
 namespace {
 constinit cell_pool hyphen_pool(sizeof(hyphen_list), alignof(hyphen_list));

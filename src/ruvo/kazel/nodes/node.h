@@ -82,8 +82,11 @@ public:
 
   virtual node *copy() = 0;
   virtual int set_unformat_flag();
-  virtual int force_tprint() = 0;
-  virtual int is_tag() = 0;
+  // The node writes its formatting state even while output is off (a
+  // suppression switch, an immediate tag); 0 for most nodes.
+  virtual int force_tprint() { return 0; }
+  // The node is a device tag that makes the HTML state be written first.
+  virtual int is_tag() { return 0; }
   virtual hunits width();
   virtual hunits subscript_correction();
   virtual hunits italic_correction();
@@ -148,8 +151,6 @@ public:
   void asciify(macro *m) override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 node *copy_node_list(node *n);

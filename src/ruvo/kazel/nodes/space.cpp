@@ -100,8 +100,6 @@ int space_node::same(node *nd)
 }
 
 const char *space_node::type() { return "space_node"; }
-int space_node::force_tprint() { return 0; }
-int space_node::is_tag() { return 0; }
 
 // Word spaces.
 
@@ -272,8 +270,6 @@ int diverted_space_node::same(node *nd)
 }
 
 const char *diverted_space_node::type() { return "diverted_space_node"; }
-int diverted_space_node::force_tprint() { return 0; }
-int diverted_space_node::is_tag() { return 0; }
 
 node *diverted_copy_file_node::copy()
 {
@@ -297,5 +293,3 @@ const char *diverted_copy_file_node::type()
   return "diverted_copy_file_node";
 }
 
-int diverted_copy_file_node::force_tprint() { return 0; }
-int diverted_copy_file_node::is_tag() { return 0; }

@@ -54,8 +54,6 @@ public:
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 // A space between words of input text.
@@ -123,8 +121,6 @@ public:
   int reread(int *bolp) override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 class diverted_copy_file_node : public node {
@@ -142,8 +138,6 @@ public:
   int reread(int *bolp) override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 #endif

@@ -95,8 +95,6 @@ int special_node::same(node *nd)
 }
 
 const char *special_node::type() { return "special_node"; }
-int special_node::force_tprint() { return 0; }
-int special_node::is_tag() { return 0; }
 
 // Output suppression and image regions.
 

@@ -31,8 +31,6 @@ public:
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 // Output switched off or on, the end of an image region, or an image's

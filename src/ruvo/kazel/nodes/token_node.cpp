@@ -15,16 +15,6 @@ node *token_node::copy()
   return new token_node(tk);
 }
 
-int token_node::force_tprint()
-{
-  return 0;
-}
-
-int token_node::is_tag()
-{
-  return 0;
-}
-
 token_node *token_node::get_token_node()
 {
   return this;
@@ -49,16 +39,6 @@ node *non_interpreted_char_node::copy()
   return new non_interpreted_char_node(c);
 }
 
-int non_interpreted_char_node::force_tprint()
-{
-  return 0;
-}
-
-int non_interpreted_char_node::is_tag()
-{
-  return 0;
-}
-
 int non_interpreted_char_node::interpret(macro *m)
 {
   m->append(c);
@@ -78,16 +58,6 @@ const char *non_interpreted_char_node::type()
 node *non_interpreted_node::copy()
 {
   return new non_interpreted_node(mac);
-}
-
-int non_interpreted_node::force_tprint()
-{
-  return 0;
-}
-
-int non_interpreted_node::is_tag()
-{
-  return 0;
 }
 
 int non_interpreted_node::interpret(macro *m)

@@ -12,8 +12,6 @@ public:
   token tk;
   explicit token_node(const token &t);
   node *copy() override;
-  int force_tprint() override;
-  int is_tag() override;
   token_node *get_token_node() override;
   int same(node *) override;
   const char *type() override;
@@ -24,8 +22,6 @@ class non_interpreted_char_node : public node {
 public:
   explicit non_interpreted_char_node(unsigned char);
   node *copy() override;
-  int force_tprint() override;
-  int is_tag() override;
   int interpret(macro *) override;
   int same(node *) override;
   const char *type() override;
@@ -38,8 +34,6 @@ class non_interpreted_node : public node {
 public:
   explicit non_interpreted_node(const macro &m) : mac(m) {}
   node *copy() override;
-  int force_tprint() override;
-  int is_tag() override;
   int interpret(macro *) override;
   int ends_sentence() override;
   int same(node *) override;

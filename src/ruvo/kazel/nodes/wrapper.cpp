@@ -104,8 +104,6 @@ int italic_corrected_node::same(node *nd)
 }
 
 const char *italic_corrected_node::type() { return "italic_corrected_node"; }
-int italic_corrected_node::force_tprint() { return 0; }
-int italic_corrected_node::is_tag() { return 0; }
 
 // Left italic corrections.
 
@@ -261,9 +259,6 @@ const char *left_italic_corrected_node::type()
   return "left_italic_corrected_node";
 }
 
-int left_italic_corrected_node::force_tprint() { return 0; }
-int left_italic_corrected_node::is_tag() { return 0; }
-
 // Break characters.
 
 break_char_node::break_char_node(node *n, int bc, color *c, node *x)
@@ -352,8 +347,6 @@ int break_char_node::same(node *nd)
 }
 
 const char *break_char_node::type() { return "break_char_node"; }
-int break_char_node::force_tprint() { return 0; }
-int break_char_node::is_tag() { return 0; }
 
 // Markers.
 
@@ -370,8 +363,6 @@ int extra_size_node::same(node *nd)
 }
 
 const char *extra_size_node::type() { return "extra_size_node"; }
-int extra_size_node::force_tprint() { return 0; }
-int extra_size_node::is_tag() { return 0; }
 
 void vertical_size_node::asciify(macro *) { delete this; }
 
@@ -388,8 +379,6 @@ int vertical_size_node::same(node *nd)
 }
 
 const char *vertical_size_node::type() { return "vertical_size_node"; }
-int vertical_size_node::force_tprint() { return 0; }
-int vertical_size_node::is_tag() { return 0; }
 
 node *hyphen_inhibitor_node::copy() { return new hyphen_inhibitor_node; }
 
@@ -400,15 +389,11 @@ hyphenation_type hyphen_inhibitor_node::get_hyphenation_type()
 
 int hyphen_inhibitor_node::same(node *) { return 1; }
 const char *hyphen_inhibitor_node::type() { return "hyphen_inhibitor_node"; }
-int hyphen_inhibitor_node::force_tprint() { return 0; }
-int hyphen_inhibitor_node::is_tag() { return 0; }
 
 node *dummy_node::copy() { return new dummy_node; }
 hyphenation_type dummy_node::get_hyphenation_type() { return HYPHEN_MIDDLE; }
 int dummy_node::same(node *) { return 1; }
 const char *dummy_node::type() { return "dummy_node"; }
-int dummy_node::force_tprint() { return 0; }
-int dummy_node::is_tag() { return 0; }
 
 node *transparent_dummy_node::copy() { return new transparent_dummy_node; }
 int transparent_dummy_node::ends_sentence() { return 2; }
@@ -425,5 +410,3 @@ const char *transparent_dummy_node::type()
   return "transparent_dummy_node";
 }
 
-int transparent_dummy_node::force_tprint() { return 0; }
-int transparent_dummy_node::is_tag() { return 0; }

@@ -33,8 +33,6 @@ public:
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 class left_italic_corrected_node : public node {
@@ -67,8 +65,6 @@ public:
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 // A character with break points before or after it.
@@ -103,8 +99,6 @@ public:
   void zero_width_tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 // Extra line spacing: negative before the line, positive after it.
@@ -120,8 +114,6 @@ public:
   node *copy() override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 // The spacing of a stored line: negative before it, positive after it.
@@ -139,8 +131,6 @@ public:
   int set_unformat_flag() override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 class hyphen_inhibitor_node : public node {
@@ -150,8 +140,6 @@ public:
   hyphenation_type get_hyphenation_type() override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 class dummy_node : public node {
@@ -161,8 +149,6 @@ public:
   hyphenation_type get_hyphenation_type() override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 // A dummy that is also transparent to sentence ends.
@@ -174,8 +160,6 @@ public:
   hyphenation_type get_hyphenation_type() override;
   int same(node *nd) override;
   const char *type() override;
-  int force_tprint() override;
-  int is_tag() override;
 };
 
 #endif
