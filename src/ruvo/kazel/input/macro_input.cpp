@@ -408,7 +408,7 @@ int operator==(const macro &a, const macro &b)
     bool equal = ca == cb;
     if (equal && ca == 0)
       equal = na != nullptr && nb != nullptr
-              && strcmp(na->type(), nb->type()) == 0 && na->same(nb);
+              && na->kind() == nb->kind() && na->same(nb);
     delete na;
     delete nb;
     if (!equal)

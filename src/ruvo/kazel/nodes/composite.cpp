@@ -92,7 +92,7 @@ int composite_node::same(node *nd)
   return ci == c->ci && same_node_list(n, c->n);
 }
 
-const char *composite_node::type() { return "composite_node"; }
+node_kind composite_node::kind() { return node_kind::composite_node; }
 
 // Drawing commands.
 
@@ -156,4 +156,4 @@ int draw_node::same(node *nd)
   return 1;
 }
 
-const char *draw_node::type() { return "draw_node"; }
+node_kind draw_node::kind() { return node_kind::draw_node; }

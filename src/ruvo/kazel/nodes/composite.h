@@ -34,7 +34,7 @@ public:
   void ascii_print(ascii_output_file *ascii) override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 class draw_node : public node {
@@ -56,7 +56,7 @@ public:
   vunits vertical_width() override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 #endif

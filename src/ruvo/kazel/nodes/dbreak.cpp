@@ -237,4 +237,4 @@ int dbreak_node::same(node *nd)
          && same_node_list(post, d->post);
 }
 
-const char *dbreak_node::type() { return "dbreak_node"; }
+node_kind dbreak_node::kind() { return node_kind::dbreak_node; }

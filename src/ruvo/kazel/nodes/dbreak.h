@@ -31,7 +31,7 @@ public:
   void asciify(macro *m) override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 // The discretionary break for a hyphen after n (the head of a list) in

@@ -186,7 +186,7 @@ int glyph_node::same(node *nd)
   return ci == g->ci && tf == g->tf && gcol == g->gcol && fcol == g->fcol;
 }
 
-const char *glyph_node::type() { return "glyph_node"; }
+node_kind glyph_node::kind() { return node_kind::glyph_node; }
 
 // Ligatures.
 
@@ -217,7 +217,7 @@ int ligature_node::same(node *nd)
          && glyph_node::same(nd);
 }
 
-const char *ligature_node::type() { return "ligature_node"; }
+node_kind ligature_node::kind() { return node_kind::ligature_node; }
 
 // Kern pairs.
 
@@ -312,4 +312,4 @@ int kern_pair_node::same(node *nd)
   return amount == k->amount && same_node(n1, k->n1) && same_node(n2, k->n2);
 }
 
-const char *kern_pair_node::type() { return "kern_pair_node"; }
+node_kind kern_pair_node::kind() { return node_kind::kern_pair_node; }

@@ -76,7 +76,7 @@ public:
   void zero_width_tprint(kazel_output_file *out) override;
   void debug_node() override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 
   // Nodes in the free list (the pool); for tests of the pool.
   static std::size_t pool_free_count();
@@ -151,7 +151,7 @@ public:
 
   node *copy() override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 class kern_pair_node : public merged_pair<node> {
@@ -173,7 +173,7 @@ public:
   hyphenation_type get_hyphenation_type() override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 #endif

@@ -67,7 +67,7 @@ int hmotion_node::same(node *nd)
   return n == h->n && col == h->col;
 }
 
-const char *hmotion_node::type() { return "hmotion_node"; }
+node_kind hmotion_node::kind() { return node_kind::hmotion_node; }
 
 node *space_char_hmotion_node::copy()
 {
@@ -87,10 +87,7 @@ void space_char_hmotion_node::asciify(macro *m)
 
 int space_char_hmotion_node::same(node *nd) { return hmotion_node::same(nd); }
 
-const char *space_char_hmotion_node::type()
-{
-  return "space_char_hmotion_node";
-}
+node_kind space_char_hmotion_node::kind() { return node_kind::space_char_hmotion_node; }
 
 // Vertical motions.
 
@@ -107,7 +104,7 @@ int vmotion_node::same(node *nd)
   return n == v->n && col == v->col;
 }
 
-const char *vmotion_node::type() { return "vmotion_node"; }
+node_kind vmotion_node::kind() { return node_kind::vmotion_node; }
 
 // Rules.
 
@@ -127,7 +124,7 @@ int hline_node::same(node *nd)
   return x == h->x && same_node(n, h->n);
 }
 
-const char *hline_node::type() { return "hline_node"; }
+node_kind hline_node::kind() { return node_kind::hline_node; }
 
 vline_node::~vline_node() { delete n; }
 
@@ -177,7 +174,7 @@ int vline_node::same(node *nd)
   return x == v->x && same_node(n, v->n);
 }
 
-const char *vline_node::type() { return "vline_node"; }
+node_kind vline_node::kind() { return node_kind::vline_node; }
 
 // Zero-width material.
 
@@ -200,7 +197,7 @@ int zero_width_node::same(node *nd)
   return same_node_list(n, static_cast<zero_width_node *>(nd)->n);
 }
 
-const char *zero_width_node::type() { return "zero_width_node"; }
+node_kind zero_width_node::kind() { return node_kind::zero_width_node; }
 
 // Overstrikes.
 
@@ -252,7 +249,7 @@ int overstrike_node::same(node *nd)
   return same_node_list(list, static_cast<overstrike_node *>(nd)->list);
 }
 
-const char *overstrike_node::type() { return "overstrike_node"; }
+node_kind overstrike_node::kind() { return node_kind::overstrike_node; }
 
 // Bracket piles.
 
@@ -292,4 +289,4 @@ int bracket_node::same(node *nd)
   return same_node_list(list, static_cast<bracket_node *>(nd)->list);
 }
 
-const char *bracket_node::type() { return "bracket_node"; }
+node_kind bracket_node::kind() { return node_kind::bracket_node; }

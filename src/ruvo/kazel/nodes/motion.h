@@ -30,7 +30,7 @@ public:
   int reread(int *bolp) override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 // The unpaddable space.
@@ -47,7 +47,7 @@ public:
   void asciify(macro *m) override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 class vmotion_node : public node {
@@ -65,7 +65,7 @@ public:
   vunits vertical_width() override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 // A horizontal rule or leader made of copies of a glyph.
@@ -85,7 +85,7 @@ public:
   void ascii_print(ascii_output_file *ascii) override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 class vline_node : public node {
@@ -105,7 +105,7 @@ public:
   void vertical_extent(vunits *min, vunits *max) override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 // Material printed without advancing; the list runs in reading order.
@@ -123,7 +123,7 @@ public:
   int character_type() override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 class overstrike_node : public node {
@@ -144,7 +144,7 @@ public:
   node *add_self(node *nd, hyphen_list **p) override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 class bracket_node : public node {
@@ -162,7 +162,7 @@ public:
   hunits width() override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 #endif

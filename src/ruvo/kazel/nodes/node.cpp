@@ -37,6 +37,16 @@ void node::vertical_extent(vunits *min, vunits *max)
   }
 }
 
+const char *node::type()
+{
+  static const char *const names[] = {
+#define KAZEL_NODE_NAME(name) #name,
+    KAZEL_NODE_KINDS(KAZEL_NODE_NAME)
+#undef KAZEL_NODE_NAME
+  };
+  return names[static_cast<int>(kind())];
+}
+
 int node::character_type() { return 0; }
 void node::set_vertical_size(vertical_size *) {}
 int node::ends_sentence() { return 0; }
@@ -111,7 +121,7 @@ void line_start_node::asciify(macro *)
 }
 
 int line_start_node::same(node *) { return 1; }
-const char *line_start_node::type() { return "line_start_node"; }
+node_kind line_start_node::kind() { return node_kind::line_start_node; }
 
 namespace {
 constinit cell_pool hyphen_pool(sizeof(hyphen_list), alignof(hyphen_list));
@@ -168,13 +178,13 @@ int same_node(node *n1, node *n2)
 {
   if (n1 == nullptr || n2 == nullptr)
     return n1 == n2;
-  return n1->type() == n2->type() && n1->same(n2);
+  return n1->kind() == n2->kind() && n1->same(n2);
 }
 
 int same_node_list(node *n1, node *n2)
 {
   for (; n1 && n2; n1 = n1->next, n2 = n2->next)
-    if (n1->type() != n2->type() || !n1->same(n2))
+    if (n1->kind() != n2->kind() || !n1->same(n2))
       return 0;
   return n1 == nullptr && n2 == nullptr;
 }

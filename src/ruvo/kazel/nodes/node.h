@@ -55,6 +55,27 @@ enum hyphenation_type { HYPHEN_MIDDLE, HYPHEN_BOUNDARY, HYPHEN_INHIBIT };
 // Removes and frees the first entry of *p.
 void pop_hyphen_entry(hyphen_list **p);
 
+// Every class of node, in one list: the enumerators of node_kind are the
+// class names, and so are the names type() gives.
+#define KAZEL_NODE_KINDS(X) \
+  X(composite_node) X(draw_node) X(dbreak_node) X(glyph_node) \
+  X(ligature_node) X(kern_pair_node) X(hmotion_node) \
+  X(space_char_hmotion_node) X(vmotion_node) X(hline_node) X(vline_node) \
+  X(zero_width_node) X(overstrike_node) X(bracket_node) X(line_start_node) \
+  X(space_node) X(word_space_node) X(unbreakable_space_node) \
+  X(diverted_space_node) X(diverted_copy_file_node) X(special_node) \
+  X(suppress_node) X(tag_node) X(token_node) X(non_interpreted_char_node) \
+  X(non_interpreted_node) X(italic_corrected_node) \
+  X(left_italic_corrected_node) X(break_char_node) X(extra_size_node) \
+  X(vertical_size_node) X(hyphen_inhibitor_node) X(dummy_node) \
+  X(transparent_dummy_node)
+
+enum class node_kind {
+#define KAZEL_NODE_KIND(name) name,
+  KAZEL_NODE_KINDS(KAZEL_NODE_KIND)
+#undef KAZEL_NODE_KIND
+};
+
 class node {
 public:
   node *next = nullptr;
@@ -129,7 +150,10 @@ public:
   virtual void tprint(kazel_output_file *out);
   virtual void zero_width_tprint(kazel_output_file *out);
   virtual int same(node *nd) = 0;
-  virtual const char *type() = 0;
+  // The class of the node: nodes are alike only when their kinds are.
+  virtual node_kind kind() = 0;
+  // The name of the class, for traces and tests.
+  const char *type();
   virtual void debug_node();
   void debug_node_list();
 
@@ -150,7 +174,7 @@ public:
   node *copy() override;
   void asciify(macro *m) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 node *copy_node_list(node *n);

@@ -99,7 +99,7 @@ int space_node::same(node *nd)
   return n == s->n && set == s->set && col == s->col;
 }
 
-const char *space_node::type() { return "space_node"; }
+node_kind space_node::kind() { return node_kind::space_node; }
 
 // Word spaces.
 
@@ -189,7 +189,7 @@ int word_space_node::reread(int *)
 }
 
 int word_space_node::same(node *nd) { return space_node::same(nd); }
-const char *word_space_node::type() { return "word_space_node"; }
+node_kind word_space_node::kind() { return node_kind::word_space_node; }
 
 // Unbreakable spaces.
 
@@ -240,10 +240,7 @@ void unbreakable_space_node::asciify(macro *m)
 int unbreakable_space_node::reread(int *) { return 0; }
 int unbreakable_space_node::same(node *nd) { return space_node::same(nd); }
 
-const char *unbreakable_space_node::type()
-{
-  return "unbreakable_space_node";
-}
+node_kind unbreakable_space_node::kind() { return node_kind::unbreakable_space_node; }
 
 // What a diversion stores.
 
@@ -269,7 +266,7 @@ int diverted_space_node::same(node *nd)
   return n == static_cast<diverted_space_node *>(nd)->n;
 }
 
-const char *diverted_space_node::type() { return "diverted_space_node"; }
+node_kind diverted_space_node::kind() { return node_kind::diverted_space_node; }
 
 node *diverted_copy_file_node::copy()
 {
@@ -288,8 +285,5 @@ int diverted_copy_file_node::same(node *nd)
   return filename == static_cast<diverted_copy_file_node *>(nd)->filename;
 }
 
-const char *diverted_copy_file_node::type()
-{
-  return "diverted_copy_file_node";
-}
+node_kind diverted_copy_file_node::kind() { return node_kind::diverted_copy_file_node; }
 

@@ -53,7 +53,7 @@ public:
   void asciify(macro *m) override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 // A space between words of input text.
@@ -81,7 +81,7 @@ public:
   int reread(int *bolp) override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 // A space that adjusting may widen but that never breaks the line.
@@ -106,7 +106,7 @@ public:
   int reread(int *bolp) override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 class diverted_space_node : public node {
@@ -120,7 +120,7 @@ public:
   node *copy() override;
   int reread(int *bolp) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 class diverted_copy_file_node : public node {
@@ -137,7 +137,7 @@ public:
   node *copy() override;
   int reread(int *bolp) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 #endif

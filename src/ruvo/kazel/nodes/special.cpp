@@ -94,7 +94,7 @@ int special_node::same(node *nd)
          && fcol == s->fcol && no_init_string == s->no_init_string;
 }
 
-const char *special_node::type() { return "special_node"; }
+node_kind special_node::kind() { return node_kind::special_node; }
 
 // Output suppression and image regions.
 
@@ -260,7 +260,7 @@ int suppress_node::same(node *nd)
          && image_id == s->image_id;
 }
 
-const char *suppress_node::type() { return "suppress_node"; }
+node_kind suppress_node::kind() { return node_kind::suppress_node; }
 int suppress_node::force_tprint() { return is_on; }
 int suppress_node::is_tag() { return is_on; }
 
@@ -300,6 +300,6 @@ int tag_node::same(node *nd)
   return tag_string == t->tag_string && delayed == t->delayed;
 }
 
-const char *tag_node::type() { return "tag_node"; }
+node_kind tag_node::kind() { return node_kind::tag_node; }
 int tag_node::force_tprint() { return !delayed; }
 int tag_node::is_tag() { return !delayed; }

@@ -30,7 +30,7 @@ public:
   void tprint_end(kazel_output_file *out);
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 // Output switched off or on, the end of an image region, or an image's
@@ -52,7 +52,7 @@ public:
   void put(kazel_output_file *out, const char *s);
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
   int force_tprint() override;
   int is_tag() override;
 };
@@ -71,7 +71,7 @@ public:
   int ends_sentence() override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
   int force_tprint() override;
   int is_tag() override;
 };

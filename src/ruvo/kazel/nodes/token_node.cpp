@@ -25,10 +25,7 @@ int token_node::same(node *n)
   return tk == static_cast<token_node *>(n)->tk;
 }
 
-const char *token_node::type()
-{
-  return "token_node";
-}
+node_kind token_node::kind() { return node_kind::token_node; }
 
 non_interpreted_char_node::non_interpreted_char_node(unsigned char ch) : c(ch)
 {
@@ -50,10 +47,7 @@ int non_interpreted_char_node::same(node *n)
   return c == static_cast<non_interpreted_char_node *>(n)->c;
 }
 
-const char *non_interpreted_char_node::type()
-{
-  return "non_interpreted_char_node";
-}
+node_kind non_interpreted_char_node::kind() { return node_kind::non_interpreted_char_node; }
 
 node *non_interpreted_node::copy()
 {
@@ -84,7 +78,4 @@ int non_interpreted_node::same(node *n)
   return mac == static_cast<non_interpreted_node *>(n)->mac;
 }
 
-const char *non_interpreted_node::type()
-{
-  return "non_interpreted_node";
-}
+node_kind non_interpreted_node::kind() { return node_kind::non_interpreted_node; }

@@ -14,7 +14,7 @@ public:
   node *copy() override;
   token_node *get_token_node() override;
   int same(node *) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 class non_interpreted_char_node : public node {
@@ -24,7 +24,7 @@ public:
   node *copy() override;
   int interpret(macro *) override;
   int same(node *) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 // Text of the non-interpreted escape: read again as input when the line
@@ -37,7 +37,7 @@ public:
   int interpret(macro *) override;
   int ends_sentence() override;
   int same(node *) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 #endif

@@ -103,7 +103,7 @@ int italic_corrected_node::same(node *nd)
   return x == i->x && same_node(n, i->n);
 }
 
-const char *italic_corrected_node::type() { return "italic_corrected_node"; }
+node_kind italic_corrected_node::kind() { return node_kind::italic_corrected_node; }
 
 // Left italic corrections.
 
@@ -254,10 +254,7 @@ int left_italic_corrected_node::same(node *nd)
   return x == l->x && same_node(n, l->n);
 }
 
-const char *left_italic_corrected_node::type()
-{
-  return "left_italic_corrected_node";
-}
+node_kind left_italic_corrected_node::kind() { return node_kind::left_italic_corrected_node; }
 
 // Break characters.
 
@@ -346,7 +343,7 @@ int break_char_node::same(node *nd)
          && same_node(ch, b->ch);
 }
 
-const char *break_char_node::type() { return "break_char_node"; }
+node_kind break_char_node::kind() { return node_kind::break_char_node; }
 
 // Markers.
 
@@ -362,7 +359,7 @@ int extra_size_node::same(node *nd)
   return n == static_cast<extra_size_node *>(nd)->n;
 }
 
-const char *extra_size_node::type() { return "extra_size_node"; }
+node_kind extra_size_node::kind() { return node_kind::extra_size_node; }
 
 void vertical_size_node::asciify(macro *) { delete this; }
 
@@ -378,7 +375,7 @@ int vertical_size_node::same(node *nd)
   return n == static_cast<vertical_size_node *>(nd)->n;
 }
 
-const char *vertical_size_node::type() { return "vertical_size_node"; }
+node_kind vertical_size_node::kind() { return node_kind::vertical_size_node; }
 
 node *hyphen_inhibitor_node::copy() { return new hyphen_inhibitor_node; }
 
@@ -388,12 +385,12 @@ hyphenation_type hyphen_inhibitor_node::get_hyphenation_type()
 }
 
 int hyphen_inhibitor_node::same(node *) { return 1; }
-const char *hyphen_inhibitor_node::type() { return "hyphen_inhibitor_node"; }
+node_kind hyphen_inhibitor_node::kind() { return node_kind::hyphen_inhibitor_node; }
 
 node *dummy_node::copy() { return new dummy_node; }
 hyphenation_type dummy_node::get_hyphenation_type() { return HYPHEN_MIDDLE; }
 int dummy_node::same(node *) { return 1; }
-const char *dummy_node::type() { return "dummy_node"; }
+node_kind dummy_node::kind() { return node_kind::dummy_node; }
 
 node *transparent_dummy_node::copy() { return new transparent_dummy_node; }
 int transparent_dummy_node::ends_sentence() { return 2; }
@@ -405,8 +402,5 @@ hyphenation_type transparent_dummy_node::get_hyphenation_type()
 
 int transparent_dummy_node::same(node *) { return 1; }
 
-const char *transparent_dummy_node::type()
-{
-  return "transparent_dummy_node";
-}
+node_kind transparent_dummy_node::kind() { return node_kind::transparent_dummy_node; }
 

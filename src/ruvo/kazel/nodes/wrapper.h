@@ -32,7 +32,7 @@ public:
   void asciify(macro *m) override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 class left_italic_corrected_node : public node {
@@ -64,7 +64,7 @@ public:
   void ascii_print(ascii_output_file *ascii) override;
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 // A character with break points before or after it.
@@ -98,7 +98,7 @@ public:
   void tprint(kazel_output_file *out) override;
   void zero_width_tprint(kazel_output_file *out) override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 // Extra line spacing: negative before the line, positive after it.
@@ -113,7 +113,7 @@ public:
   void set_vertical_size(vertical_size *v) override;
   node *copy() override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 // The spacing of a stored line: negative before it, positive after it.
@@ -130,7 +130,7 @@ public:
   node *copy() override;
   int set_unformat_flag() override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 class hyphen_inhibitor_node : public node {
@@ -139,7 +139,7 @@ public:
   node *copy() override;
   hyphenation_type get_hyphenation_type() override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 class dummy_node : public node {
@@ -148,7 +148,7 @@ public:
   node *copy() override;
   hyphenation_type get_hyphenation_type() override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 // A dummy that is also transparent to sentence ends.
@@ -159,7 +159,7 @@ public:
   int ends_sentence() override;
   hyphenation_type get_hyphenation_type() override;
   int same(node *nd) override;
-  const char *type() override;
+  node_kind kind() override;
 };
 
 #endif
