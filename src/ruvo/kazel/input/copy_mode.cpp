@@ -30,52 +30,15 @@ bool usable(symbol s)
 int copy_mode_code(int c)
 {
   switch (c) {
-  case ' ':
-    return ESCAPE_SPACE;
-  case '!':
-    return ESCAPE_BANG;
-  case '%':
-    return ESCAPE_PERCENT;
-  case '&':
-    return ESCAPE_AMPERSAND;
-  case '\'':
-    return ESCAPE_RIGHT_QUOTE;
-  case ')':
-    return ESCAPE_RIGHT_PARENTHESIS;
-  case '-':
-    return ESCAPE_HYPHEN;
   case '.':
     return '.';
-  case ':':
-    return ESCAPE_COLON;
-  case '?':
-    return ESCAPE_QUESTION;
-  case 'E':
-    return ESCAPE_E;
-  case '^':
-    return ESCAPE_CIRCUMFLEX;
-  case '_':
-    return ESCAPE_UNDERSCORE;
-  case '`':
-    return ESCAPE_LEFT_QUOTE;
   case 'a':
     return LEADER_CODE;
-  case 'c':
-    return ESCAPE_c;
-  case 'e':
-    return ESCAPE_e;
   case 't':
     return TAB_CODE;
-  case '{':
-    return ESCAPE_LEFT_BRACE;
-  case '|':
-    return ESCAPE_BAR;
-  case '}':
-    return ESCAPE_RIGHT_BRACE;
-  case '~':
-    return ESCAPE_TILDE;
   default:
-    return 0;
+    const simple_escape *e = simple_escape_of_char(c);
+    return e != nullptr ? e->code : 0;
   }
 }
 

@@ -125,33 +125,12 @@ const char *asciify(int c)
   static char buf[3];
   buf[0] = static_cast<char>(escape_char == 0 ? '\\' : escape_char);
   buf[1] = buf[2] = '\0';
-  switch (c) {
-  case ESCAPE_QUESTION: buf[1] = '?'; break;
-  case ESCAPE_AMPERSAND: buf[1] = '&'; break;
-  case ESCAPE_RIGHT_PARENTHESIS: buf[1] = ')'; break;
-  case ESCAPE_UNDERSCORE: buf[1] = '_'; break;
-  case ESCAPE_BAR: buf[1] = '|'; break;
-  case ESCAPE_CIRCUMFLEX: buf[1] = '^'; break;
-  case ESCAPE_LEFT_BRACE: buf[1] = '{'; break;
-  case ESCAPE_RIGHT_BRACE: buf[1] = '}'; break;
-  case ESCAPE_LEFT_QUOTE: buf[1] = '`'; break;
-  case ESCAPE_RIGHT_QUOTE: buf[1] = '\''; break;
-  case ESCAPE_HYPHEN: buf[1] = '-'; break;
-  case ESCAPE_BANG: buf[1] = '!'; break;
-  case ESCAPE_c: buf[1] = 'c'; break;
-  case ESCAPE_e: buf[1] = 'e'; break;
-  case ESCAPE_E: buf[1] = 'E'; break;
-  case ESCAPE_PERCENT: buf[1] = '%'; break;
-  case ESCAPE_SPACE: buf[1] = ' '; break;
-  case ESCAPE_TILDE: buf[1] = '~'; break;
-  case ESCAPE_COLON: buf[1] = ':'; break;
-  default:
-    if (invalid_input_char(c))
-      buf[0] = '\0';
-    else
-      buf[0] = static_cast<char>(c);
-    break;
-  }
+  if (const simple_escape *e = simple_escape_of_code(c))
+    buf[1] = static_cast<char>(e->ch);
+  else if (invalid_input_char(c))
+    buf[0] = '\0';
+  else
+    buf[0] = static_cast<char>(c);
   return buf;
 }
 

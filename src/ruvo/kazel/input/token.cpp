@@ -153,7 +153,74 @@ node *transparent_macro_node()
   return new special_node(*m);
 }
 
+node *narrow_space() { return motion_node_h(curenv->get_narrow_space_width()); }
+
+node *half_narrow_space()
+{
+  return motion_node_h(curenv->get_half_narrow_space_width());
+}
+
+// \E reads as the escape character itself: both readers handle it first.
+const simple_escape simple_escapes[] = {
+  {' ', ESCAPE_SPACE, TOKEN_UNSTRETCHABLE_SPACE, nullptr, nullptr},
+  {'!', ESCAPE_BANG, TOKEN_TRANSPARENT, nullptr, nullptr},
+  {'%', ESCAPE_PERCENT, TOKEN_HYPHEN_INDICATOR, nullptr, nullptr},
+  {'&', ESCAPE_AMPERSAND, TOKEN_DUMMY, nullptr, nullptr},
+  {'\'', ESCAPE_RIGHT_QUOTE, TOKEN_SPECIAL, "aa", nullptr},
+  {')', ESCAPE_RIGHT_PARENTHESIS, TOKEN_TRANSPARENT_DUMMY, nullptr, nullptr},
+  {'-', ESCAPE_HYPHEN, TOKEN_SPECIAL, "-", nullptr},
+  {':', ESCAPE_COLON, TOKEN_ZERO_WIDTH_BREAK, nullptr, nullptr},
+  {'?', ESCAPE_QUESTION, TOKEN_NODE, nullptr, do_non_interpreted},
+  {'E', ESCAPE_E, TOKEN_EMPTY, nullptr, nullptr},
+  {'^', ESCAPE_CIRCUMFLEX, TOKEN_NODE, nullptr, half_narrow_space},
+  {'_', ESCAPE_UNDERSCORE, TOKEN_SPECIAL, "ul", nullptr},
+  {'`', ESCAPE_LEFT_QUOTE, TOKEN_SPECIAL, "ga", nullptr},
+  {'c', ESCAPE_c, TOKEN_INTERRUPT, nullptr, nullptr},
+  {'e', ESCAPE_e, TOKEN_ESCAPE, nullptr, nullptr},
+  {'{', ESCAPE_LEFT_BRACE, TOKEN_LEFT_BRACE, nullptr, nullptr},
+  {'|', ESCAPE_BAR, TOKEN_NODE, nullptr, narrow_space},
+  {'}', ESCAPE_RIGHT_BRACE, TOKEN_RIGHT_BRACE, nullptr, nullptr},
+  {'~', ESCAPE_TILDE, TOKEN_STRETCHABLE_SPACE, nullptr, nullptr},
+};
+
+// The table indexed by a byte: the escape characters or the codes.
+struct simple_escape_index {
+  const simple_escape *entry[256] = {};
+  explicit simple_escape_index(bool by_code)
+  {
+    for (const simple_escape &e : simple_escapes)
+      entry[by_code ? e.code : e.ch] = &e;
+  }
+  const simple_escape *find(int i) const
+  {
+    return i >= 0 && i < 256 ? entry[i] : nullptr;
+  }
+};
+
 }  // namespace
+
+const simple_escape *simple_escape_of_char(int c)
+{
+  static const simple_escape_index by_char(false);
+  return by_char.find(c);
+}
+
+const simple_escape *simple_escape_of_code(int code)
+{
+  static const simple_escape_index by_code(true);
+  return by_code.find(code);
+}
+
+// The token of a simple escape other than \E.
+bool token::read_simple_escape(const simple_escape &e)
+{
+  if (e.make != nullptr)
+    return make_node(e.make());
+  type = e.type;
+  if (e.name != nullptr)
+    nm = symbol(e.name);
+  return true;
+}
 
 void token::skip()
 {
@@ -234,61 +301,6 @@ bool token::classify_plain(int cc, node *n)
   case ESCAPE_NEWLINE:
     loop.have_input = 0;
     return false;
-  case ESCAPE_QUESTION:
-    return make_node(do_non_interpreted());
-  case ESCAPE_AMPERSAND:
-    type = TOKEN_DUMMY;
-    return true;
-  case ESCAPE_UNDERSCORE:
-    type = TOKEN_SPECIAL;
-    nm = symbol("ul");
-    return true;
-  case ESCAPE_BAR:
-    return make_node(motion_node_h(curenv->get_narrow_space_width()));
-  case ESCAPE_CIRCUMFLEX:
-    return make_node(motion_node_h(curenv->get_half_narrow_space_width()));
-  case ESCAPE_LEFT_BRACE:
-    type = TOKEN_LEFT_BRACE;
-    return true;
-  case ESCAPE_RIGHT_BRACE:
-    type = TOKEN_RIGHT_BRACE;
-    return true;
-  case ESCAPE_LEFT_QUOTE:
-    type = TOKEN_SPECIAL;
-    nm = symbol("ga");
-    return true;
-  case ESCAPE_RIGHT_QUOTE:
-    type = TOKEN_SPECIAL;
-    nm = symbol("aa");
-    return true;
-  case ESCAPE_HYPHEN:
-    type = TOKEN_SPECIAL;
-    nm = symbol("-");
-    return true;
-  case ESCAPE_BANG:
-    type = TOKEN_TRANSPARENT;
-    return true;
-  case ESCAPE_c:
-    type = TOKEN_INTERRUPT;
-    return true;
-  case ESCAPE_e:
-    type = TOKEN_ESCAPE;
-    return true;
-  case ESCAPE_PERCENT:
-    type = TOKEN_HYPHEN_INDICATOR;
-    return true;
-  case ESCAPE_SPACE:
-    type = TOKEN_UNSTRETCHABLE_SPACE;
-    return true;
-  case ESCAPE_RIGHT_PARENTHESIS:
-    type = TOKEN_TRANSPARENT_DUMMY;
-    return true;
-  case ESCAPE_TILDE:
-    type = TOKEN_STRETCHABLE_SPACE;
-    return true;
-  case ESCAPE_COLON:
-    type = TOKEN_ZERO_WIDTH_BREAK;
-    return true;
   case PUSH_VEMTA_MODE:
     input_stack::save_compatible_flag(settings.compatible_flag);
     settings.compatible_flag = 0;
@@ -315,6 +327,8 @@ bool token::classify_plain(int cc, node *n)
     c = static_cast<unsigned char>(cc);
     return true;
   default:
+    if (const simple_escape *e = simple_escape_of_code(cc))
+      return read_simple_escape(*e);
     type = TOKEN_CHAR;
     c = static_cast<unsigned char>(cc);
     return true;
@@ -370,12 +384,6 @@ bool token::next_escape_done()
       return true;
     case '\n':
       return false;
-    case ' ':
-      type = TOKEN_UNSTRETCHABLE_SPACE;
-      return true;
-    case '!':
-      type = TOKEN_TRANSPARENT;
-      return true;
     case '"':
       do
         cc = input_stack::get(nullptr);
@@ -394,16 +402,6 @@ bool token::next_escape_done()
     case '$':
       interpolate_escape(cc);
       return false;
-    case '%':
-      type = TOKEN_HYPHEN_INDICATOR;
-      return true;
-    case '&':
-      type = TOKEN_DUMMY;
-      return true;
-    case '\'':
-      type = TOKEN_SPECIAL;
-      nm = symbol("aa");
-      return true;
     case '(':
       s = read_two_char_escape_name();
       if (!usable(s))
@@ -411,18 +409,11 @@ bool token::next_escape_done()
       type = TOKEN_SPECIAL;
       nm = s;
       return true;
-    case ')':
-      type = TOKEN_TRANSPARENT_DUMMY;
-      return true;
     case '*':
       interpolate_escape(cc);
       return false;
     case ',':
       return make_node(new left_italic_corrected_node);
-    case '-':
-      type = TOKEN_SPECIAL;
-      nm = symbol("-");
-      return true;
     case '.':
       type = TOKEN_CHAR;
       c = '.';
@@ -432,11 +423,6 @@ bool token::next_escape_done()
       return true;
     case '0':
       return make_node(motion_node_h(env_digit_width(curenv)));
-    case ':':
-      type = TOKEN_ZERO_WIDTH_BREAK;
-      return true;
-    case '?':
-      return make_node(do_non_interpreted());
     // The tests read tokens of their own: the digit is set after them.
     case 'A':
       return make_char(do_name_test() ? '1' : '0');
@@ -451,18 +437,12 @@ bool token::next_escape_done()
       type = TOKEN_SPECIAL;
       nm = s;
       return true;
-    case 'c':
-      type = TOKEN_INTERRUPT;
-      return true;
     case 'D':
       return make_node(read_draw_node());
     case 'd':
       return make_node(motion_node_v(vunits(curenv->get_size() / 2)));
     case 'E':
       continue;
-    case 'e':
-      type = TOKEN_ESCAPE;
-      return true;
     case 'F':
       s = read_escape_name(ALLOW_EMPTY);
       if (s.is_null())
@@ -612,30 +592,11 @@ bool token::next_escape_done()
       type = TOKEN_SPECIAL;
       nm = s;
       return true;
-    case '^':
-      return make_node(motion_node_h(curenv->get_half_narrow_space_width()));
-    case '_':
-      type = TOKEN_SPECIAL;
-      nm = symbol("ul");
-      return true;
-    case '`':
-      type = TOKEN_SPECIAL;
-      nm = symbol("ga");
-      return true;
     case 'a':
       return make_node(new non_interpreted_char_node(LEADER_CODE));
-    case '{':
-      type = TOKEN_LEFT_BRACE;
-      return true;
-    case '|':
-      return make_node(motion_node_h(curenv->get_narrow_space_width()));
-    case '}':
-      type = TOKEN_RIGHT_BRACE;
-      return true;
-    case '~':
-      type = TOKEN_STRETCHABLE_SPACE;
-      return true;
     default:
+      if (const simple_escape *e = simple_escape_of_char(cc))
+        return read_simple_escape(*e);
       if (cc == escape_char) {
         type = TOKEN_CHAR;
         c = static_cast<unsigned char>(cc);

@@ -42,8 +42,11 @@ enum token_type {
   TOKEN_EOF,
 };
 
+struct simple_escape;
+
 class token {
   void next_from(int cc, node *n);
+  bool read_simple_escape(const simple_escape &e);
   bool next_escape_done();
   bool classify_plain(int cc, node *n);
   bool make_node(node *n);
@@ -158,6 +161,22 @@ void interpolate_string_escape(symbol nm);
 // The escapes that push input in both reading modes (\$ \* \g \n \V),
 // once the character after the escape character is read.
 void interpolate_escape(int c);
+
+// Escapes of one character without an argument, which copy mode stores as
+// an internal code: an escape read at once and its code read back from a
+// macro body give the same token (one table in token.cpp).
+struct simple_escape {
+  unsigned char ch;    // the character after the escape character
+  int code;            // the internal code copy mode stores for it
+  token_type type;     // the token it reads as, unless make is given
+  const char *name;    // for TOKEN_SPECIAL: the special character's name
+  node *(*make)();     // the node it reads as, or null
+};
+
+// The entry of the escape whose character is c, or of the internal code;
+// null when there is none.
+const simple_escape *simple_escape_of_char(int c);
+const simple_escape *simple_escape_of_code(int code);
 
 // The printable text of an input code (escape codes as their escape).
 const char *asciify(int c);
