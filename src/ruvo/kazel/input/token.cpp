@@ -335,8 +335,23 @@ bool token::classify_plain(int cc, node *n)
   }
 }
 
+#ifdef VEMTA_FUZZ
+// The fuzz build ends a run quietly after this many tokens, so that the
+// loops the language allows (.while 1, traps that spring themselves) end
+// and the fuzzer looks for crashes instead.
+static void count_token_for_fuzzing()
+{
+  static long tokens;
+  if (++tokens > 500000)
+    exit(0);
+}
+#endif
+
 void token::next()
 {
+#ifdef VEMTA_FUZZ
+  count_token_for_fuzzing();
+#endif
   if (nd != nullptr) {
     delete nd;
     nd = nullptr;
