@@ -1,0 +1,104 @@
+// The buffered input and its rewriting for each pass: the equation
+// preprocessor's inline image markers become escapes that name the image
+// and switch formatted output on or off around it.
+
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "error.h"
+#include "pre_html.h"
+
+namespace {
+
+const char BEGIN_MARKER[] = "\\O[HTML-IMAGE-INLINE-BEGIN]";
+const char END_MARKER[] = "\\O[HTML-IMAGE-INLINE-END]";
+
+// Writes all n bytes; false when the reader has gone.
+bool write_all(int fd, const char *p, size_t n)
+{
+  while (n > 0) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR)
+        continue;
+      if (errno == EPIPE)
+        return false;
+      fatal("write: %1", strerror(errno));
+    }
+    p += w;
+    n -= size_t(w);
+  }
+  return true;
+}
+
+bool write_text(int fd, const std::string &s)
+{
+  return write_all(fd, s.data(), s.size());
+}
+
+// The image pass draws the region and nothing else; the HTML pass draws
+// everything else and refers to the image in the region's place.
+std::string start_image(bool is_html)
+{
+  return "\\O[5i" + image_template + ".png]"
+         + (is_html ? "\\O[0]\\O[3]" : "\\O[1]\\O[3]");
+}
+
+std::string end_image(bool is_html)
+{
+  return std::string("\\O[4]\\O[2]") + (is_html ? "\\O[1]" : "\\O[0]");
+}
+
+}  // namespace
+
+bool input_buffer::read_file(const char *name)
+{
+  bool is_stdin = strcmp(name, "-") == 0;
+  FILE *fp = is_stdin ? stdin : fopen(name, "rb");
+  if (fp == nullptr) {
+    error("can't open `%1': %2", name, strerror(errno));
+    return false;
+  }
+  current_filename = name;
+  char buf[8192];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, fp)) > 0)
+    text.append(buf, n);
+  current_filename = nullptr;
+  if (!is_stdin)
+    fclose(fp);
+  return true;
+}
+
+bool input_buffer::emit_kazel_output(int fd, bool is_html) const
+{
+  const size_t begin_length = strlen(BEGIN_MARKER);
+  const size_t end_length = strlen(END_MARKER);
+  const char *p = text.data();
+  const char *end = p + text.size();
+  const char *written = p;  // bytes before it are out
+  while (const char *q = static_cast<const char *>(
+           memchr(p, '\\', size_t(end - p)))) {
+    size_t rest = size_t(end - q);
+    std::string r;
+    size_t length = 0;
+    if (rest >= begin_length && memcmp(q, BEGIN_MARKER, begin_length) == 0) {
+      r = start_image(is_html);
+      length = begin_length;
+    }
+    else if (rest >= end_length && memcmp(q, END_MARKER, end_length) == 0) {
+      r = end_image(is_html);
+      length = end_length;
+    }
+    if (length > 0) {
+      if (!write_all(fd, written, size_t(q - written)) || !write_text(fd, r))
+        return false;
+      p = written = q + length;
+    }
+    else
+      p = q + 1;
+  }
+  return write_all(fd, written, size_t(end - written));
+}

@@ -1,0 +1,75 @@
+// The HTML preprocessor: its settings, the buffered input and the steps of
+// a run (the two passes through the front end and the image cutting).
+#ifndef VEMTA_PRE_JOVHTML_PRE_HTML_H
+#define VEMTA_PRE_JOVHTML_PRE_HTML_H
+
+#include <string>
+#include <vector>
+
+enum html_dialect { xhtml = 0, html4 = 1 };
+
+// Settings, fixed during start-up (pre_html_main.cpp).
+extern html_dialect dialect;       // -x
+extern int zud_flag;               // -e: the passes run equations
+extern std::string image_dir;      // -D, ending in "/" when not empty
+extern std::string image_stem;     // image directory + -I value
+extern std::string image_template; // image_stem + "-%d"
+extern int image_res;              // -i: pixels per inch of the pages
+extern int vertical_offset;        // -o: points added to every region
+extern std::string anti_alias;     // the interpreter's anti-aliasing words
+extern int show_progress;          // -p
+extern int postscript_res;         // res of the PostScript device
+extern std::string image_gen;      // the html device's image_generator
+
+// The run's private directory and the files in it (temp_files.cpp).
+struct temp_files {
+  std::string dir;
+  std::string ps_file;      // the image pass's PostScript
+  std::string ps_page;      // one page of it
+  std::string image_page;   // that page rendered
+  std::string region_file;  // the image pass's standard error
+  std::string showpage;     // the interpreter's standard input
+};
+extern temp_files temps;
+// Makes the directory and names its files; removed when the program ends.
+void make_temp_files();
+
+// The whole input, read once and written to each pass with the image
+// markers rewritten for it (input_buffer.cpp).
+class input_buffer {
+public:
+  // False (after the message) when the file cannot be opened.
+  bool read_file(const char *name);
+  // Writes the buffer to fd; false when the reader went away.
+  bool emit_kazel_output(int fd, bool is_html) const;
+
+private:
+  std::string text;
+};
+
+// The passes (passes.cpp): arguments is the program's argument vector,
+// kazel_arg the index of the formatter word in it.
+std::vector<std::string> image_pass_arguments(std::vector<std::string> args,
+                                              int kazel_arg);
+std::vector<std::string> html_pass_arguments(std::vector<std::string> args,
+                                             int kazel_arg);
+// Runs the front end with the buffer as its standard input; in the image
+// pass its output goes to the PostScript file, its standard error to the
+// region file.
+void run_pass(const input_buffer &in, const std::vector<std::string> &argv,
+              bool is_image);
+
+// Image cutting (images.cpp): reads the region file, copies everything
+// but the region lines to standard error, and makes the images.
+void generate_images(const std::string &region_file);
+
+// Runs a pipeline of programs without a shell (run_tools.cpp): the first
+// reads in_file, the last writes out_file (empty: standard output kept,
+// or with quiet sent to /dev/null); their standard error goes to
+// /dev/null.  Failures are reported as "Calling `...' ..." and the run
+// goes on.
+void run_tools(const std::vector<std::vector<std::string>> &stages,
+               const std::string &in_file, const std::string &out_file,
+               bool quiet);
+
+#endif
