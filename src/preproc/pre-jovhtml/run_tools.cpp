@@ -34,14 +34,13 @@ std::string command_text(const std::vector<std::vector<std::string>> &stages,
   return s;
 }
 
-// In a child: fd reads or writes the file, or the child ends.
+// In a child: fd reads or writes the file, or the child ends (and the
+// parent reports the pipeline's status).
 void open_onto(int fd, const std::string &name, int flags)
 {
   int f = open(name.c_str(), flags, 0666);
-  if (f < 0 || dup2(f, fd) < 0) {
-    fprintf(stderr, "can't open `%s': %s\n", name.c_str(), strerror(errno));
+  if (f < 0 || dup2(f, fd) < 0)
     _exit(127);
-  }
   close(f);
 }
 
@@ -73,6 +72,7 @@ void run_tools(const std::vector<std::vector<std::string>> &stages,
       break;
     }
     if (pid == 0) {
+      open_onto(2, "/dev/null", O_WRONLY);
       if (input >= 0) {
         dup2(input, 0);
         close(input);
@@ -88,7 +88,6 @@ void run_tools(const std::vector<std::vector<std::string>> &stages,
         open_onto(1, out_file, O_WRONLY | O_CREAT | O_TRUNC);
       else if (quiet)
         open_onto(1, "/dev/null", O_WRONLY);
-      open_onto(2, "/dev/null", O_WRONLY);
       std::vector<char *> words;
       for (const std::string &w : stages[i])
         words.push_back(const_cast<char *>(w.c_str()));
