@@ -274,6 +274,10 @@ void kazel_output::start_picture(double sc, const position& ll, const position& 
 void kazel_output::finish_picture()
 {
   line_thickness(BAD_THICKNESS);
+  // A grey fill would stay the formatter's fill colour, and terminals
+  // would show it behind the text after the picture.
+  if (last_fill >= 0)
+    printf("\\&\\D'Fd'\n.sp -1\n");
   last_fill = -1;
   reset_color();
   if (!flyback_flag)
