@@ -145,7 +145,7 @@ protected:
   font_widths_cache *widths_cache;
 
 private:
-  enum { KERN_HASH_TABLE_SIZE = 8191 };
+  enum { KERN_HASH_BITS = 13, KERN_HASH_TABLE_SIZE = 1 << KERN_HASH_BITS };
 
   const font_char_metric *metric(glyph *g);
   const font_char_metric &known_metric(glyph *g);

@@ -120,11 +120,13 @@ void font::copy_entry(glyph *new_glyph, glyph *old_glyph)
   ch_index[new_index] = ch_index[old_index];
 }
 
-// The remainder is taken in 64-bit arithmetic, so that no index overflows.
+// A multiplicative hash of the two indices, in unsigned arithmetic (which
+// wraps): the top bits of the product select one of the chains.
 int font::hash_kern(glyph *g1, glyph *g2)
 {
-  long long n = (long long)glyph_to_index(g1) * 1024 + glyph_to_index(g2);
-  return int(llabs(n % KERN_HASH_TABLE_SIZE));
+  unsigned h = unsigned(glyph_to_index(g1)) * 0x9E3779B1u
+               ^ unsigned(glyph_to_index(g2)) * 0x85EBCA77u;
+  return int(h >> (32 - KERN_HASH_BITS));
 }
 
 void font::add_kern(glyph *g1, glyph *g2, int amount)
