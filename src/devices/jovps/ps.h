@@ -302,6 +302,14 @@ extern search_path include_search_path;
 extern const char *const dict_name;
 extern const char *const defs_dict_name;
 
+// A sum or product of positions, sizes and drawing arguments, kept in the
+// range of int: bad input can reach its ends.
+inline int clip(long long n)
+{
+  return n > 2147483647LL ? 2147483647 : n < -2147483648LL ? -2147483647 - 1
+                                                               : int(n);
+}
+
 const char *make_encoding_name(int encoding_index);
 const char *make_subencoding_name(int subencoding_index);
 double radians(double d);

@@ -197,7 +197,7 @@ void ps_printer::do_import(char *arg, const environment *env)
     long n = strtol(p, &end, 10);
     if (end == p)
       break;
-    parms[nparms++] = n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : int(n);
+    parms[nparms++] = clip(n);
     p = end;
   }
   if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z'))

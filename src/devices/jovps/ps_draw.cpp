@@ -1,23 +1,11 @@
 // Colours, line widths, the drawing commands and the paper size.
 
-#include <limits.h>
 #include <math.h>
 
 #include "geometry.h"
 #include "ps.h"
 
 namespace {
-
-// A sum of positions and drawing arguments, kept in the range of int
-// (positions of bad input can reach its ends).
-int clip(long long n)
-{
-  if (n > INT_MAX)
-    return INT_MAX;
-  if (n < INT_MIN)
-    return INT_MIN;
-  return int(n);
-}
 
 typedef long long ll;
 
@@ -67,7 +55,7 @@ void ps_printer::set_line_thickness_and_color(const environment *env)
   if (line_thickness < 0) {
     if (output_draw_point_size != env->size) {
       int unit = device_desc.res / (72 * device_desc.sizescale);
-      out.put_fix_number((unit * linewidth * env->size) / 1000)
+      out.put_fix_number(clip((ll(unit) * linewidth * env->size) / 1000))
          .put_symbol("LW");
       output_draw_point_size = env->size;
       output_line_thickness = -1;

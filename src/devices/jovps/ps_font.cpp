@@ -246,10 +246,11 @@ void ps_printer::set_style(const style &sty)
     psname = f->reencoded_name;
   }
   const int unit = device_desc.res / (72 * device_desc.sizescale);
-  out.put_fix_number(unit * sty.point_size);
+  out.put_fix_number(clip((long long)unit * sty.point_size));
   if (sty.height != 0 || sty.slant != 0) {
-    int h = (sty.height == 0 ? sty.point_size : sty.height) * unit;
-    int c = int(h * tan(radians(sty.slant)) + .5);
+    int h = clip((long long)(sty.height == 0 ? sty.point_size : sty.height)
+                 * unit);
+    int c = clip((long long)(h * tan(radians(sty.slant)) + .5));
     out.put_fix_number(c).put_fix_number(h).put_literal_symbol(psname)
        .put_symbol("MF");
   }

@@ -31,26 +31,26 @@ bool ps_printer::extend_run(unsigned char code, const style &sty, int h,
 {
   if (h == sbuf_end_hpos) {
     sbuf[sbuf_len++] = char(code);
-    sbuf_end_hpos += w + sbuf_kern;
+    sbuf_end_hpos = clip((long long)sbuf_end_hpos + w + sbuf_kern);
     return true;
   }
   if (sbuf_len == 1 && sbuf_kern == 0) {
-    sbuf_kern = h - sbuf_end_hpos;
-    sbuf_end_hpos = h + sbuf_kern + w;
+    sbuf_kern = clip((long long)h - sbuf_end_hpos);
+    sbuf_end_hpos = clip((long long)h + sbuf_kern + w);
     sbuf[sbuf_len++] = char(code);
     return true;
   }
   if (!(sbuf_len < SBUF_SIZE - 1 && h >= sbuf_end_hpos
-        && (sbuf_kern == 0 || sbuf_end_hpos - sbuf_kern != h)))
+        && (sbuf_kern == 0 || (long long)sbuf_end_hpos - sbuf_kern != h)))
     return false;
   if (sbuf_space_code < 0) {
     if (!sty.f->contains(space_glyph) || sty.sub != nullptr)
       return false;
     sbuf_space_code = sty.f->get_code(space_glyph);
-    sbuf_space_width = h - sbuf_end_hpos;
+    sbuf_space_width = clip((long long)h - sbuf_end_hpos);
   }
   else {
-    int diff = h - sbuf_end_hpos - sbuf_space_width;
+    long long diff = (long long)h - sbuf_end_hpos - sbuf_space_width;
     if (diff == 1 && equalise_spaces)
       sbuf_space_diff_count++;
     else if (diff == -1 && equalise_spaces)
@@ -58,7 +58,7 @@ bool ps_printer::extend_run(unsigned char code, const style &sty, int h,
     else if (diff != 0)
       return false;
   }
-  sbuf_end_hpos = h + w + sbuf_kern;
+  sbuf_end_hpos = clip((long long)h + w + sbuf_kern);
   sbuf[sbuf_len++] = char(sbuf_space_code);
   sbuf[sbuf_len++] = char(code);
   sbuf_space_count++;
@@ -70,7 +70,7 @@ void ps_printer::start_run(unsigned char code, const style &sty,
 {
   sbuf_len = 1;
   sbuf[0] = char(code);
-  sbuf_end_hpos = env->hpos + w;
+  sbuf_end_hpos = clip((long long)env->hpos + w);
   sbuf_start_hpos = env->hpos;
   sbuf_vpos = env->vpos;
   sbuf_style = sty;
@@ -91,19 +91,19 @@ int ps_printer::space_adjustment(bool *adjusted)
   if (sbuf_space_code < 0)
     return 0;
   int ws = sbuf_style.f->get_width(space_glyph, sbuf_style.point_size);
-  if (ws + sbuf_kern == sbuf_space_width)
+  if ((long long)ws + sbuf_kern == sbuf_space_width)
     return 0;
   if (sbuf_space_code != output_space_code) {
     set_space_code(static_cast<unsigned char>(sbuf_space_code));
     output_space_code = static_cast<unsigned char>(sbuf_space_code);
   }
   *adjusted = true;
-  int extra = sbuf_space_width - ws - sbuf_kern;
+  long long extra = (long long)sbuf_space_width - ws - sbuf_kern;
   if (sbuf_space_diff_count > sbuf_space_count / 2)
     extra++;
   else if (sbuf_space_diff_count < -(sbuf_space_count / 2))
     extra--;
-  return extra;
+  return clip(extra);
 }
 
 void ps_printer::flush_sbuf()
@@ -134,14 +134,14 @@ void ps_printer::flush_sbuf()
   case NONE:
     break;
   case RELATIVE_H:
-    out.put_fix_number(sbuf_start_hpos - output_hpos);
+    out.put_fix_number(clip((long long)sbuf_start_hpos - output_hpos));
     break;
   case RELATIVE_V:
-    out.put_fix_number(sbuf_vpos - output_vpos);
+    out.put_fix_number(clip((long long)sbuf_vpos - output_vpos));
     break;
   case RELATIVE_HV:
-    out.put_fix_number(sbuf_start_hpos - output_hpos)
-       .put_fix_number(sbuf_vpos - output_vpos);
+    out.put_fix_number(clip((long long)sbuf_start_hpos - output_hpos))
+       .put_fix_number(clip((long long)sbuf_vpos - output_vpos));
     break;
   case ABSOLUTE:
     out.put_fix_number(sbuf_start_hpos).put_fix_number(sbuf_vpos);
