@@ -117,7 +117,7 @@ void init_charset_table();
 void init_hpf_code_table();
 // Registers tr, trnt, trin, cflags, hcode, hpfcode, composite, defcolor
 // and color.
-void init_charinfo_requests();
+void init_charinfo_requests();  // the character requests (char_requests.cpp)
 // Registers defcolor and color (called by init_charinfo_requests).
 void init_color_requests();
 
@@ -128,6 +128,12 @@ void check_missing_character();
 // Name of a composite character `\[base comp...]' read from the input;
 // the empty symbol on failure.
 symbol composite_glyph_name(symbol base);
+// The Unicode value of a glyph name, decomposed; null when the name is
+// neither a known glyph name nor a Unicode name.
+const char *decomposed_unicode_value(const char *name);
+// In composite names the component of value from_value stands for
+// to_value; a null or equal to_value removes the mapping (composite).
+void map_composite_component(const char *from_value, const char *to_value);
 
 // Colours.
 color *lookup_color(symbol nm);

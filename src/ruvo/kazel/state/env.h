@@ -352,7 +352,8 @@ extern environment *env_table[NENVIRONMENTS];  // numbered environments
 extern dictionary &env_dictionary;               // named environments
 
 void init_environments();
-void init_env_requests();
+void init_env_requests();   // the environment requests (env_requests.cpp)
+void init_env_registers();  // the environment's registers (env_registers.cpp)
 
 // The font family that new environments start with ("T").
 extern symbol default_family;

@@ -1,5 +1,4 @@
-// Registers of the current environment, the environment dump and the
-// registration of the environment requests.
+// Registers of the current environment and the environment dump.
 #include <cmath>
 #include <cstdio>
 
@@ -337,7 +336,7 @@ void variable(const char *name, int *p)
 
 }  // namespace
 
-static void init_env_registers()
+void init_env_registers()
 {
   value_reg(".b", &environment::get_bold);
   value_reg(".cdp", &environment::get_prev_char_depth);
@@ -391,55 +390,4 @@ static void init_env_registers()
   variable("skw", &skw_reg_contents);
   variable("ssc", &ssc_reg_contents);
   variable("st", &st_reg_contents);
-}
-
-void init_env_requests()
-{
-  init_request("ad", env_requests::adjust);
-  init_request("br", env_requests::break_request);
-  init_request("brp", env_requests::break_spread_request);
-  init_request("c2", env_requests::no_break_control_char);
-  init_request("cc", env_requests::control_char);
-  init_request("ce", env_requests::center);
-  init_request("cu", env_requests::continuous_underline);
-  init_request("ev", env_requests::environment_switch);
-  init_request("evc", env_requests::environment_copy);
-  init_request("fam", env_requests::family_change);
-  init_request("fc", field_characters);
-  init_request("fi", env_requests::fill);
-  init_request("fcolor", env_requests::fill_color_change);
-  init_request("ft", env_requests::font_change);
-  init_request("gcolor", env_requests::glyph_color_change);
-  init_request("hc", env_requests::hyphen_char);
-  init_request("hlm", env_requests::hyphen_line_max_request);
-  init_request("hy", env_requests::hyphenate_request);
-  init_request("hym", env_requests::hyphenation_margin_request);
-  init_request("hys", env_requests::hyphenation_space_request);
-  init_request("in", env_requests::indent);
-  init_request("it", env_requests::input_trap);
-  init_request("itc", env_requests::input_trap_continued);
-  init_request("lc", env_requests::leader_character);
-  init_request("linetabs", line_tabs_request);
-  init_request("ll", env_requests::line_length);
-  init_request("ls", env_requests::line_spacing);
-  init_request("lt", env_requests::title_length);
-  init_request("mc", env_requests::margin_character);
-  init_request("na", env_requests::no_adjust);
-  init_request("nf", env_requests::no_fill);
-  init_request("nh", env_requests::no_hyphenate);
-  init_request("nm", env_requests::number_lines);
-  init_request("nn", env_requests::no_number);
-  init_request("pev", env_requests::print_env);
-  init_request("ps", env_requests::point_size);
-  init_request("pvs", env_requests::post_vertical_spacing);
-  init_request("rj", env_requests::right_justify);
-  init_request("sizes", env_requests::override_sizes);
-  init_request("ss", env_requests::space_size);
-  init_request("ta", set_tabs);
-  init_request("ti", env_requests::temporary_indent);
-  init_request("tc", env_requests::tab_character);
-  init_request("tl", env_requests::title);
-  init_request("ul", env_requests::underline);
-  init_request("vs", env_requests::vertical_spacing);
-  init_env_registers();
 }
