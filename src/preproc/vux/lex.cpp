@@ -436,22 +436,33 @@ void interpolate_macro_with_args(const char* body)
 // Reads the next raw token; names of macros are expanded when lookup_flag is set.
 int get_token(int lookup_flag);
 
-void do_define_or_undef(int define)
+// The name after "define" or "undef", as a new[] copy; null after an error.
+char* read_macro_name()
 {
   int t = get_token(0);
   if (t != VARIABLE && t != LABEL) {
     lex_error("can only define variable or placename");
-    return;
+    return nullptr;
   }
-  token_buffer += '\0';
-  char* name = strsave(token_buffer.contents());
-  if (!define)
-    undefine_macro(name);
-  else if (get_delimited()) {
+  return token_buffer.extract();
+}
+
+void do_define()
+{
+  char* name = read_macro_name();
+  if (name != nullptr && get_delimited()) {
     char* body = token_copy();
     define_macro(name, body);
     delete[] body;
   }
+  delete[] name;
+}
+
+void do_undef()
+{
+  char* name = read_macro_name();
+  if (name != nullptr)
+    undefine_macro(name);
   delete[] name;
 }
 
@@ -659,8 +670,10 @@ int yylex()
     case -1:
       return 0;
     case DEFINE:
+      do_define();
+      continue;
     case UNDEF:
-      do_define_or_undef(t == DEFINE);
+      do_undef();
       continue;
     case LABEL:
     case VARIABLE:
