@@ -6,9 +6,11 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
 INSTALL_BUILD ?= build-install
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all build demo check check-sanitize check-clang check-generated test install clean
+.PHONY: all build demo check check-sanitize check-clang check-generated test install clean fuzz fuzz-smoke
 
 all: build
 
@@ -39,6 +41,18 @@ check-clang:
 check-generated:
 	sh tools/check-generated.sh
 
+# The fuzz targets (clang, libFuzzer): every program built for coverage in
+# $(FUZZ_BUILD), a driver per reader in $(FUZZ_BUILD)/fuzz, with seeds and
+# dictionaries from the tests and the sources.
+fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVEMTA_FUZZ=ON -DVEMTA_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	python3 tools/fuzz_corpus.py $(FUZZ_BUILD)
+
+# Each fuzz target for FUZZ_SECONDS (60), several at once.
+fuzz-smoke: fuzz
+	sh tools/fuzz_run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+
 # Installs from a build directory of its own, configured for PREFIX, so that
 # the developer's build/ keeps its settings.
 install:
@@ -47,4 +61,4 @@ install:
 	DESTDIR=$(DESTDIR) cmake --install $(INSTALL_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(INSTALL_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(INSTALL_BUILD) $(FUZZ_BUILD)
