@@ -361,7 +361,9 @@ void html_printer::do_space(char *arg)
   int n = atoi(arg);
   seen_space = n;
   as.check_sp(n);
-  for (int i = 0; i < n; i++)
+  // Beyond a page of blank lines more space shows nothing new.
+  const int max_spaces = 100;
+  for (int i = 0; i < n && i < max_spaces; i++)
     current_paragraph->do_space();
   supress_sub_sup = 1;
 }

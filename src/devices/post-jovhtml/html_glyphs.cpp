@@ -343,14 +343,17 @@ void html_printer::end_font(const char *name)
 }
 
 // One step a bigger or smaller element for each two units, so that 10 to
-// 11 is one step up and 11 to 10 one step down again.
+// 11 is one step up and 11 to 10 one step down again.  Browsers show no
+// more than a few steps; more would only nest elements without end.
 void html_printer::start_size(int from, int to)
 {
+  const int max_steps = 8;
+  int steps = 0;
   if (from < to)
-    for (; from < to; from += 2)
+    for (; from < to && steps < max_steps; from += 2, steps++)
       current_paragraph->do_big();
   else
-    for (; from > to; from -= 2)
+    for (; from > to && steps < max_steps; from -= 2, steps++)
       current_paragraph->do_small();
 }
 
