@@ -375,14 +375,15 @@ void init_version_registers()
 
 void init_input_registers()
 {
-  define_reg(".$", new nargs_reg);
-  define_reg(".br", new break_flag_reg);
+  define_reg(".$", new computed_reg([] { return input_stack::nargs(); }));
+  define_reg(".br",
+             new computed_reg([] { return input_stack::get_break_flag(); }));
   define_reg(".C", new constant_int_reg(&settings.compatible_flag));
-  define_reg(".c", new lineno_reg);
+  define_reg(".c", new computed_reg(current_file_line));
   define_reg("c.", new writable_lineno_reg);
   define_reg(".color", new constant_int_reg(&settings.color_flag));
   define_reg(".O", new variable_reg(&begin_level));
-  define_reg(".F", new filename_reg);
+  define_reg(".F", new computed_reg(current_file_name));
   define_reg(".g", new constant_reg("1"));
   define_reg(".H", new constant_int_reg(&device_desc.hor));
   define_reg(".R", new constant_reg("10000"));

@@ -272,24 +272,6 @@ static void underline_font()
   skip_line();
 }
 
-namespace {
-class next_available_font_position_reg : public reg {
-public:
-  const char *get_string() override
-  {
-    return i_to_a(next_available_font_position());
-  }
-};
-
-class printing_reg : public reg {
-public:
-  const char *get_string() override
-  {
-    return the_output && the_output->is_printing() ? "1" : "0";
-  }
-};
-}
-
 void init_node_requests()
 {
   init_request("bd", bold_font);
@@ -308,11 +290,13 @@ void init_node_requests()
   init_request("tkf", track_kern);
   init_request("uf", underline_font);
   number_reg_dictionary.define(symbol(".fp"),
-                               new next_available_font_position_reg);
+                               new computed_reg(next_available_font_position));
   number_reg_dictionary.define(symbol(".kern"),
                                new constant_int_reg(&global_kern_mode));
   number_reg_dictionary.define(symbol(".lg"),
                                new constant_int_reg(&global_ligature_mode));
-  number_reg_dictionary.define(symbol(".P"), new printing_reg);
+  number_reg_dictionary.define(symbol(".P"), new computed_reg([] {
+    return the_output && the_output->is_printing() ? "1" : "0";
+  }));
   soft_hyphen_char = get_charinfo(symbol("hy"));
 }

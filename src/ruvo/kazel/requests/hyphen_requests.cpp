@@ -107,14 +107,6 @@ void hyphenation_patterns_file_append()
   do_hyphenation_patterns_file(1);
 }
 
-class hyphenation_language_reg : public reg {
-public:
-  const char *get_string() override
-  {
-    return current_language ? current_language->name.contents() : "";
-  }
-};
-
 }  // namespace
 
 void init_hyphen_requests()
@@ -123,5 +115,7 @@ void init_hyphen_requests()
   init_request("hla", set_hyphenation_language);
   init_request("hpf", hyphenation_patterns_file);
   init_request("hpfa", hyphenation_patterns_file_append);
-  number_reg_dictionary.define(symbol(".hla"), new hyphenation_language_reg);
+  number_reg_dictionary.define(symbol(".hla"), new computed_reg([] {
+    return current_language ? current_language->name.contents() : "";
+  }));
 }

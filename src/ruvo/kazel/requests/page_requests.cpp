@@ -244,82 +244,6 @@ void blank_line()
 
 namespace {
 
-class units_value_reg : public reg {
-public:
-  const char *get_string() override
-  {
-    units v;
-    get_value(&v);
-    return i_to_a(v);
-  }
-};
-
-class page_offset_reg : public units_value_reg {
-public:
-  int get_value(units *v) override
-  {
-    *v = topdiv->get_page_offset().to_units();
-    return 1;
-  }
-};
-
-class page_length_reg : public units_value_reg {
-public:
-  int get_value(units *v) override
-  {
-    *v = topdiv->get_page_length().to_units();
-    return 1;
-  }
-};
-
-class vertical_position_reg : public units_value_reg {
-public:
-  int get_value(units *v) override
-  {
-    if (curdiv == topdiv && topdiv->before_first_page)
-      *v = -1;
-    else
-      *v = curdiv->get_vertical_position().to_units();
-    return 1;
-  }
-};
-
-class high_water_mark_reg : public units_value_reg {
-public:
-  int get_value(units *v) override
-  {
-    *v = curdiv->get_high_water_mark().to_units();
-    return 1;
-  }
-};
-
-class distance_to_next_trap_reg : public units_value_reg {
-public:
-  int get_value(units *v) override
-  {
-    *v = curdiv->distance_to_next_trap().to_units();
-    return 1;
-  }
-};
-
-class no_space_mode_reg : public units_value_reg {
-public:
-  int get_value(units *v) override
-  {
-    *v = curdiv->no_space_mode != 0;
-    return 1;
-  }
-};
-
-class diversion_name_reg : public reg {
-public:
-  const char *get_string() override
-  {
-    const char *s = curdiv->get_diversion_name();
-    return s ? s : "";
-  }
-};
-
 class page_number_reg : public general_reg {
 public:
   int get_value(units *v) override
@@ -328,28 +252,6 @@ public:
     return 1;
   }
   void set_value(units n) override { topdiv->set_page_number(n); }
-};
-
-class next_page_number_reg : public reg {
-public:
-  const char *get_string() override
-  {
-    return i_to_a(topdiv->get_next_page_number());
-  }
-};
-
-class page_ejecting_reg : public reg {
-public:
-  const char *get_string() override { return i_to_a(topdiv->get_ejecting()); }
-};
-
-class constant_vunits_reg : public reg {
-public:
-  explicit constant_vunits_reg(vunits *q) : p(q) {}
-  const char *get_string() override { return i_to_a(p->to_units()); }
-
-private:
-  vunits *p;
 };
 
 class nl_reg : public variable_reg {
@@ -391,18 +293,39 @@ void init_div_requests()
   init_request("vpt", vertical_position_traps);
   init_request("wh", when_request);
   define_reg(".a", new constant_int_reg(&last_post_line_extra_space));
-  define_reg(".d", new vertical_position_reg);
-  define_reg(".h", new high_water_mark_reg);
-  define_reg(".ne", new constant_vunits_reg(&needed_space));
-  define_reg(".ns", new no_space_mode_reg);
-  define_reg(".o", new page_offset_reg);
-  define_reg(".p", new page_length_reg);
-  define_reg(".pe", new page_ejecting_reg);
-  define_reg(".pn", new next_page_number_reg);
-  define_reg(".t", new distance_to_next_trap_reg);
-  define_reg(".trunc", new constant_vunits_reg(&truncated_space));
+  define_reg(".d", new computed_units_reg([] {
+    return curdiv == topdiv && topdiv->before_first_page
+               ? -1
+               : curdiv->get_vertical_position().to_units();
+  }));
+  define_reg(".h", new computed_units_reg([] {
+    return curdiv->get_high_water_mark().to_units();
+  }));
+  define_reg(".ne", new computed_reg([] { return needed_space.to_units(); }));
+  define_reg(".ns", new computed_units_reg([] {
+    return units(curdiv->no_space_mode != 0);
+  }));
+  define_reg(".o", new computed_units_reg([] {
+    return topdiv->get_page_offset().to_units();
+  }));
+  define_reg(".p", new computed_units_reg([] {
+    return topdiv->get_page_length().to_units();
+  }));
+  define_reg(".pe", new computed_reg([] { return topdiv->get_ejecting(); }));
+  define_reg(".pn", new computed_reg([] {
+    return topdiv->get_next_page_number();
+  }));
+  define_reg(".t", new computed_units_reg([] {
+    return curdiv->distance_to_next_trap().to_units();
+  }));
+  define_reg(".trunc", new computed_reg([] {
+    return truncated_space.to_units();
+  }));
   define_reg(".vpt", new constant_int_reg(&vertical_position_traps_flag));
-  define_reg(".z", new diversion_name_reg);
+  define_reg(".z", new computed_reg([] {
+    const char *s = curdiv->get_diversion_name();
+    return s ? s : "";
+  }));
   define_reg("dl", new variable_reg(&dl_reg_contents));
   define_reg("dn", new variable_reg(&dn_reg_contents));
   define_reg("nl", new nl_reg);

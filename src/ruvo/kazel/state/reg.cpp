@@ -103,6 +103,19 @@ void variable_reg::set_value(units n)
   *ptr = n;
 }
 
+const char *computed_reg::get_string()
+{
+  return text != nullptr ? text() : i_to_a(number());
+}
+
+int computed_units_reg::get_value(units *v)
+{
+  *v = func();
+  return 1;
+}
+
+const char *computed_units_reg::get_string() { return i_to_a(func()); }
+
 const char *constant_int_reg::get_string()
 {
   return i_to_a(*p);

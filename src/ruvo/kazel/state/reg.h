@@ -65,32 +65,44 @@ public:
   const char *get_string() override;
 };
 
-// Registers of the input state.
-class nargs_reg : public reg {
+// A read-only register whose text a function of the formatter's state
+// gives each time it is read: a number, or a text.
+class computed_reg : public reg {
 public:
+  typedef int (*number_getter)();
+  typedef const char *(*text_getter)();
+  explicit computed_reg(number_getter f) : number(f) {}
+  explicit computed_reg(text_getter f) : text(f) {}
   const char *get_string() override;
+
+private:
+  number_getter number = nullptr;
+  text_getter text = nullptr;
 };
 
-class lineno_reg : public reg {
+// A read-only register of a distance in basic units (or a count), which
+// expressions also read as a number.
+class computed_units_reg : public reg {
 public:
+  typedef units (*getter)();
+  explicit computed_units_reg(getter f) : func(f) {}
+  int get_value(units *v) override;
   const char *get_string() override;
+
+private:
+  getter func;
 };
 
+// The input line number (.c reads it, c. also sets it).
 class writable_lineno_reg : public general_reg {
 public:
   int get_value(units *v) override;
   void set_value(units n) override;
 };
 
-class filename_reg : public reg {
-public:
-  const char *get_string() override;
-};
-
-class break_flag_reg : public reg {
-public:
-  const char *get_string() override;
-};
+// Registers of the input state (reg_input.cpp).
+int current_file_line();            // the line of the innermost file, or 0
+const char *current_file_name();    // its name, or null
 
 // The register name space (defined in reg.cpp).
 extern object_dictionary &number_reg_dictionary;

@@ -5,26 +5,11 @@
 #include "lib.h"
 #include "reg.h"
 
-namespace {
-
-// The line of the innermost file input, 0 when there is none.
 int current_file_line()
 {
   const char *file;
   int line;
   return input_stack::get_location(0, &file, &line) ? line : 0;
-}
-
-} // namespace
-
-const char *nargs_reg::get_string()
-{
-  return i_to_a(input_stack::nargs());
-}
-
-const char *lineno_reg::get_string()
-{
-  return i_to_a(current_file_line());
 }
 
 int writable_lineno_reg::get_value(units *v)
@@ -45,7 +30,7 @@ void writable_lineno_reg::set_value(units n)
 // File names come from outside (the command line, `so', `lf'): bytes
 // that stand for internal codes are dropped, so that interpolating the
 // name cannot forge them.
-const char *filename_reg::get_string()
+const char *current_file_name()
 {
   const char *file;
   int line;
@@ -57,9 +42,4 @@ const char *filename_reg::get_string()
     if (!invalid_input_char((unsigned char)*p))
       text += *p;
   return text.c_str();
-}
-
-const char *break_flag_reg::get_string()
-{
-  return i_to_a(input_stack::get_break_flag());
 }
