@@ -199,17 +199,31 @@ int zero_width_node::same(node *nd)
 
 node_kind zero_width_node::kind() { return node_kind::zero_width_node; }
 
-// Overstrikes.
+// Piles: overstrikes and bracket piles.
 
-overstrike_node::~overstrike_node() { delete_node_list(list); }
+pile_node::~pile_node() { delete_node_list(list); }
+
+hunits pile_node::width() { return max_width; }
+
+int pile_node::same(node *nd)
+{
+  return same_node_list(list, static_cast<pile_node *>(nd)->list);
+}
+
+void pile_node::widen(node *nd)
+{
+  hunits w = nd->width();
+  if (w > max_width)
+    max_width = w;
+}
+
+// Overstrikes.
 
 void overstrike_node::overstrike(node *nd)
 {
   if (nd == nullptr)
     return;
-  hunits w = nd->width();
-  if (w > max_width)
-    max_width = w;
+  widen(nd);
   node **p;
   for (p = &list; *p; p = &(*p)->next)
     ;
@@ -224,8 +238,6 @@ node *overstrike_node::copy()
     on->overstrike(tem->copy());
   return on;
 }
-
-hunits overstrike_node::width() { return max_width; }
 
 hyphenation_type overstrike_node::get_hyphenation_type()
 {
@@ -244,24 +256,15 @@ node *overstrike_node::add_self(node *nd, hyphen_list **p)
   return this;
 }
 
-int overstrike_node::same(node *nd)
-{
-  return same_node_list(list, static_cast<overstrike_node *>(nd)->list);
-}
-
 node_kind overstrike_node::kind() { return node_kind::overstrike_node; }
 
 // Bracket piles.
-
-bracket_node::~bracket_node() { delete_node_list(list); }
 
 void bracket_node::bracket(node *nd)
 {
   if (nd == nullptr)
     return;
-  hunits w = nd->width();
-  if (w > max_width)
-    max_width = w;
+  widen(nd);
   nd->next = list;
   list = nd;
 }
@@ -280,13 +283,6 @@ node *bracket_node::copy()
   bracket_node *on = new bracket_node(state, div_nest_level);
   bracket_copies(on, list);
   return on;
-}
-
-hunits bracket_node::width() { return max_width; }
-
-int bracket_node::same(node *nd)
-{
-  return same_node_list(list, static_cast<bracket_node *>(nd)->list);
 }
 
 node_kind bracket_node::kind() { return node_kind::bracket_node; }

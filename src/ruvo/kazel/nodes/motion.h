@@ -126,42 +126,46 @@ public:
   node_kind kind() override;
 };
 
-class overstrike_node : public node {
+// Members printed at one place, the pile as wide as its widest member.
+class pile_node : public node {
 public:
-  node *list;  // owned, in the order added
+  node *list = nullptr;  // owned
   hunits max_width;
 
-  overstrike_node() : list(nullptr) {}
-  overstrike_node(statem *s, int divlevel)
-    : node(nullptr, s, divlevel), list(nullptr) {}
-  ~overstrike_node() override;
+  pile_node() = default;
+  pile_node(statem *s, int divlevel) : node(nullptr, s, divlevel) {}
+  ~pile_node() override;
+
+  hunits width() override;
+  int same(node *nd) override;
+
+protected:
+  // Makes the pile at least as wide as nd (not null).
+  void widen(node *nd);
+};
+
+class overstrike_node : public pile_node {
+public:
+  // list: in the order added.
+  using pile_node::pile_node;
 
   void overstrike(node *nd);
   node *copy() override;
-  hunits width() override;
   hyphenation_type get_hyphenation_type() override;
   hyphen_list *get_hyphen_list(hyphen_list *tail, int *count) override;
   node *add_self(node *nd, hyphen_list **p) override;
   void tprint(kazel_output_file *out) override;
-  int same(node *nd) override;
   node_kind kind() override;
 };
 
-class bracket_node : public node {
+class bracket_node : public pile_node {
 public:
-  node *list;  // owned, newest first
-  hunits max_width;
-
-  bracket_node() : list(nullptr) {}
-  bracket_node(statem *s, int divlevel)
-    : node(nullptr, s, divlevel), list(nullptr) {}
-  ~bracket_node() override;
+  // list: newest first.
+  using pile_node::pile_node;
 
   void bracket(node *nd);
   node *copy() override;
-  hunits width() override;
   void tprint(kazel_output_file *out) override;
-  int same(node *nd) override;
   node_kind kind() override;
 };
 
