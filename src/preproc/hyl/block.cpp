@@ -257,12 +257,12 @@ void draw_picture(elmt* list, int baseline, const char* start_line,
   double s = picture_scale();
   if (pointscale)
     for (int i = 0; i < NSIZES; i++)
-      tsize[i] = int(s * tsize[i] + 0.5);
+      tsize[i] = to_int(s * tsize[i] + 0.5);
   kazelscale = s * 0.02 * res;
-  ytop = int(toppoint * kazelscale);
-  ybottom = int(bottompoint * kazelscale);
-  xleft = int(leftpoint * kazelscale);
-  xright = int(rightpoint * kazelscale);
+  ytop = dev(toppoint);
+  ybottom = dev(bottompoint);
+  xleft = dev(leftpoint);
+  xright = dev(rightpoint);
   size_t n = strlen(start_line);
   printf(".br\n.nr g1 %du\n.nr g2 %du\n%s%s.nr g3 \\n(.f\n.nr g4 \\n(.s\n"
          "\\0\n.sp -1\n",

@@ -9,6 +9,10 @@
 namespace {
 
 const int MAXPOINTS = 200;  // curve arrays, used from index 1 to n + 1
+// Steps of one arc or one B-spline segment at most (far beyond any real
+// picture: a segment of a thousand inches), so that absurd coordinates
+// cannot keep the program busy for hours.
+const int MAXSTEPS = 1 << 24;
 
 void HGArc(int cx, int cy, int px, int py, int angle)
 {
@@ -21,14 +25,16 @@ void HGArc(int cx, int cy, int px, int py, int angle)
     mask <<= 1;
   mask--;
   double epsilon = 1.0 / r;
-  int steps = angle == 0 ? int(2 * M_PI * r) : int(angle * 2 * M_PI * r / 360.0);
+  int steps = to_int(angle == 0 ? 2 * M_PI * r : angle * 2 * M_PI * r / 360.0);
+  if (steps > MAXSTEPS)
+    steps = MAXSTEPS;
   HGtline(px, py);
   continuation cont;
   while (--steps >= 0) {
     xs += epsilon * ys;
-    int x = cx + int(xs + 0.5);
+    int x = cx + to_int(xs + 0.5);
     ys -= epsilon * xs;
-    int y = cy + int(ys + 0.5);
+    int y = cy + to_int(ys + 0.5);
     if ((steps & mask) == 0) {
       HGtline(x, y);
       cont.step();
@@ -53,16 +59,18 @@ void vuxcurve(int* x, int* y, int n)
   tmove2((x[0] + x[1]) / 2, (y[0] + y[1]) / 2);
   continuation cont;
   for (int i = 0; i < n; i++) {
-    int w = int(hypot(x[i + 1] - x[i], y[i + 1] - y[i]));
-    int t = int(hypot(x[i + 2] - x[i + 1], y[i + 2] - y[i + 1]));
-    int segments = int((w + t) / double(res) * 64.0);
+    int w = to_int(hypot(x[i + 1] - x[i], y[i + 1] - y[i]));
+    int t = to_int(hypot(x[i + 2] - x[i + 1], y[i + 2] - y[i + 1]));
+    int segments = to_int((double(w) + t) / res * 64.0);
+    if (segments > MAXSTEPS / 64)
+      segments = MAXSTEPS / 64;
     for (int k = 1; k < segments; k++) {
       double u = double(k) / segments;
       double a = u * u;
       double b = a + 1.0 - 2 * u;
       double c = 2.0 - (b + a);
-      int px = (int(a * x[i + 2] + c * x[i + 1] + b * x[i]) + 1) / 2;
-      int py = (int(a * y[i + 2] + c * y[i + 1] + b * y[i]) + 1) / 2;
+      int px = (to_int(a * x[i + 2] + c * x[i + 1] + b * x[i]) + 1) / 2;
+      int py = (to_int(a * y[i + 2] + c * y[i + 1] + b * y[i]) + 1) / 2;
       HGtline(px, py);
       cont.step();
     }
@@ -197,8 +205,8 @@ void HGCurve(int* x, int* y, int n)
       continue;
     for (int k = 0; k <= 64; k++) {
       double t = k * h[i] / 64.0, t2 = t * t, t3 = t2 * t;
-      int px = x[i] + int(t * dx[i] + t2 * d2x[i] / 2.0 + t3 * d3x[i] / 6.0);
-      int py = y[i] + int(t * dy[i] + t2 * d2y[i] / 2.0 + t3 * d3y[i] / 6.0);
+      int px = x[i] + to_int(t * dx[i] + t2 * d2x[i] / 2.0 + t3 * d3x[i] / 6.0);
+      int py = y[i] + to_int(t * dy[i] + t2 * d2y[i] / 2.0 + t3 * d3y[i] / 6.0);
       HGtline(px, py);
       cont.step();
     }

@@ -119,10 +119,20 @@ struct continuation {
   }
 };
 
+// A double as an int, truncated, held within a range whose differences
+// still fit an int (coordinates of absurd size draw nonsense, not havoc).
+inline int to_int(double v)
+{
+  const double limit = 10000000.0;
+  if (!(v > -limit))
+    return v != v ? 0 : -int(limit);
+  return v < limit ? int(v) : int(limit);
+}
+
 // The device coordinate of a file coordinate.
 inline int dev(double c)
 {
-  return int(c * kazelscale);
+  return to_int(c * kazelscale);
 }
 
 #endif

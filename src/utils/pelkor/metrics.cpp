@@ -1,6 +1,8 @@
 // The tag directory, the font type and units, the character table and the
 // symbol sets that place the characters.
 
+#include <limits.h>
+
 #include "error.h"
 #include "pelkor.h"
 
@@ -85,7 +87,10 @@ const entry& require_tag(int tag)
 
 int scale(int v)
 {
-  return int(v * multiplier + 0.5);
+  double d = v * multiplier + 0.5;
+  if (!(d > INT_MIN))  // out of range (or not a number): held at the limits
+    return d != d ? 0 : INT_MIN;
+  return d < INT_MAX ? int(d) : INT_MAX;
 }
 
 void read_tags(File& f)
