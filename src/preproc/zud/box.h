@@ -41,6 +41,14 @@ const int SUPPRESS_TYPE = s_suppress;
 const int DIGIT_TYPE = 0;
 const int LETTER_TYPE = 1;
 
+// A multiple of a length parameter, or a sum of lengths, as the text of a
+// request writes it: computed wide, so that no setting overflows it.
+using wide_length = long long;
+inline wide_length times(int factor, int value)
+{
+  return wide_length(factor) * value;
+}
+
 const unsigned HINT_PREV_IS_ITALIC = 1;
 const unsigned HINT_NEXT_IS_ITALIC = 2;
 

@@ -2,6 +2,7 @@
 // macro expansion, the commands carried out while reading, the ring of the
 // last tokens shown after a syntax error, and the input side's messages.
 
+#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -239,7 +240,7 @@ void do_space()
   if (n == 0 && end == s)
     lex_error("bad argument `%1' to space command", s);
   else
-    set_space(int(n));
+    set_space(int(n < -INT_MAX ? -INT_MAX : n > INT_MAX ? INT_MAX : n));
 }
 
 }  // namespace

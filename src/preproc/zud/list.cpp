@@ -92,7 +92,7 @@ int list_box::compute_metrics(int style)
       m[i]->hint(flags);
   }
   is_script = style <= SCRIPT_STYLE;
-  int total = 0;
+  wide_length total = 0;
   for (int i = 1; i < n; i++)
     total += compute_spacing(is_script, m[i - 1]->spacing_type,
                              m[i]->spacing_type);
@@ -114,7 +114,7 @@ int list_box::compute_metrics(int style)
       result = r;
     }
   }
-  printf(".nr 0w%d %dM", uid, total);
+  printf(".nr 0w%d %lldM", uid, total);
   for (int i = 0; i < n; i++)
     if (!m[i]->is_simple())
       printf("+\\n[0w%d]", m[i]->uid);
@@ -142,11 +142,11 @@ int list_box::compute_metrics(int style)
 void list_box::compute_sublist_width(int n)
 {
   box** m = list.p;
-  int total = 0;
+  wide_length total = 0;
   for (int i = 1; i <= n && i < list.len; i++)
     total += compute_spacing(is_script, m[i - 1]->spacing_type,
                              m[i]->spacing_type);
-  printf(".nr 0temp %dM", total);
+  printf(".nr 0temp %lldM", total);
   int have_simple = 0;
   for (int i = 0; i < n; i++)
     if (!m[i]->is_simple())

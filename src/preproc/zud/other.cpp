@@ -139,8 +139,8 @@ public:
   int compute_metrics(int style) override
   {
     int r = p->compute_metrics(cramped_style(style));
-    printf(".nr 0h%d \\n[0h%d]+%dM\n", uid, p->uid,
-           5 * default_rule_thickness);
+    printf(".nr 0h%d \\n[0h%d]+%lldM\n", uid, p->uid,
+           times(5, default_rule_thickness));
     printf(".nr 0w%d 0\\n[0w%d]\n", uid, p->uid);
     printf(".nr 0d%d \\n[0d%d]\n", uid, p->uid);
     return r;
@@ -153,8 +153,8 @@ public:
       fputs("<mo>&macr;</mo></mover>", stdout);
       return;
     }
-    printf("\\Z\\(EQ\\v'-\\n[0h%d]u-(%dM/2u)'", p->uid,
-           7 * default_rule_thickness);
+    printf("\\Z\\(EQ\\v'-\\n[0h%d]u-(%lldM/2u)'", p->uid,
+           times(7, default_rule_thickness));
     put_rule("\\n[0w%d]u", p->uid);
     printf("\\(EQ");
     p->output();
@@ -168,8 +168,8 @@ public:
   int compute_metrics(int style) override
   {
     int r = p->compute_metrics(style);
-    printf(".nr 0d%d \\n[0d%d]+%dM\n", uid, p->uid,
-           5 * default_rule_thickness);
+    printf(".nr 0d%d \\n[0d%d]+%lldM\n", uid, p->uid,
+           times(5, default_rule_thickness));
     printf(".nr 0w%d 0\\n[0w%d]\n", uid, p->uid);
     printf(".nr 0h%d \\n[0h%d]\n", uid, p->uid);
     return r;
@@ -183,8 +183,8 @@ public:
       fputs("<mo>&macr;</mo></munder>", stdout);
       return;
     }
-    printf("\\Z\\(EQ\\v'\\n[0d%d]u+(%dM/2u)'", p->uid,
-           7 * default_rule_thickness);
+    printf("\\Z\\(EQ\\v'\\n[0d%d]u+(%lldM/2u)'", p->uid,
+           times(7, default_rule_thickness));
     put_rule("\\n[0w%d]u", p->uid);
     printf("\\(EQ");
     p->output();
@@ -200,9 +200,9 @@ public:
       fputs("<mo>&macr;</mo>", stdout);
       return;
     }
-    printf("\\v'-%dM/2u-%dM'", 7 * default_rule_thickness, x_height);
+    printf("\\v'-%lldM/2u-%dM'", times(7, default_rule_thickness), x_height);
     put_rule("%dM", accent_width);
-    printf("\\v'%dM/2u+%dM'", 7 * default_rule_thickness, x_height);
+    printf("\\v'%lldM/2u+%dM'", times(7, default_rule_thickness), x_height);
   }
   void debug_print() override { fputs("<overline char>", stderr); }
 };
@@ -215,9 +215,9 @@ public:
       fputs("<mo>&lowbar;</mo>", stdout);
       return;
     }
-    printf("\\v'%dM/2u'", 7 * default_rule_thickness);
+    printf("\\v'%lldM/2u'", times(7, default_rule_thickness));
     put_rule("%dM", accent_width);
-    printf("\\v'-%dM/2u'", 7 * default_rule_thickness);
+    printf("\\v'-%lldM/2u'", times(7, default_rule_thickness));
   }
   void debug_print() override { fputs("<underline char>", stderr); }
 };
@@ -338,7 +338,7 @@ public:
       printf(".nr 0h%d %dM+\\n[0h%d]\n", uid, n, p->uid);
       printf(".nr 0d%d \\n[0d%d]\n", uid, p->uid);
     } else {
-      printf(".nr 0d%d %dM+\\n[0d%d]>?0\n", uid, -n, p->uid);
+      printf(".nr 0d%d %lldM+\\n[0d%d]>?0\n", uid, -wide_length(n), p->uid);
       printf(".nr 0h%d \\n[0h%d]\n", uid, p->uid);
     }
     return r;
@@ -352,13 +352,14 @@ public:
       p->output();
       return;
     }
-    printf("\\v'%dM'", -n);
+    printf("\\v'%lldM'", -wide_length(n));
     p->output();
     printf("\\v'%dM'", n);
   }
   void debug_print() override
   {
-    fprintf(stderr, n >= 0 ? "up %d { " : "down %d { ", n >= 0 ? n : -n);
+    fprintf(stderr, n >= 0 ? "up %lld { " : "down %lld { ",
+            n >= 0 ? wide_length(n) : -wide_length(n));
     debug_wrapped("", p, " }");
   }
 };
@@ -392,7 +393,8 @@ public:
   }
   void debug_print() override
   {
-    fprintf(stderr, n >= 0 ? "fwd %d { " : "back %d { ", n >= 0 ? n : -n);
+    fprintf(stderr, n >= 0 ? "fwd %lld { " : "back %lld { ",
+            n >= 0 ? wide_length(n) : -wide_length(n));
     debug_wrapped("", p, " }");
   }
 };

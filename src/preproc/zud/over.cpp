@@ -61,16 +61,17 @@ int over_box::compute_metrics(int style)
   printf(".nr 0w%d (\\n[0w%d]>?\\n[0w%d]", uid, num->uid, den->uid);
   if (!draw_flag)
     printf(">?\\w\\(EQ\\(ru\\(EQ");
-  printf(")+%dM\n", 2 * null_delimiter_space + 2 * over_hang);
+  printf(")+%lldM\n",
+         times(2, null_delimiter_space) + times(2, over_hang));
   printf(".nr 0p%d %dM\n", uid, reduce_size ? num2 : num1);
   printf(".nr 0b%d %dM\n", uid, reduce_size ? denom2 : denom1);
   int k = reduce_size ? 1 : 3;
-  printf(".nr 0p%d +(\\n[0d%d]-\\n[0p%d]+%dM+(%dM/2)+%dM)>?0\n", uid,
+  printf(".nr 0p%d +(\\n[0d%d]-\\n[0p%d]+%dM+(%dM/2)+%lldM)>?0\n", uid,
          num->uid, uid, axis_height, default_rule_thickness,
-         k * default_rule_thickness);
-  printf(".nr 0b%d +(\\n[0h%d]-\\n[0b%d]-%dM+(%dM/2)+%dM)>?0\n", uid,
+         times(k, default_rule_thickness));
+  printf(".nr 0b%d +(\\n[0h%d]-\\n[0b%d]-%dM+(%dM/2)+%lldM)>?0\n", uid,
          den->uid, uid, axis_height, default_rule_thickness,
-         k * default_rule_thickness);
+         times(k, default_rule_thickness));
   printf(".nr 0h%d \\n[0p%d]+\\n[0h%d]\n", uid, uid, num->uid);
   printf(".nr 0d%d \\n[0b%d]+\\n[0d%d]\n", uid, uid, den->uid);
   if (res != FOUND_NOTHING)
@@ -101,7 +102,7 @@ void over_box::output()
     printf("\\s[\\n[0z%d]u]", uid);
   printf("\\h'%dM'\\v'-%dM'", null_delimiter_space, axis_height);
   printf(draw_flag ? "\\D'l" : "\\l'");
-  printf("\\n[0w%d]u-%dM", uid, 2 * null_delimiter_space);
+  printf("\\n[0w%d]u-%lldM", uid, times(2, null_delimiter_space));
   printf(draw_flag ? " 0'" : "\\&\\(ru'");
   printf("\\v'%dM'\\h'%dM'", axis_height, null_delimiter_space);
 }

@@ -140,6 +140,8 @@ void set_param(const char* name, int value)
 
 void set_space(int n)
 {
+  if (n == INT_MIN)
+    n = -INT_MAX;
   if (n < 0)
     negative_space = -n;
   else

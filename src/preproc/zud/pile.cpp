@@ -20,8 +20,8 @@ void end_separation()
 void separation_terms(const column& c)
 {
   for (int i = 1; i < c.len; i++)
-    printf(">?(\\n[0d%d]+\\n[0h%d]+%dM)", c.p[i - 1]->uid, c.p[i]->uid,
-           5 * default_rule_thickness);
+    printf(">?(\\n[0d%d]+\\n[0h%d]+%lldM)", c.p[i - 1]->uid, c.p[i]->uid,
+           times(5, default_rule_thickness));
 }
 
 }  // namespace
@@ -45,12 +45,12 @@ int pile_box::compute_metrics(int style)
   printf(".nr 0w%d 0", uid);
   for (int i = 0; i < col.len; i++)
     printf(">?\\n[0w%d]", col.p[i]->uid);
-  printf("\n.nr 0bs%d %dM", uid, baseline_sep + col.space);
+  printf("\n.nr 0bs%d %lldM", uid, wide_length(baseline_sep) + col.space);
   separation_terms(col);
   end_separation();
   int n = col.len;
-  printf(".nr 0p%d \\n[0bs%d]*%d/2+%dM\n", uid, uid, n - 1,
-         axis_height - shift_down);
+  printf(".nr 0p%d \\n[0bs%d]*%d/2+%lldM\n", uid, uid, n - 1,
+         wide_length(axis_height) - shift_down);
   printf(".nr 0h%d \\n[0p%d]+\\n[0h%d]\n", uid, uid, col.p[0]->uid);
   printf(".nr 0d%d \\n[0bs%d]*%d+\\n[0d%d]-\\n[0p%d]\n", uid, uid, n - 1,
          col.p[n - 1]->uid, uid);
@@ -126,15 +126,16 @@ int matrix_box::compute_metrics(int style)
       printf(">?\\n[0w%d]", p[i]->p[j]->uid);
     printf("\n");
   }
-  printf(".nr 0w%d %dM", uid, column_sep * (len - 1) + 2 * matrix_side_sep);
+  printf(".nr 0w%d %lldM", uid,
+         times(len - 1, column_sep) + times(2, matrix_side_sep));
   for (int i = 0; i < len; i++)
     printf("+\\n[0cw%d,%d]", uid, i);
-  printf("\n.nr 0bs%d %dM", uid, baseline_sep + s);
+  printf("\n.nr 0bs%d %lldM", uid, wide_length(baseline_sep) + s);
   for (int i = 0; i < len; i++)
     separation_terms(*p[i]);
   end_separation();
-  printf(".nr 0p%d \\n[0bs%d]*%d/2+%dM\n", uid, uid, n - 1,
-         axis_height - shift_down);
+  printf(".nr 0p%d \\n[0bs%d]*%d/2+%lldM\n", uid, uid, n - 1,
+         wide_length(axis_height) - shift_down);
   printf(".nr 0h%d 0\\n[0p%d]+(0", uid, uid);
   for (int i = 0; i < len; i++)
     printf(">?\\n[0h%d]", p[i]->p[0]->uid);

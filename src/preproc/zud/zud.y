@@ -9,6 +9,7 @@ class column;
 }
 
 %{
+#include <limits.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -31,12 +32,13 @@ static const char* parser_message(const char* msgid)
    accepted: the parser may reduce the top rule before it sees an error. */
 static box* parsed_equation = nullptr;
 
-/* The leading number of a text, 0 when it has none; frees the text. */
+/* The leading number of a text, 0 when it has none, and never the least
+   int, so that it can be negated; frees the text. */
 static int text_number(char* s)
 {
   int n = 0;
-  if (sscanf(s, "%d", &n) != 1)
-    n = 0;
+  if (sscanf(s, "%d", &n) != 1 || n == INT_MIN)
+    n = n == INT_MIN ? -INT_MAX : 0;
   delete[] s;
   return n;
 }
