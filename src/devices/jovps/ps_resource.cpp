@@ -285,7 +285,15 @@ void resource_manager::output_prolog(ps_output &out)
   }
   const char *prologue = getenv("JOVPS_PROLOGUE");
   char *path = nullptr;
-  FILE *fp = font::open_file(prologue, &path);
+  // A relative name is looked up in the device directory along the font
+  // path; an absolute one (from -P or the environment) is opened as it is.
+  FILE *fp = nullptr;
+  if (prologue[0] == '/') {
+    fp = fopen(prologue, "r");
+    path = strsave(prologue);
+  }
+  else
+    fp = font::open_file(prologue, &path);
   if (fp == nullptr)
     fatal("can't find `%1'", prologue);
   fputs("%%BeginResource: ", outfp);
