@@ -7,21 +7,6 @@
 
 #include "html_printer.h"
 
-html_dialect dialect = html4;
-int auto_links = 1;
-int auto_rule = 1;
-int multiple_files = 0;
-string job_name;
-string head_info;
-int split_level = 2;
-int manufacture_headings = 0;
-int simple_anchors = 0;
-int base_point_size = 0;
-color *default_background = nullptr;
-int vemta_sig = 0;
-int valid_flag = 0;
-int output_failed = 0;
-
 namespace {
 
 char stderr_buf[1024];
