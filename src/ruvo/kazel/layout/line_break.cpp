@@ -32,8 +32,8 @@ void environment::set_next_line_indent()
     have_temporary_indent = 0;
   }
   else
-    saved_indent = indent;
-  target_text_length = line_length - saved_indent;
+    saved_indent = indent.value;
+  target_text_length = line_length.value - saved_indent;
 }
 
 static int hyphenation_limit_allows_one_more(int count, int max)
@@ -153,7 +153,7 @@ void environment::hyphenate_line(int start_here)
   if (hyphenation_flags != 0 && !inhibit
       && !((hyphenation_flags & HYPHEN_LAST_LINE)
            && curdiv->distance_to_next_trap()
-                <= vertical_spacing + total_post_vertical_spacing())
+                <= vertical_spacing.value + total_post_vertical_spacing())
       && count >= 4)
     hyphenate(sl, hyphenation_flags);
   node *rebuilt = end;
@@ -284,7 +284,8 @@ void environment::possibly_break_line(int start_here, int forced)
 
 void environment::add_margin_character(node **np, hunits *widthp)
 {
-  hunits d = line_length + margin_character_distance - saved_indent - *widthp;
+  hunits d = line_length.value + margin_character_distance - saved_indent
+             - *widthp;
   if (d > H0) {
     *np = new hmotion_node(d, get_fill_color(), *np);
     *widthp += d;
@@ -350,7 +351,7 @@ void environment::output_line(node *n, hunits width, int was_centered)
     --no_number_count;
   else if (numbering_nodes)
     add_line_number(&n, &width);
-  output(n, !fill, vertical_spacing, total_post_vertical_spacing(), width,
+  output(n, !fill, vertical_spacing.value, total_post_vertical_spacing(), width,
          was_centered);
 }
 

@@ -17,8 +17,8 @@ statem *environment::construct_state(int only_eol)
     return nullptr;
   statem *s = new statem();
   if (!only_eol) {
-    s->add_tag(MTSM_IN, indent);
-    s->add_tag(MTSM_LL, line_length);
+    s->add_tag(MTSM_IN, indent.value);
+    s->add_tag(MTSM_LL, line_length.value);
     s->add_tag(MTSM_PO, hunits(topdiv->get_page_offset().to_units()));
     s->add_tag(MTSM_RJ, right_justify_lines);
     if (have_temporary_indent)

@@ -349,58 +349,54 @@ void env_requests::right_justify()
 }
 
 // Reads a length for "ll" and "lt": negative ones warn and become 0.
-static hunits read_length(hunits current, hunits previous, const char *msg)
+static hunits read_length(const with_previous<hunits> &length, const char *msg)
 {
   hunits temp;
-  if (has_arg() && get_hunits(&temp, 'm', current)) {
+  if (has_arg() && get_hunits(&temp, 'm', length.value)) {
     if (temp < H0) {
       warning(WARN_RANGE, msg, temp.to_units());
       temp = H0;
     }
     return temp;
   }
-  return previous;
+  return length.previous;
 }
 
 void env_requests::line_length()
 {
-  hunits temp = read_length(curenv->line_length, curenv->prev_line_length,
-                            "bad line length %1u");
-  curenv->prev_line_length = curenv->line_length;
-  curenv->line_length = temp;
+  hunits temp = read_length(curenv->line_length, "bad line length %1u");
+  curenv->line_length.set(temp);
   curdiv->modified_tag->incl(MTSM_LL);
   skip_line();
 }
 
 void env_requests::title_length()
 {
-  hunits temp = read_length(curenv->title_length, curenv->prev_title_length,
-                            "bad title length %1u");
-  curenv->prev_title_length = curenv->title_length;
-  curenv->title_length = temp;
+  hunits temp = read_length(curenv->title_length, "bad title length %1u");
+  curenv->title_length.set(temp);
   skip_line();
 }
 
 void env_requests::vertical_spacing()
 {
   vunits temp;
-  if (has_arg() && get_vunits(&temp, 'p', curenv->vertical_spacing)) {
+  if (has_arg() && get_vunits(&temp, 'p', curenv->vertical_spacing.value)) {
     if (temp < V0) {
       warning(WARN_RANGE, "vertical spacing must not be negative");
       temp = vunits::from_steps(1);
     }
   }
   else
-    temp = curenv->prev_vertical_spacing;
-  curenv->prev_vertical_spacing = curenv->vertical_spacing;
-  curenv->vertical_spacing = temp;
+    temp = curenv->vertical_spacing.previous;
+  curenv->vertical_spacing.set(temp);
   skip_line();
 }
 
 void env_requests::post_vertical_spacing()
 {
   vunits temp;
-  if (has_arg() && get_vunits(&temp, 'p', curenv->post_vertical_spacing)) {
+  vunits current = curenv->post_vertical_spacing.value;
+  if (has_arg() && get_vunits(&temp, 'p', current)) {
     if (temp < V0) {
       warning(WARN_RANGE,
               "post vertical spacing must be greater than or equal to 0");
@@ -408,9 +404,8 @@ void env_requests::post_vertical_spacing()
     }
   }
   else
-    temp = curenv->prev_post_vertical_spacing;
-  curenv->prev_post_vertical_spacing = curenv->post_vertical_spacing;
-  curenv->post_vertical_spacing = temp;
+    temp = curenv->post_vertical_spacing.previous;
+  curenv->post_vertical_spacing.set(temp);
   skip_line();
 }
 
@@ -424,28 +419,26 @@ void env_requests::line_spacing()
     }
   }
   else
-    temp = curenv->prev_line_spacing;
-  curenv->prev_line_spacing = curenv->line_spacing;
-  curenv->line_spacing = temp;
+    temp = curenv->line_spacing.previous;
+  curenv->line_spacing.set(temp);
   skip_line();
 }
 
 void env_requests::indent()
 {
   hunits temp;
-  if (has_arg() && get_hunits(&temp, 'm', curenv->indent)) {
+  if (has_arg() && get_hunits(&temp, 'm', curenv->indent.value)) {
     if (temp < H0) {
       warning(WARN_RANGE, "indent cannot be negative");
       temp = H0;
     }
   }
   else
-    temp = curenv->prev_indent;
+    temp = curenv->indent.previous;
   skip_to_newline();
   break_if_allowed();
   curenv->have_temporary_indent = 0;
-  curenv->prev_indent = curenv->indent;
-  curenv->indent = temp;
+  curenv->indent.set(temp);
   curdiv->modified_tag->incl(MTSM_IN);
   finish_breaking_request();
 }
@@ -453,7 +446,7 @@ void env_requests::indent()
 void env_requests::temporary_indent()
 {
   hunits temp;
-  int read = get_hunits(&temp, 'm', curenv->indent);
+  int read = get_hunits(&temp, 'm', curenv->indent.value);
   skip_to_newline();
   break_if_allowed();
   if (temp < H0) {

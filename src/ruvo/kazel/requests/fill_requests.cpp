@@ -207,7 +207,7 @@ void env_requests::title()
   env->prev_glyph_color = scratch->prev_glyph_color;
   env->fill_color = scratch->fill_color;
   env->prev_fill_color = scratch->prev_fill_color;
-  hunits length = env->title_length;
+  hunits length = env->title_length.value;
   hunits f = length - part_width[1];
   hunits f2 = f / 2;
   // The line newest first: part 2, a motion, part 1, a motion, part 0.
@@ -218,7 +218,7 @@ void env_requests::title()
   n = new hmotion_node(f2 - part_width[2], fill, n);
   n = concat_node_lists(part[2], n);
   n = reverse_node_list(n);
-  env->output_title(n, !env->fill, env->vertical_spacing,
+  env->output_title(n, !env->fill, env->vertical_spacing.value,
                     env->total_post_vertical_spacing(), length);
   env->hyphen_line_count = 0;
   tok.next();

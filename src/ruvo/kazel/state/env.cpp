@@ -84,9 +84,7 @@ void font_size::init_size_table(const int *sizes)
 
 environment::environment(symbol nm)
   : dummy(0),
-    prev_line_length(device_desc.res * 13 / 2),
     line_length(device_desc.res * 13 / 2),
-    prev_title_length(device_desc.res * 13 / 2),
     title_length(device_desc.res * 13 / 2),
     prev_size(10 * device_desc.sizescale),
     size(10 * device_desc.sizescale),
@@ -94,7 +92,6 @@ environment::environment(symbol nm)
     prev_requested_size(10 * device_desc.sizescale),
     prev_family(lookup_family(default_family)),
     family(prev_family),
-    prev_vertical_spacing(points_to_units(12)),
     vertical_spacing(points_to_units(12)),
     leader_char(charset_table[(unsigned char)'.']),
     margin_character_distance(points_to_units(10)),
@@ -126,9 +123,7 @@ environment::environment(const environment *e)
 // The formatting parameters that both a scratch copy and "evc" take over.
 void environment::copy_settings(const environment *e)
 {
-  prev_line_length = e->prev_line_length;
   line_length = e->line_length;
-  prev_title_length = e->prev_title_length;
   title_length = e->title_length;
   prev_size = e->prev_size;
   size = e->size;
@@ -144,13 +139,9 @@ void environment::copy_settings(const environment *e)
   sentence_space_size = e->sentence_space_size;
   adjust_mode = e->adjust_mode;
   fill = e->fill;
-  prev_vertical_spacing = e->prev_vertical_spacing;
   vertical_spacing = e->vertical_spacing;
-  prev_post_vertical_spacing = e->prev_post_vertical_spacing;
   post_vertical_spacing = e->post_vertical_spacing;
-  prev_line_spacing = e->prev_line_spacing;
   line_spacing = e->line_spacing;
-  prev_indent = e->prev_indent;
   indent = e->indent;
   prev_text_length = e->prev_text_length;
   line_tabs = e->line_tabs;
@@ -526,21 +517,21 @@ void environment::set_fill_color(color *c)
 
 hunits environment::get_saved_line_length() const
 {
-  return line ? target_text_length + saved_indent : line_length;
+  return line ? target_text_length + saved_indent : line_length.value;
 }
 
 hunits environment::get_saved_indent() const
 {
   if (line)
     return saved_indent;
-  return have_temporary_indent ? temporary_indent : indent;
+  return have_temporary_indent ? temporary_indent : indent.value;
 }
 
 vunits environment::total_post_vertical_spacing() const
 {
-  vunits v = post_vertical_spacing;
-  if (line_spacing > 1)
-    v += (line_spacing - 1) * vertical_spacing;
+  vunits v = post_vertical_spacing.value;
+  if (line_spacing.value > 1)
+    v += (line_spacing.value - 1) * vertical_spacing.value;
   return v;
 }
 

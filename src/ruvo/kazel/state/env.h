@@ -51,6 +51,24 @@ enum {
   HYPHEN_FIRST_CHARS = 8
 };
 
+// A setting that a request without an argument sets back to the value it
+// had before its last change (ll, lt, vs, pvs, ls, in).
+template <class T>
+struct with_previous {
+  T value{};
+  T previous{};
+
+  with_previous() = default;
+  explicit with_previous(T v) : value(v), previous(v) {}
+  with_previous(T v, T prev) : value(v), previous(prev) {}
+  // The new value; the one it replaces becomes the previous.
+  void set(T v)
+  {
+    previous = value;
+    value = v;
+  }
+};
+
 // A finished line held back while a trap has been sprung.
 struct pending_output_line {
   node *nd;
@@ -102,14 +120,17 @@ public:
   void spread() { spread_flag = 1; }
 
   // Getters.
-  hunits get_line_length() const { return line_length; }
-  hunits get_title_length() const { return title_length; }
-  vunits get_vertical_spacing() const { return vertical_spacing; }
-  vunits get_post_vertical_spacing() const { return post_vertical_spacing; }
-  int get_line_spacing() const { return line_spacing; }
+  hunits get_line_length() const { return line_length.value; }
+  hunits get_title_length() const { return title_length.value; }
+  vunits get_vertical_spacing() const { return vertical_spacing.value; }
+  vunits get_post_vertical_spacing() const
+  {
+    return post_vertical_spacing.value;
+  }
+  int get_line_spacing() const { return line_spacing.value; }
   int get_adjust_mode() const { return adjust_mode; }
   int get_fill() const { return fill; }
-  hunits get_indent() const { return indent; }
+  hunits get_indent() const { return indent.value; }
   hunits get_temporary_indent() const { return temporary_indent; }
   hunits get_prev_text_length() const { return prev_text_length; }
   int get_center_lines() const { return center_lines; }
@@ -244,10 +265,8 @@ public:
 
 private:
   int dummy = 0;
-  hunits prev_line_length;
-  hunits line_length;
-  hunits prev_title_length;
-  hunits title_length;
+  with_previous<hunits> line_length;
+  with_previous<hunits> title_length;
   font_size prev_size;
   font_size size;
   int requested_size = 0;
@@ -266,14 +285,10 @@ private:
   int prev_line_interrupted = 0;
   int center_lines = 0;
   int right_justify_lines = 0;
-  vunits prev_vertical_spacing;
-  vunits vertical_spacing;
-  vunits prev_post_vertical_spacing;
-  vunits post_vertical_spacing;
-  int prev_line_spacing = 1;
-  int line_spacing = 1;
-  hunits prev_indent;
-  hunits indent;
+  with_previous<vunits> vertical_spacing;
+  with_previous<vunits> post_vertical_spacing;
+  with_previous<int> line_spacing{1, 1};
+  with_previous<hunits> indent;
   hunits temporary_indent;
   int have_temporary_indent = 0;
   hunits saved_indent;

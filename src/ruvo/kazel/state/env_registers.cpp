@@ -189,10 +189,10 @@ static const char *adjust_mode_name(int mode)
 
 void environment::print_env()
 {
-  errprint("  previous line length: %1u\n", prev_line_length.to_units());
-  errprint("  line length: %1u\n", line_length.to_units());
-  errprint("  previous title length: %1u\n", prev_title_length.to_units());
-  errprint("  title length: %1u\n", title_length.to_units());
+  errprint("  previous line length: %1u\n", line_length.previous.to_units());
+  errprint("  line length: %1u\n", line_length.value.to_units());
+  errprint("  previous title length: %1u\n", title_length.previous.to_units());
+  errprint("  title length: %1u\n", title_length.value.to_units());
   errprint("  previous size: %1p (%2s)\n", prev_size.to_points(),
            prev_size.to_scaled_points());
   errprint("  size: %1p (%2s)\n", size.to_points(), size.to_scaled_points());
@@ -212,15 +212,16 @@ void environment::print_env()
   if (right_justify_lines)
     errprint("  lines to right justify: %1\n", right_justify_lines);
   errprint("  previous vertical spacing: %1u\n",
-           prev_vertical_spacing.to_units());
-  errprint("  vertical spacing: %1u\n", vertical_spacing.to_units());
+           vertical_spacing.previous.to_units());
+  errprint("  vertical spacing: %1u\n", vertical_spacing.value.to_units());
   errprint("  previous post-vertical spacing: %1u\n",
-           prev_post_vertical_spacing.to_units());
-  errprint("  post-vertical spacing: %1u\n", post_vertical_spacing.to_units());
-  errprint("  previous line spacing: %1\n", prev_line_spacing);
-  errprint("  line spacing: %1\n", line_spacing);
-  errprint("  previous indentation: %1u\n", prev_indent.to_units());
-  errprint("  indentation: %1u\n", indent.to_units());
+           post_vertical_spacing.previous.to_units());
+  errprint("  post-vertical spacing: %1u\n",
+           post_vertical_spacing.value.to_units());
+  errprint("  previous line spacing: %1\n", line_spacing.previous);
+  errprint("  line spacing: %1\n", line_spacing.value);
+  errprint("  previous indentation: %1u\n", indent.previous.to_units());
+  errprint("  indentation: %1u\n", indent.value.to_units());
   errprint("  temporary indentation: %1u\n", temporary_indent.to_units());
   errprint("  have temporary indentation: %1\n",
            yes_no(have_temporary_indent));
