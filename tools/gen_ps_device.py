@@ -78,14 +78,30 @@ FONTS = [
     ("S", "StandardSymbolsPS", "Symbol"),
 ]
 # Fonts in their own encoding; the others are reencoded with text.enc.
+# The special fonts are searched by the formatter for glyphs the current
+# font lacks.
 BUILT_IN_ENCODING = {"ZD", "S"}
-SPECIAL_FONTS = {"S"}
+SPECIAL_FONTS = {"S", "ZD"}
 
 # PostScript names whose Adobe Glyph List value is not the glyph the
 # system's names mean: the hyphen is the typographic hyphen, and the
 # symbol font's Greek letters are letters, not the signs of the same look.
 UNICODE_OVERRIDES = {"hyphen": "2010"}
 SYMBOL_OVERRIDES = {"Delta": "0394", "Omega": "03A9", "mu": "03BC"}
+# The dingbats of codes 33 to 126 of ZapfDingbats' own encoding are those
+# of Unicode's Dingbats block from U+2701 on, but for a few that Unicode had
+# elsewhere already.
+DINGBAT_ELSEWHERE = {0x25: "260E", 0x2A: "261B", 0x2B: "261E", 0x48: "2605",
+                     0x6C: "25CF", 0x6E: "25A0", 0x73: "25B2", 0x74: "25BC",
+                     0x75: "25C6", 0x77: "25D7"}
+
+
+def dingbat_value(code):
+    if 0x21 <= code <= 0x7E:
+        return DINGBAT_ELSEWHERE.get(code, "%04X" % (0x2700 + code - 0x20))
+    return None
+
+
 LIGATURES = [("ff", "ff"), ("fi", "fi"), ("fl", "fl"), ("ffi", "ffi"),
              ("ffl", "ffl")]
 LIGATURE_VALUES = {"FB00": "0066_0066", "FB01": "0066_0069",
@@ -279,7 +295,10 @@ def font_lines(name, afm_name, psname, afm, encoding, agl, names):
         if psn == "space":
             glyph_names = ["space"]
         else:
-            value = unicode_value(psn, agl, names, name in SPECIAL_FONTS)
+            if name == "ZD":
+                value = dingbat_value(code)
+            else:
+                value = unicode_value(psn, agl, names, name == "S")
             glyph_names = names.names(value) if value else []
         glyph_names = [n for n in glyph_names if n not in used]
         if not builtin and 160 <= code <= 255:
