@@ -31,6 +31,7 @@ CASE_SEEDS = {
     "driver": ["jovtty-", "robustness-jovtty", "intermediate-output", "jovdvi",
                "jovlj4", "jovlbp", "jovps-", "post-jovhtml-"],
     "jovtty": ["jovtty-", "robustness-jovtty", "intermediate-output"],
+    "post_jovhtml": ["post-jovhtml-"],
     "kam": ["kam-"], "zud": ["zud-"], "zud_mathml": ["zud-"], "vux": ["vux-"],
     "lurvik": ["lurvik-"], "zintrel": ["zintrel-"], "brekun": ["brekun-"],
     "tolmask": ["tolmask-", "fenwaly-", "ruspo-", "lurvik-"],
@@ -41,6 +42,7 @@ DICT_SOURCES = {
     "zud_mathml": ["src/preproc/zud"], "vux": ["src/preproc/vux"],
     "lurvik": ["src/preproc/lurvik"], "hyl": ["src/preproc/hyl"],
     "desc": ["src/libs/libvemta"], "font": ["src/libs/libvemta"],
+    "post_jovhtml": ["src/devices/post-jovhtml"],
 }
 
 
