@@ -101,7 +101,7 @@ int main(int argc, char** argv)
   current_filename = tfm_file;
   check_units(f);
   if (italic_flag)
-    italic_sep = int(italic_thousandths * upem / 1000 + 0.5);
+    italic_sep = to_int(italic_thousandths * upem / 1000 + 0.5);
   read_char_table(f);
   if (!debug_flag)
     output_font_header(f, output_file);

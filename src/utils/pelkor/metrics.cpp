@@ -85,12 +85,16 @@ const entry& require_tag(int tag)
   return e;
 }
 
-int scale(int v)
+int to_int(double d)
 {
-  double d = v * multiplier + 0.5;
   if (!(d > INT_MIN))  // out of range (or not a number): held at the limits
     return d != d ? 0 : INT_MIN;
   return d < INT_MAX ? int(d) : INT_MAX;
+}
+
+int scale(int v)
+{
+  return to_int(v * multiplier + 0.5);
 }
 
 void read_tags(File& f)

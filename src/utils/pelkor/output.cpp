@@ -86,11 +86,11 @@ void write_metrics(const char_info& c, double t, int x_height)
     depth = 0;
   int ic = 0, lic = 0, sc = 0;
   if (italic_flag) {
-    ic = scale(c.right_extent + italic_sep - c.width);
+    ic = scale(to_int(double(c.right_extent) + italic_sep - c.width));
     if (ic < 0)
       ic = 0;
-    lic = scale(italic_sep - c.left_extent);
-    sc = int(x_height * multiplier * t * 0.8 + 0.5);
+    lic = scale(to_int(double(italic_sep) - c.left_extent));
+    sc = to_int(x_height * multiplier * t * 0.8 + 0.5);
     if (sc > ic)
       sc = ic;
   }

@@ -140,6 +140,8 @@ inline int16_t signed_value(const entry& e)
 {
   return int16_t(e.value & 0xFFFF);
 }
+// The integer part of d, held within the int range.
+int to_int(double d);
 int scale(int v);
 
 void read_tags(File& f);
