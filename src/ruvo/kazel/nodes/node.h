@@ -27,11 +27,11 @@ class node;
 // A possible line break, made by get_breakpoints and freed by the caller.
 struct breakpoint {
   breakpoint *next = nullptr;
-  hunits width;        // width of the line up to the break
-  int nspaces = 0;     // adjustable spaces up to the break
-  node *nd = nullptr;  // the node whose split performs the break
-  int index = 0;       // which break of nd, from 0 in reading order
-  char hyphenated = 0; // the line ends with a hyphen
+  hunits width;         // width of the line up to the break
+  int nspaces = 0;      // adjustable spaces up to the break
+  node *nd = nullptr;   // the node whose split performs the break
+  int index = 0;        // which break of nd, from 0 in reading order
+  char hyphenated = 0;  // the line ends with a hyphen
 };
 
 // One letter position of a word being hyphenated.
@@ -42,7 +42,8 @@ struct hyphen_list {
   hyphen_list *next;
 
   hyphen_list(unsigned char code, hyphen_list *p = nullptr)
-    : hyphen(0), breakable(0), hyphenation_code(code), next(p) {}
+    : hyphen(0), breakable(0), hyphenation_code(code), next(p)
+  {}
 
   // One entry a character of every word looked at for hyphenation: the
   // entries come from a pool.
@@ -57,6 +58,7 @@ void pop_hyphen_entry(hyphen_list **p);
 
 // Every class of node, in one list: the enumerators of node_kind are the
 // class names, and so are the names type() gives.
+// clang-format off
 #define KAZEL_NODE_KINDS(X) \
   X(composite_node) X(draw_node) X(dbreak_node) X(glyph_node) \
   X(ligature_node) X(kern_pair_node) X(hmotion_node) \
@@ -69,6 +71,7 @@ void pop_hyphen_entry(hyphen_list **p);
   X(left_italic_corrected_node) X(break_char_node) X(extra_size_node) \
   X(vertical_size_node) X(hyphen_inhibitor_node) X(dummy_node) \
   X(transparent_dummy_node)
+// clang-format on
 
 enum class node_kind {
 #define KAZEL_NODE_KIND(name) name,
@@ -83,14 +86,13 @@ public:
   statem *state = nullptr;       // state the HTML tracker must reach first
   statem *push_state = nullptr;  // state of the enclosing diversion level
   int div_nest_level = 0;
-  int is_special = 0;            // carries a device control
+  int is_special = 0;  // carries a device control
 
   node() = default;
   explicit node(node *n) : next(n) {}
   node(node *n, statem *s, int divlevel)
     : next(n), state(s ? copy_state(s) : nullptr), div_nest_level(divlevel)
-  {
-  }
+  {}
   node(const node &) = delete;
   node &operator=(const node &) = delete;
   virtual ~node()
@@ -161,8 +163,8 @@ public:
   // the new head; adds the width added to *widthp and the adjustable
   // spaces to *spacep; *glyph_comp_np, when given, gets the character's
   // own node.
-  node *add_char(charinfo *ci, environment *env, hunits *widthp,
-                 int *spacep, node **glyph_comp_np = nullptr);
+  node *add_char(charinfo *ci, environment *env, hunits *widthp, int *spacep,
+                 node **glyph_comp_np = nullptr);
   // The italic correction escape applied to this node (the head of a line).
   node *add_italic_correction(hunits *widthp);
 };
@@ -195,8 +197,7 @@ void asciify_reverse_node_list(macro *m, node *n);
 void tprint_reverse_node_list(kazel_output_file *out, node *n);
 
 // Character look-up and node creation.
-node *make_glyph_node(charinfo *s, environment *env,
-                      int no_error_message = 0);
+node *make_glyph_node(charinfo *s, environment *env, int no_error_message = 0);
 node *make_composite_node(charinfo *s, environment *env);
 node *make_node(charinfo *ci, environment *env);
 int character_exists(charinfo *ci, environment *env);

@@ -135,8 +135,7 @@ static void define_font_specific_character()
     skip_line();
     return;
   }
-  do_define_character(CHAR_FONT_SPECIAL,
-                      font_table[n]->get_name().contents());
+  do_define_character(CHAR_FONT_SPECIAL, font_table[n]->get_name().contents());
 }
 
 static void font_special_request()
@@ -272,6 +271,12 @@ static void underline_font()
   skip_line();
 }
 
+// The text of register .P: whether the current page is printed.
+static const char *printing_value()
+{
+  return the_output && the_output->is_printing() ? "1" : "0";
+}
+
 void init_node_requests()
 {
   init_request("bd", bold_font);
@@ -295,8 +300,6 @@ void init_node_requests()
                                new constant_int_reg(&global_kern_mode));
   number_reg_dictionary.define(symbol(".lg"),
                                new constant_int_reg(&global_ligature_mode));
-  number_reg_dictionary.define(symbol(".P"), new computed_reg([] {
-    return the_output && the_output->is_printing() ? "1" : "0";
-  }));
+  number_reg_dictionary.define(symbol(".P"), new computed_reg(printing_value));
   soft_hyphen_char = get_charinfo(symbol("hy"));
 }

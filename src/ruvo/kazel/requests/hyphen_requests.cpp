@@ -77,8 +77,8 @@ void set_hyphenation_language()
 {
   symbol nm = get_name(1);
   if (!nm.is_null()) {
-    auto *lang = static_cast<hyphenation_language *>(
-      language_dictionary().lookup(nm));
+    auto *lang =
+      static_cast<hyphenation_language *>(language_dictionary().lookup(nm));
     if (lang == nullptr) {
       lang = new hyphenation_language(nm);
       language_dictionary().lookup(nm, lang);
@@ -97,14 +97,14 @@ void do_hyphenation_patterns_file(int append)
   skip_line();
 }
 
-void hyphenation_patterns_file()
-{
-  do_hyphenation_patterns_file(0);
-}
+void hyphenation_patterns_file() { do_hyphenation_patterns_file(0); }
 
-void hyphenation_patterns_file_append()
+void hyphenation_patterns_file_append() { do_hyphenation_patterns_file(1); }
+
+// The text of register .hla.
+const char *current_language_name()
 {
-  do_hyphenation_patterns_file(1);
+  return current_language ? current_language->name.contents() : "";
 }
 
 }  // namespace
@@ -115,7 +115,6 @@ void init_hyphen_requests()
   init_request("hla", set_hyphenation_language);
   init_request("hpf", hyphenation_patterns_file);
   init_request("hpfa", hyphenation_patterns_file_append);
-  number_reg_dictionary.define(symbol(".hla"), new computed_reg([] {
-    return current_language ? current_language->name.contents() : "";
-  }));
+  number_reg_dictionary.define(symbol(".hla"),
+                               new computed_reg(current_language_name));
 }

@@ -138,8 +138,8 @@ static void page_length()
 static void page_number()
 {
   int n;
-  if (number_reg_dictionary.lookup(symbol("ps4html")) == nullptr
-      && has_arg() && get_integer(&n, topdiv->get_page_number()))
+  if (number_reg_dictionary.lookup(symbol("ps4html")) == nullptr && has_arg()
+      && get_integer(&n, topdiv->get_page_number()))
     topdiv->set_next_page_number(n);
   skip_line();
 }
@@ -265,6 +265,45 @@ public:
   }
 };
 
+// The values of the read-only page and diversion registers.
+
+units vertical_position_value()
+{
+  return curdiv == topdiv && topdiv->before_first_page
+           ? -1
+           : curdiv->get_vertical_position().to_units();
+}
+
+units high_water_mark_value()
+{
+  return curdiv->get_high_water_mark().to_units();
+}
+
+units no_space_mode_value() { return curdiv->no_space_mode != 0; }
+
+units page_offset_value() { return topdiv->get_page_offset().to_units(); }
+
+units page_length_value() { return topdiv->get_page_length().to_units(); }
+
+int page_ejecting_value() { return topdiv->get_ejecting(); }
+
+int next_page_number_value() { return topdiv->get_next_page_number(); }
+
+units distance_to_next_trap_value()
+{
+  return curdiv->distance_to_next_trap().to_units();
+}
+
+int needed_space_value() { return needed_space.to_units(); }
+
+int truncated_space_value() { return truncated_space.to_units(); }
+
+const char *diversion_name_value()
+{
+  const char *s = curdiv->get_diversion_name();
+  return s ? s : "";
+}
+
 void define_reg(const char *name, reg *r)
 {
   number_reg_dictionary.define(symbol(name), r);
@@ -293,39 +332,18 @@ void init_div_requests()
   init_request("vpt", vertical_position_traps);
   init_request("wh", when_request);
   define_reg(".a", new constant_int_reg(&last_post_line_extra_space));
-  define_reg(".d", new computed_units_reg([] {
-    return curdiv == topdiv && topdiv->before_first_page
-               ? -1
-               : curdiv->get_vertical_position().to_units();
-  }));
-  define_reg(".h", new computed_units_reg([] {
-    return curdiv->get_high_water_mark().to_units();
-  }));
-  define_reg(".ne", new computed_reg([] { return needed_space.to_units(); }));
-  define_reg(".ns", new computed_units_reg([] {
-    return units(curdiv->no_space_mode != 0);
-  }));
-  define_reg(".o", new computed_units_reg([] {
-    return topdiv->get_page_offset().to_units();
-  }));
-  define_reg(".p", new computed_units_reg([] {
-    return topdiv->get_page_length().to_units();
-  }));
-  define_reg(".pe", new computed_reg([] { return topdiv->get_ejecting(); }));
-  define_reg(".pn", new computed_reg([] {
-    return topdiv->get_next_page_number();
-  }));
-  define_reg(".t", new computed_units_reg([] {
-    return curdiv->distance_to_next_trap().to_units();
-  }));
-  define_reg(".trunc", new computed_reg([] {
-    return truncated_space.to_units();
-  }));
+  define_reg(".d", new computed_units_reg(vertical_position_value));
+  define_reg(".h", new computed_units_reg(high_water_mark_value));
+  define_reg(".ne", new computed_reg(needed_space_value));
+  define_reg(".ns", new computed_units_reg(no_space_mode_value));
+  define_reg(".o", new computed_units_reg(page_offset_value));
+  define_reg(".p", new computed_units_reg(page_length_value));
+  define_reg(".pe", new computed_reg(page_ejecting_value));
+  define_reg(".pn", new computed_reg(next_page_number_value));
+  define_reg(".t", new computed_units_reg(distance_to_next_trap_value));
+  define_reg(".trunc", new computed_reg(truncated_space_value));
   define_reg(".vpt", new constant_int_reg(&vertical_position_traps_flag));
-  define_reg(".z", new computed_reg([] {
-    const char *s = curdiv->get_diversion_name();
-    return s ? s : "";
-  }));
+  define_reg(".z", new computed_reg(diversion_name_value));
   define_reg("dl", new variable_reg(&dl_reg_contents));
   define_reg("dn", new variable_reg(&dn_reg_contents));
   define_reg("nl", new nl_reg);
