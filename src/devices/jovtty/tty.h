@@ -126,8 +126,7 @@ private:
   void add_char(output_character c, int w, int h, int v, color *fore,
                 color *back, unsigned char mode, tty_glyph ***resume = nullptr);
   schar color_to_idx(color *col);
-  bool tty_color(unsigned r, unsigned g, unsigned b, schar *idx,
-                 schar value);
+  bool tty_color(unsigned r, unsigned g, unsigned b, schar *idx, schar value);
   void line(long long hpos, long long vpos, long long dx, long long dy,
             color *col, color *fill);
   void rule(bool vertical, long long hpos, long long vpos, long long d,

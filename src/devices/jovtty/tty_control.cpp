@@ -27,8 +27,8 @@ void tty_printer::special(char *arg, const environment *env, char type)
   if (type == 'u') {
     // An empty word has been reported by the reader and switches nothing.
     if (*arg != '\0')
-      add_char(output_character(*arg - '0'), 0, env->hpos, env->vpos,
-               env->col, env->fill, CU_MODE);
+      add_char(output_character(*arg - '0'), 0, env->hpos, env->vpos, env->col,
+               env->fill, CU_MODE);
     return;
   }
   if (type != 'p')

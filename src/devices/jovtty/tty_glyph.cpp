@@ -13,8 +13,8 @@ tty_glyph *free_list = nullptr;
 void *tty_glyph::operator new(size_t)
 {
   if (free_list == nullptr) {
-    tty_glyph *block = static_cast<tty_glyph *>(
-        ::operator new(BLOCK_CELLS * sizeof(tty_glyph)));
+    tty_glyph *block =
+      static_cast<tty_glyph *>(::operator new(BLOCK_CELLS * sizeof(tty_glyph)));
     for (int i = 0; i < BLOCK_CELLS; i++) {
       block[i].next = free_list;
       free_list = block + i;

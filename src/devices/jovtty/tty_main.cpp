@@ -18,10 +18,7 @@ void usage(FILE *stream)
 
 }  // namespace
 
-printer *make_printer()
-{
-  return new tty_printer(device);
-}
+printer *make_printer() { return new tty_printer(device); }
 
 int main(int argc, char **argv)
 {
@@ -35,8 +32,9 @@ int main(int argc, char **argv)
     {nullptr, 0, nullptr, 0},
   };
   int opt;
-  while ((opt = getopt_long(argc, argv, "bBcdfF:hiI:oruUv", long_options,
-                            nullptr)) != EOF)
+  while (
+    (opt = getopt_long(argc, argv, "bBcdfF:hiI:oruUv", long_options, nullptr))
+    != EOF)
     switch (opt) {
     case 'b':
       opts.asked.bold = 0;

@@ -12,7 +12,8 @@ void update_options()
     opts.in_force.bold_underline_mode = opts.asked.bold_underline_mode;
     opts.in_force.bold = opts.asked.bold;
     opts.in_force.underline = opts.asked.underline;
-  } else {
+  }
+  else {
     opts.in_force.italic = opts.asked.italic;
     opts.in_force.reverse = opts.asked.reverse;
     opts.in_force.bold_underline_mode = BOLD_MODE | UNDERLINE_MODE;

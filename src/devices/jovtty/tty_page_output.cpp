@@ -6,18 +6,13 @@ namespace {
 
 // Box-drawing characters by 4 * (horizontal ends) + (vertical ends).
 constexpr output_character crossings[16] = {
-  0x0000, 0x2577, 0x2575, 0x2502,
-  0x2576, 0x250C, 0x2514, 0x251C,
-  0x2574, 0x2510, 0x2518, 0x2524,
-  0x2500, 0x252C, 0x2534, 0x253C,
+  0x0000, 0x2577, 0x2575, 0x2502, 0x2576, 0x250C, 0x2514, 0x251C,
+  0x2574, 0x2510, 0x2518, 0x2524, 0x2500, 0x252C, 0x2534, 0x253C,
 };
 
 constexpr int ENDS = START_LINE | END_LINE;
 
-void put_byte(int c)
-{
-  putc_unlocked(c, stdout);
-}
+void put_byte(int c) { putc_unlocked(c, stdout); }
 
 void put_sgr(const char *s)
 {
@@ -58,7 +53,8 @@ void tty_printer::end_page(int page_length)
   if (opts.form_feed_flag) {
     if (last < lines_per_page)
       put_byte('\f');
-  } else {
+  }
+  else {
     for (; last < lines_per_page; last++)
       put_byte('\n');
   }
@@ -99,7 +95,8 @@ void tty_printer::write_row(tty_glyph *p)
       put_underline(false);
     if (p->mode & BOLD_MODE) {
       make_bold(p->code, p->w);
-    } else if (!opts.old_drawing_scheme && is_bold) {
+    }
+    else if (!opts.old_drawing_scheme && is_bold) {
       put_sgr("[22m");
       is_bold = 0;
     }
@@ -109,7 +106,8 @@ void tty_printer::write_row(tty_glyph *p)
     col += p->w / device_desc.hor;
   }
   if (!opts.old_drawing_scheme
-      && (is_bold || is_underline || curr_fore_idx != -1 || curr_back_idx != -1))
+      && (is_bold || is_underline || curr_fore_idx != -1
+          || curr_back_idx != -1))
     put_sgr("[0m");
   put_byte('\n');
 }
@@ -119,10 +117,11 @@ void tty_printer::write_row(tty_glyph *p)
 void tty_printer::merge_rule_pieces(tty_glyph *p, tty_glyph *q)
 {
   if (p->draw_mode() == HDRAW_MODE && q->draw_mode() == VDRAW_MODE) {
-    q->code = is_utf8
-      ? crossings[4 * ((p->mode & ENDS) >> 6) + ((q->mode & ENDS) >> 6)]
-      : '+';
-  } else {
+    q->code =
+      is_utf8 ? crossings[4 * ((p->mode & ENDS) >> 6) + ((q->mode & ENDS) >> 6)]
+              : '+';
+  }
+  else {
     q->code = p->code;
     if (p->draw_mode() == q->draw_mode())
       q->mode |= p->mode & ENDS;
@@ -135,7 +134,8 @@ void tty_printer::move_to_column(long long *colp, const tty_glyph *p)
   if (col > p->hpos) {
     for (; col > p->hpos; col--)
       put_byte('\b');
-  } else {
+  }
+  else {
     // A tab skips its columns without underlining them.
     if (opts.horizontal_tab_flag && !cu_flag)
       for (long long stop; (stop = (col + 8) / 8 * 8) <= p->hpos; col = stop) {

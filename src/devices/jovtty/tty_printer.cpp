@@ -40,25 +40,14 @@ long long floor_div(long long a, long long b)
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-long long ceil_div(long long a, long long b)
-{
-  return -floor_div(-a, b);
-}
+long long ceil_div(long long a, long long b) { return -floor_div(-a, b); }
 
 }  // namespace
 
 tty_printer::tty_printer(const char *dev)
-  : is_utf8(strcmp(dev, "utf8") == 0),
-    lines(INITIAL_LINES, nullptr),
-    cached_v(0),
-    cached_vpos(0),
-    last_row(0),
-    page_cells(0),
-    page_full(false),
-    curr_fore_idx(-1),
-    curr_back_idx(-1),
-    is_underline(0),
-    is_bold(0),
+  : is_utf8(strcmp(dev, "utf8") == 0), lines(INITIAL_LINES, nullptr),
+    cached_v(0), cached_vpos(0), last_row(0), page_cells(0), page_full(false),
+    curr_fore_idx(-1), curr_back_idx(-1), is_underline(0), is_bold(0),
     cu_flag(0)
 {
   // Set for every printer: the input files of one run may name devices
@@ -69,14 +58,9 @@ tty_printer::tty_printer(const char *dev)
     unsigned r, g, b;
     schar idx;
   } colors[] = {
-    {0, 0, 0, 0},
-    {65535, 65535, 65535, 7},
-    {65535, 0, 0, 1},
-    {0, 65535, 0, 2},
-    {0, 0, 65535, 4},
-    {65535, 65535, 0, 3},
-    {65535, 0, 65535, 5},
-    {0, 65535, 65535, 6},
+    {0, 0, 0, 0},         {65535, 65535, 65535, 7}, {65535, 0, 0, 1},
+    {0, 65535, 0, 2},     {0, 0, 65535, 4},         {65535, 65535, 0, 3},
+    {65535, 0, 65535, 5}, {0, 65535, 65535, 6},
   };
   schar dummy;
   for (const auto &c : colors)
@@ -105,13 +89,12 @@ void tty_printer::set_char(glyph *g, font *f, const environment *env, int w,
 {
   if (w % device_desc.hor != 0)
     fatal("width of character not a multiple of horizontal resolution");
-  add_char(output_character(f->get_code(g)), w, env->hpos, env->vpos,
-           env->col, env->fill, static_cast<tty_font *>(f)->get_mode());
+  add_char(output_character(f->get_code(g)), w, env->hpos, env->vpos, env->col,
+           env->fill, static_cast<tty_font *>(f)->get_mode());
 }
 
-void tty_printer::add_char(output_character c, int w, int h, int v,
-                           color *fore, color *back, unsigned char mode,
-                           tty_glyph ***resume)
+void tty_printer::add_char(output_character c, int w, int h, int v, color *fore,
+                           color *back, unsigned char mode, tty_glyph ***resume)
 {
   int hpos = h / device_desc.hor;
   if (hpos < MIN_COLUMN || hpos > MAX_COLUMN) {
@@ -121,7 +104,8 @@ void tty_printer::add_char(output_character c, int w, int h, int v,
   int vpos;
   if (v == cached_v && cached_v != 0) {
     vpos = cached_vpos;
-  } else {
+  }
+  else {
     if (v % device_desc.vert != 0)
       fatal("vertical position not a multiple of vertical resolution");
     vpos = v / device_desc.vert;
@@ -142,16 +126,16 @@ void tty_printer::add_char(output_character c, int w, int h, int v,
   schar back_idx = color_to_idx(back);
   const int order = mode & (VDRAW_MODE | HDRAW_MODE | CU_MODE | COLOR_CHANGE);
   tty_glyph **pp = resume && *resume ? *resume : &lines[vpos - 1];
-  while (*pp != nullptr
-         && ((*pp)->hpos > hpos
-             || ((*pp)->hpos == hpos && (*pp)->order() < order)))
+  while (
+    *pp != nullptr
+    && ((*pp)->hpos > hpos || ((*pp)->hpos == hpos && (*pp)->order() < order)))
     pp = &(*pp)->next;
   // A rule piece where one of the same direction lies already joins it,
   // as the page output would join them, so that rules drawn over each
   // other cost no memory.
   tty_glyph *q = *pp;
-  if ((mode & (VDRAW_MODE | HDRAW_MODE)) != 0 && q != nullptr
-      && q->hpos == hpos && q->order() == order) {
+  if ((mode & (VDRAW_MODE | HDRAW_MODE)) != 0 && q != nullptr && q->hpos == hpos
+      && q->order() == order) {
     q->mode |= mode & (START_LINE | END_LINE);
     q->fore_color_idx = fore_idx;
     q->back_color_idx = back_idx;
@@ -299,7 +283,8 @@ void tty_printer::rule(bool vertical, long long hpos, long long vpos,
       error("character with ridiculous horizontal position discarded");
       return;
     }
-  } else if (across % device_desc.vert == 0) {
+  }
+  else if (across % device_desc.vert == 0) {
     const long long row = across / device_desc.vert;
     if (row > MAX_ROW || row < 1) {
       error(row < 1 ? "character above first line discarded"
@@ -315,7 +300,8 @@ void tty_printer::rule(bool vertical, long long hpos, long long vpos,
   if (vertical) {
     lo = step;
     hi = (MAX_ROW + 1LL) * step - 1;
-  } else {
+  }
+  else {
     lo = (MIN_COLUMN - 1LL) * step + 1;
     hi = (MAX_COLUMN + 1LL) * step - 1;
   }

@@ -1,7 +1,4 @@
 // The formatter's entry point.
 #include "startup.h"
 
-int main(int argc, char **argv)
-{
-  run_kazel(argc, argv);
-}
+int main(int argc, char **argv) { run_kazel(argc, argv); }

@@ -54,7 +54,7 @@ void add_string(const char *s, string_list **p)
 {
   while (*p != nullptr)
     p = &(*p)->next;
-  *p = new string_list{ s, nullptr };
+  *p = new string_list{s, nullptr};
 }
 
 struct page_range {
@@ -159,7 +159,7 @@ void parse_output_page_list(const char *p)
       last_page_number = -1;
     else if (last_page_number >= 0 && last > last_page_number)
       last_page_number = last;
-    output_page_list = new page_range{ first, last, output_page_list };
+    output_page_list = new page_range{first, last, output_page_list};
     if (*p != ',')
       break;
     p++;
@@ -362,7 +362,8 @@ void init_version_registers()
 {
   static char major[16], minor[16];
   const char *dot = strchr(version_string, '.');
-  size_t n = dot != nullptr ? size_t(dot - version_string) : strlen(version_string);
+  size_t n =
+    dot != nullptr ? size_t(dot - version_string) : strlen(version_string);
   if (n >= sizeof major)
     n = sizeof major - 1;
   memcpy(major, version_string, n);
@@ -430,29 +431,60 @@ struct options {
 void parse_options(int argc, char **argv, options &opt)
 {
   static const struct option long_options[] = {
-    { "help", no_argument, nullptr, CHAR_MAX + 1 },
-    { "version", no_argument, nullptr, 'v' },
-    { nullptr, 0, nullptr, 0 },
+    {"help", no_argument, nullptr, CHAR_MAX + 1},
+    {"version", no_argument, nullptr, 'v'},
+    {nullptr, 0, nullptr, 0},
   };
   opterr = 0;
   int c;
   while ((c = getopt_long(argc, argv, "abciI:vw:W:zCEf:m:n:o:r:d:F:M:T:tqs:RUD",
-                          long_options, nullptr)) != EOF)
+                          long_options, nullptr))
+         != EOF)
     switch (c) {
-    case 'a': settings.ascii_output_flag = 1; a_flag_value = 1; break;
-    case 'b': backtrace_flag = 1; break;
-    case 'c': settings.color_flag = 0; break;
-    case 'C': settings.compatible_flag = 1; settings.color_flag = 0; break;
-    case 'i': opt.read_stdin = true; break;
-    case 'I': include_search_path.command_line_dir(optarg); break;
-    case 'z': settings.suppress_output_flag = 1; break;
-    case 'E': inhibit_errors = 1; break;
-    case 'D': debug_state = 1; break;
-    case 'U': settings.unsafe_flag = 1; break;
-    case 'R': opt.skip_startup_files = true; break;
-    case 'f': opt.family = optarg; break;
-    case 'F': font::command_line_font_dir(optarg); break;
-    case 'm': add_string(optarg, &opt.macros); break;
+    case 'a':
+      settings.ascii_output_flag = 1;
+      a_flag_value = 1;
+      break;
+    case 'b':
+      backtrace_flag = 1;
+      break;
+    case 'c':
+      settings.color_flag = 0;
+      break;
+    case 'C':
+      settings.compatible_flag = 1;
+      settings.color_flag = 0;
+      break;
+    case 'i':
+      opt.read_stdin = true;
+      break;
+    case 'I':
+      include_search_path.command_line_dir(optarg);
+      break;
+    case 'z':
+      settings.suppress_output_flag = 1;
+      break;
+    case 'E':
+      inhibit_errors = 1;
+      break;
+    case 'D':
+      debug_state = 1;
+      break;
+    case 'U':
+      settings.unsafe_flag = 1;
+      break;
+    case 'R':
+      opt.skip_startup_files = true;
+      break;
+    case 'f':
+      opt.family = optarg;
+      break;
+    case 'F':
+      font::command_line_font_dir(optarg);
+      break;
+    case 'm':
+      add_string(optarg, &opt.macros);
+      break;
     case 'M':
       macro_path.command_line_dir(optarg);
       safer_macro_path.command_line_dir(optarg);
@@ -464,7 +496,9 @@ void parse_options(int argc, char **argv, options &opt)
       else
         error("bad page number");
       break;
-    case 'o': parse_output_page_list(optarg); break;
+    case 'o':
+      parse_output_page_list(optarg);
+      break;
     case 'd':
       if (*optarg == '\0')
         error("`-d' requires non-empty argument");
@@ -482,9 +516,16 @@ void parse_options(int argc, char **argv, options &opt)
       opt.have_device = true;
       settings.is_html = strcmp(device, "html") == 0;
       break;
-    case 'w': enable_warning(optarg); break;
-    case 'W': disable_warning(optarg); break;
-    case 'q': case 't': case 's': break;
+    case 'w':
+      enable_warning(optarg);
+      break;
+    case 'W':
+      disable_warning(optarg);
+      break;
+    case 'q':
+    case 't':
+    case 's':
+      break;
     case 'v':
       printf("ZEB kazel (vemta) version %s\n", Version_string);
       exit(0);

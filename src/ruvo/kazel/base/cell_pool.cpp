@@ -3,8 +3,8 @@
 
 void cell_pool::grow()
 {
-  char *block = static_cast<char *>(::operator new(
-    cell_size * cells_per_block, std::align_val_t(cell_align)));
+  char *block = static_cast<char *>(
+    ::operator new(cell_size *cells_per_block, std::align_val_t(cell_align)));
   for (std::size_t i = cells_per_block; i-- > 0;)
     free_list = new (block + i * cell_size) cell{free_list};
   n_free += cells_per_block;

@@ -14,8 +14,7 @@ public:
                       std::size_t block_cells = 1024)
     : cell_size(round_up(size < sizeof(cell) ? sizeof(cell) : size, align)),
       cell_align(align), cells_per_block(block_cells)
-  {
-  }
+  {}
   cell_pool(const cell_pool &) = delete;
   cell_pool &operator=(const cell_pool &) = delete;
 

@@ -13,7 +13,7 @@ bool is_good_size(unsigned p)
 {
   if (!is_prime(p))
     return false;
-  for (unsigned long n : { 256UL, 65536UL, 16777216UL }) {
+  for (unsigned long n : {256UL, 65536UL, 16777216UL}) {
     unsigned long r = n % p;
     if (r <= 10 || r > p - 10)
       return false;
@@ -25,13 +25,9 @@ bool is_good_size(unsigned p)
 
 dictionary::dictionary(int n)
   : size(n), used(0), threshold(0.5), factor(1.5), table(new association[n])
-{
-}
+{}
 
-dictionary::~dictionary()
-{
-  delete[] table;
-}
+dictionary::~dictionary() { delete[] table; }
 
 int dictionary::home(symbol s) const
 {
@@ -115,9 +111,7 @@ void *dictionary::remove(symbol s)
   return v;
 }
 
-dictionary_iterator::dictionary_iterator(dictionary &d) : dict(&d), i(0)
-{
-}
+dictionary_iterator::dictionary_iterator(dictionary &d) : dict(&d), i(0) {}
 
 int dictionary_iterator::get(symbol *sp, void **vp)
 {
@@ -139,9 +133,7 @@ void object::remove_reference()
     delete this;
 }
 
-object_dictionary::object_dictionary(int n) : d(n)
-{
-}
+object_dictionary::object_dictionary(int n) : d(n) {}
 
 object *object_dictionary::lookup(symbol nm)
 {
@@ -187,8 +179,7 @@ int object_dictionary::alias(symbol newnm, symbol oldnm)
 
 object_dictionary_iterator::object_dictionary_iterator(object_dictionary &od)
   : di(od.d)
-{
-}
+{}
 
 int object_dictionary_iterator::get(symbol *sp, object **op)
 {

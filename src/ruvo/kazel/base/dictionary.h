@@ -22,6 +22,7 @@ class dictionary {
   association *table;
   void rehash(int);
   int home(symbol s) const;
+
 public:
   explicit dictionary(int size);
   ~dictionary();
@@ -38,6 +39,7 @@ public:
 class dictionary_iterator {
   dictionary *dict;
   int i;
+
 public:
   explicit dictionary_iterator(dictionary &);
   int get(symbol *, void **);
@@ -45,6 +47,7 @@ public:
 
 class object {
   int rcount = 0;
+
 public:
   object() = default;
   virtual ~object();
@@ -59,6 +62,7 @@ class object_dictionary_iterator;
 // Every name bound to an object holds one reference to it.
 class object_dictionary {
   dictionary d;
+
 public:
   explicit object_dictionary(int size);
   object *lookup(symbol nm);
@@ -71,6 +75,7 @@ public:
 
 class object_dictionary_iterator {
   dictionary_iterator di;
+
 public:
   explicit object_dictionary_iterator(object_dictionary &);
   int get(symbol *, object **);

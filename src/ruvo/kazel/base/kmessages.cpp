@@ -20,9 +20,8 @@ char warn_scaling_indicator;
 // code calls; the formatter's versions below take their place.
 extern const char *program_name;
 void warning(const char *, const errarg &, const errarg &, const errarg &);
-void warning_with_file_and_line(const char *, int, const char *,
-                                const errarg &, const errarg &,
-                                const errarg &);
+void warning_with_file_and_line(const char *, int, const char *, const errarg &,
+                                const errarg &, const errarg &);
 
 namespace {
 
@@ -34,29 +33,29 @@ struct warning_row {
 };
 
 const warning_row warning_table[] = {
-  { "char", WARN_CHAR },
-  { "range", WARN_RANGE },
-  { "break", WARN_BREAK },
-  { "delim", WARN_DELIM },
-  { "el", WARN_EL },
-  { "scale", WARN_SCALE },
-  { "number", WARN_NUMBER },
-  { "syntax", WARN_SYNTAX },
-  { "tab", WARN_TAB },
-  { "right-brace", WARN_RIGHT_BRACE },
-  { "missing", WARN_MISSING },
-  { "input", WARN_INPUT },
-  { "escape", WARN_ESCAPE },
-  { "space", WARN_SPACE },
-  { "font", WARN_FONT },
-  { "di", WARN_DI },
-  { "mac", WARN_MAC },
-  { "reg", WARN_REG },
-  { "ig", WARN_IG },
-  { "color", WARN_COLOR },
-  { "all", WARN_TOTAL & ~(WARN_DI | WARN_MAC | WARN_REG) },
-  { "w", WARN_TOTAL },
-  { "default", 0x30007 },
+  {"char", WARN_CHAR},
+  {"range", WARN_RANGE},
+  {"break", WARN_BREAK},
+  {"delim", WARN_DELIM},
+  {"el", WARN_EL},
+  {"scale", WARN_SCALE},
+  {"number", WARN_NUMBER},
+  {"syntax", WARN_SYNTAX},
+  {"tab", WARN_TAB},
+  {"right-brace", WARN_RIGHT_BRACE},
+  {"missing", WARN_MISSING},
+  {"input", WARN_INPUT},
+  {"escape", WARN_ESCAPE},
+  {"space", WARN_SPACE},
+  {"font", WARN_FONT},
+  {"di", WARN_DI},
+  {"mac", WARN_MAC},
+  {"reg", WARN_REG},
+  {"ig", WARN_IG},
+  {"color", WARN_COLOR},
+  {"all", WARN_TOTAL & ~(WARN_DI | WARN_MAC | WARN_REG)},
+  {"w", WARN_TOTAL},
+  {"default", 0x30007},
 };
 
 void print_location_prefix(const char *filename, int lineno)
@@ -163,8 +162,8 @@ namespace {
 
 // A message at an explicit place, "file:line: kind: text".
 void print_at_place(const char *kind, const char *filename, int lineno,
-                    const char *format, const errarg &arg1,
-                    const errarg &arg2, const errarg &arg3)
+                    const char *format, const errarg &arg1, const errarg &arg2,
+                    const errarg &arg3)
 {
   fprintf(stderr, "%s:%d: %s: ", filename, lineno, kind);
   print_text(format, arg1, arg2, arg3);
@@ -197,8 +196,8 @@ void fatal_with_file_and_line(const char *filename, int lineno,
   cleanup_and_exit(1);
 }
 
-void copy_mode_error(const char *format, const errarg &arg1,
-                     const errarg &arg2, const errarg &arg3)
+void copy_mode_error(const char *format, const errarg &arg1, const errarg &arg2,
+                     const errarg &arg3)
 {
   if (!ignoring) {
     error(format, arg1, arg2, arg3);

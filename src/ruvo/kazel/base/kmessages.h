@@ -30,38 +30,38 @@ enum warning_type {
 const int WARN_TOTAL = 0xfffff;
 
 // The message settings (defined in kmessages.cpp).
-extern int warning_mask;     // the enabled warning categories (-w, -W, warn)
-extern int inhibit_errors;   // -E, or a test that must stay silent: no errors
-extern int backtrace_flag;   // -b: messages show the input stack
-extern int debug_state;      // -D: trace of the input stack and HTML states
-extern int ignoring;  // set while `ig' skips text; defined with the definition requests
-extern double warn_scale;    // the unit of spread warnings (warnscale) ...
+extern int warning_mask;    // the enabled warning categories (-w, -W, warn)
+extern int inhibit_errors;  // -E, or a test that must stay silent: no errors
+extern int backtrace_flag;  // -b: messages show the input stack
+extern int debug_state;     // -D: trace of the input stack and HTML states
+extern int
+  ignoring;  // set while `ig' skips text; defined with the definition requests
+extern double warn_scale;  // the unit of spread warnings (warnscale) ...
 extern char warn_scaling_indicator;  // ... and its unit letter
 
 // Each returns non-zero when the category is enabled (the message counts
 // as given even when -E keeps it from being printed).
-int warning(warning_type, const char *,
-            const errarg & = empty_errarg, const errarg & = empty_errarg,
-            const errarg & = empty_errarg);
-int output_warning(warning_type, const char *,
-                   const errarg & = empty_errarg, const errarg & = empty_errarg,
+int warning(warning_type, const char *, const errarg & = empty_errarg,
+            const errarg & = empty_errarg, const errarg & = empty_errarg);
+int output_warning(warning_type, const char *, const errarg & = empty_errarg,
+                   const errarg & = empty_errarg,
                    const errarg & = empty_errarg);
-void error(const char *,
-           const errarg & = empty_errarg, const errarg & = empty_errarg,
-           const errarg & = empty_errarg);
-[[noreturn]] void fatal(const char *,
-                        const errarg & = empty_errarg, const errarg & = empty_errarg,
+void error(const char *, const errarg & = empty_errarg,
+           const errarg & = empty_errarg, const errarg & = empty_errarg);
+[[noreturn]] void fatal(const char *, const errarg & = empty_errarg,
+                        const errarg & = empty_errarg,
                         const errarg & = empty_errarg);
 void error_with_file_and_line(const char *filename, int lineno, const char *,
                               const errarg & = empty_errarg,
                               const errarg & = empty_errarg,
                               const errarg & = empty_errarg);
-[[noreturn]] void fatal_with_file_and_line(const char *filename, int lineno, const char *,
+[[noreturn]] void fatal_with_file_and_line(const char *filename, int lineno,
+                                           const char *,
                                            const errarg & = empty_errarg,
                                            const errarg & = empty_errarg,
                                            const errarg & = empty_errarg);
-void copy_mode_error(const char *,
-                     const errarg & = empty_errarg, const errarg & = empty_errarg,
+void copy_mode_error(const char *, const errarg & = empty_errarg,
+                     const errarg & = empty_errarg,
                      const errarg & = empty_errarg);
 
 int lookup_warning(const char *name);

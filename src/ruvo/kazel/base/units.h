@@ -47,10 +47,26 @@ public:
     return d;
   }
 
-  D &operator+=(D d) { n = wrapping_add(n, d.n); return self(); }
-  D &operator-=(D d) { n = wrapping_sub(n, d.n); return self(); }
-  D &operator*=(int k) { n = wrapping_mul(n, k); return self(); }
-  D &operator/=(int k) { n /= k; return self(); }
+  D &operator+=(D d)
+  {
+    n = wrapping_add(n, d.n);
+    return self();
+  }
+  D &operator-=(D d)
+  {
+    n = wrapping_sub(n, d.n);
+    return self();
+  }
+  D &operator*=(int k)
+  {
+    n = wrapping_mul(n, k);
+    return self();
+  }
+  D &operator/=(int k)
+  {
+    n /= k;
+    return self();
+  }
 
   friend D operator+(D a, D b) { return from_steps(wrapping_add(a.n, b.n)); }
   friend D operator-(D a, D b) { return from_steps(wrapping_sub(a.n, b.n)); }
@@ -90,8 +106,14 @@ extern const hunits H0;  // zero distances (defined in units.cpp)
 extern const vunits V0;
 
 // A distance whose step count is scale(n, x, y).
-inline hunits scale(hunits h, units x, units y) { return hunits::from_steps(scale(h.n, x, y)); }
-inline vunits scale(vunits v, units x, units y) { return vunits::from_steps(scale(v.n, x, y)); }
+inline hunits scale(hunits h, units x, units y)
+{
+  return hunits::from_steps(scale(h.n, x, y));
+}
+inline vunits scale(vunits v, units x, units y)
+{
+  return vunits::from_steps(scale(v.n, x, y));
+}
 
 inline units points_to_units(int n) { return scale(n, device_desc.res, 72); }
 

@@ -20,10 +20,7 @@ int have_string_arg = 0;
 
 namespace {
 
-bool usable(symbol s)
-{
-  return !s.is_null() && !s.is_empty();
-}
+bool usable(symbol s) { return !s.is_null() && !s.is_empty(); }
 
 // The code copy mode stores for the escape whose character is c; 0 when
 // the sequence is stored as written.
@@ -252,7 +249,7 @@ symbol read_escape_name(read_mode mode)
     return read_two_char_escape_name();
   if (c == '[' && !settings.compatible_flag)
     return read_long_escape_name(mode);
-  char buf[2] = { static_cast<char>(c), '\0' };
+  char buf[2] = {static_cast<char>(c), '\0'};
   return symbol(buf);
 }
 
@@ -282,6 +279,6 @@ symbol read_increment_and_escape_name(int *incp)
     break;
   }
   *incp = 0;
-  char buf[2] = { static_cast<char>(c), '\0' };
+  char buf[2] = {static_cast<char>(c), '\0'};
   return symbol(buf);
 }

@@ -34,17 +34,15 @@ struct delimited {
 
   explicit delimited(bool level_always)
     : start(tok), level(input_stack::get_level()),
-      any_level(settings.compatible_flag && !level_always) {}
+      any_level(settings.compatible_flag && !level_always)
+  {}
   bool closes() const
   {
     return tok == start && (any_level || input_stack::get_level() == level);
   }
 };
 
-void push_newline()
-{
-  input_stack::push(make_temp_iterator("\n"));
-}
+void push_newline() { input_stack::push(make_temp_iterator("\n")); }
 
 // An argument that ends at a newline gives the newline back, so that
 // the input line still ends.
@@ -118,15 +116,9 @@ void add_bracket(node *holder, node *n)
   static_cast<bracket_node *>(holder)->bracket(n);
 }
 
-void push_text(const char *s)
-{
-  input_stack::push(make_temp_iterator(s));
-}
+void push_text(const char *s) { input_stack::push(make_temp_iterator(s)); }
 
-int sign_of(unsigned char c)
-{
-  return c == '+' ? 1 : c == '-' ? -1 : 0;
-}
+int sign_of(unsigned char c) { return c == '+' ? 1 : c == '-' ? -1 : 0; }
 
 }  // namespace
 
@@ -315,11 +307,13 @@ int read_size(int *x)
     return 1;
   }
   if (sign != 0) {
-    long long sum = curenv->get_requested_point_size() + (long long)sign * value;
+    long long sum =
+      curenv->get_requested_point_size() + (long long)sign * value;
     value = sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : (int)sum;
   }
   if (value <= 0) {
-    warning(WARN_RANGE, "\\s escape results in non-positive point size; set to 1");
+    warning(WARN_RANGE,
+            "\\s escape results in non-positive point size; set to 1");
     value = 1;
   }
   *x = value;

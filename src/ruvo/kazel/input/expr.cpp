@@ -13,8 +13,18 @@ namespace {
 bool is_scale_letter(int c)
 {
   switch (c) {
-  case 'i': case 'c': case 'f': case 'P': case 'm': case 'n':
-  case 'p': case 'u': case 'v': case 'M': case 's': case 'z':
+  case 'i':
+  case 'c':
+  case 'f':
+  case 'P':
+  case 'm':
+  case 'n':
+  case 'p':
+  case 'u':
+  case 'v':
+  case 'M':
+  case 's':
+  case 'z':
     return true;
   default:
     return false;
@@ -256,12 +266,26 @@ int parse_term(units *v, int si, int parenthesised, int rigid)
       return 0;
     break;
   case '.':
-  case '0': case '1': case '2': case '3': case '4':
-  case '5': case '6': case '7': case '8': case '9':
+  case '0':
+  case '1':
+  case '2':
+  case '3':
+  case '4':
+  case '5':
+  case '6':
+  case '7':
+  case '8':
+  case '9':
     if (!parse_number(&x, si))
       return 0;
     break;
-  case '%': case '&': case '*': case '/': case ':': case '<': case '=':
+  case '%':
+  case '&':
+  case '*':
+  case '/':
+  case ':':
+  case '<':
+  case '=':
   case '>':
     warning(WARN_SYNTAX, "empty left operand");
     *v = 0;
@@ -278,8 +302,20 @@ int parse_term(units *v, int si, int parenthesised, int rigid)
 }
 
 enum operator_kind {
-  OP_NONE, OP_PLUS, OP_MINUS, OP_TIMES, OP_DIVIDE, OP_MODULUS, OP_AND, OP_OR,
-  OP_LESS, OP_LESS_EQUAL, OP_MIN, OP_GREATER, OP_GREATER_EQUAL, OP_MAX,
+  OP_NONE,
+  OP_PLUS,
+  OP_MINUS,
+  OP_TIMES,
+  OP_DIVIDE,
+  OP_MODULUS,
+  OP_AND,
+  OP_OR,
+  OP_LESS,
+  OP_LESS_EQUAL,
+  OP_MIN,
+  OP_GREATER,
+  OP_GREATER_EQUAL,
+  OP_MAX,
   OP_EQUAL
 };
 
@@ -288,22 +324,48 @@ operator_kind read_operator()
 {
   operator_kind op;
   switch (tok.ch()) {
-  case '+': op = OP_PLUS; break;
-  case '-': op = OP_MINUS; break;
-  case '*': op = OP_TIMES; break;
-  case '/': op = OP_DIVIDE; break;
-  case '%': op = OP_MODULUS; break;
-  case '&': op = OP_AND; break;
-  case ':': op = OP_OR; break;
+  case '+':
+    op = OP_PLUS;
+    break;
+  case '-':
+    op = OP_MINUS;
+    break;
+  case '*':
+    op = OP_TIMES;
+    break;
+  case '/':
+    op = OP_DIVIDE;
+    break;
+  case '%':
+    op = OP_MODULUS;
+    break;
+  case '&':
+    op = OP_AND;
+    break;
+  case ':':
+    op = OP_OR;
+    break;
   case '<':
     tok.next();
-    if (tok.ch() == '=') { tok.next(); return OP_LESS_EQUAL; }
-    if (tok.ch() == '?') { tok.next(); return OP_MIN; }
+    if (tok.ch() == '=') {
+      tok.next();
+      return OP_LESS_EQUAL;
+    }
+    if (tok.ch() == '?') {
+      tok.next();
+      return OP_MIN;
+    }
     return OP_LESS;
   case '>':
     tok.next();
-    if (tok.ch() == '=') { tok.next(); return OP_GREATER_EQUAL; }
-    if (tok.ch() == '?') { tok.next(); return OP_MAX; }
+    if (tok.ch() == '=') {
+      tok.next();
+      return OP_GREATER_EQUAL;
+    }
+    if (tok.ch() == '?') {
+      tok.next();
+      return OP_MAX;
+    }
     return OP_GREATER;
   case '=':
     tok.next();
@@ -328,15 +390,33 @@ int apply_operator(operator_kind op, units *v, units r)
 {
   units l = *v;
   switch (op) {
-  case OP_LESS: *v = l < r; break;
-  case OP_LESS_EQUAL: *v = l <= r; break;
-  case OP_GREATER: *v = l > r; break;
-  case OP_GREATER_EQUAL: *v = l >= r; break;
-  case OP_EQUAL: *v = l == r; break;
-  case OP_MIN: *v = l < r ? l : r; break;
-  case OP_MAX: *v = l > r ? l : r; break;
-  case OP_AND: *v = l > 0 && r > 0; break;
-  case OP_OR: *v = l > 0 || r > 0; break;
+  case OP_LESS:
+    *v = l < r;
+    break;
+  case OP_LESS_EQUAL:
+    *v = l <= r;
+    break;
+  case OP_GREATER:
+    *v = l > r;
+    break;
+  case OP_GREATER_EQUAL:
+    *v = l >= r;
+    break;
+  case OP_EQUAL:
+    *v = l == r;
+    break;
+  case OP_MIN:
+    *v = l < r ? l : r;
+    break;
+  case OP_MAX:
+    *v = l > r ? l : r;
+    break;
+  case OP_AND:
+    *v = l > 0 && r > 0;
+    break;
+  case OP_OR:
+    *v = l > 0 || r > 0;
+    break;
   case OP_PLUS:
     if (__builtin_add_overflow(l, r, v))
       return overflow("addition overflow");
@@ -404,7 +484,7 @@ int read_expression(units *res, unsigned char si, int rigid)
   return 1;
 }
 
-} // namespace
+}  // namespace
 
 int start_number()
 {
@@ -453,10 +533,7 @@ int get_number_rigidly(units *res, unsigned char si)
   return read_expression(res, si, 1);
 }
 
-int get_integer(int *res)
-{
-  return read_expression(res, 0, 0);
-}
+int get_integer(int *res) { return read_expression(res, 0, 0); }
 
 namespace {
 
@@ -471,17 +548,11 @@ int get_distance(T *res, unsigned char si)
   return 1;
 }
 
-} // namespace
+}  // namespace
 
-int get_hunits(hunits *res, unsigned char si)
-{
-  return get_distance(res, si);
-}
+int get_hunits(hunits *res, unsigned char si) { return get_distance(res, si); }
 
-int get_vunits(vunits *res, unsigned char si)
-{
-  return get_distance(res, si);
-}
+int get_vunits(vunits *res, unsigned char si) { return get_distance(res, si); }
 
 namespace {
 
@@ -514,7 +585,7 @@ int get_relative(T *res, unsigned char si, T prev)
   return 1;
 }
 
-} // namespace
+}  // namespace
 
 int get_number(units *res, unsigned char si, units prev_value)
 {

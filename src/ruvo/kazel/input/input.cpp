@@ -42,20 +42,11 @@ void announce_filename(const char *filename, int popened)
 
 }  // namespace
 
-int input_iterator::fill(node **)
-{
-  return EOF;
-}
+int input_iterator::fill(node **) { return EOF; }
 
-int input_iterator::peek()
-{
-  return EOF;
-}
+int input_iterator::peek() { return EOF; }
 
-int input_iterator::get_location(int, const char **, int *)
-{
-  return 0;
-}
+int input_iterator::get_location(int, const char **, int *) { return 0; }
 
 file_iterator::file_iterator(FILE *f, const char *fn, int po)
   : fp(f), lineno(1), filename(fn), popened(po), newline_flag(0)
@@ -64,10 +55,7 @@ file_iterator::file_iterator(FILE *f, const char *fn, int po)
     announce_filename(fn, po);
 }
 
-file_iterator::~file_iterator()
-{
-  close();
-}
+file_iterator::~file_iterator() { close(); }
 
 void file_iterator::close()
 {
@@ -267,20 +255,11 @@ void input_stack::push(input_iterator *in)
   }
 }
 
-void input_stack::add_boundary()
-{
-  push(new input_boundary);
-}
+void input_stack::add_boundary() { push(new input_boundary); }
 
-void input_stack::add_return_boundary()
-{
-  push(new input_return_boundary);
-}
+void input_stack::add_return_boundary() { push(new input_return_boundary); }
 
-int input_stack::is_return_boundary()
-{
-  return top->is_boundary() == 2;
-}
+int input_stack::is_return_boundary() { return top->is_boundary() == 2; }
 
 void input_stack::remove_boundary()
 {
@@ -333,10 +312,7 @@ void input_stack::shift(int n)
     p->shift(n);
 }
 
-int input_stack::get_break_flag()
-{
-  return top->get_break_flag();
-}
+int input_stack::get_break_flag() { return top->get_break_flag(); }
 
 int input_stack::get_location(int allow_macro, const char **fnp, int *lnp)
 {
@@ -442,20 +418,11 @@ void reader_nesting::too_deep()
   fatal("input stack limit exceeded (probable infinite loop)");
 }
 
-statem *get_diversion_state()
-{
-  return input_stack::get_diversion_state();
-}
+statem *get_diversion_state() { return input_stack::get_diversion_state(); }
 
-int input_stack::get_compatible_flag()
-{
-  return top->get_compatible_flag();
-}
+int input_stack::get_compatible_flag() { return top->get_compatible_flag(); }
 
-void input_stack::save_compatible_flag(int f)
-{
-  top->save_compatible_flag(f);
-}
+void input_stack::save_compatible_flag(int f) { top->save_compatible_flag(f); }
 
 void set_escape_char()
 {

@@ -15,16 +15,20 @@ class input_iterator {
 public:
   int is_diversion = 0;
   statem *diversion_state = nullptr;
+
 protected:
   const unsigned char *ptr = nullptr;
   const unsigned char *eptr = nullptr;
+
 public:
   input_iterator *next = nullptr;
+
 private:
   // Quote levels raised by codes read from this source and not yet
   // lowered; undone when the source leaves the stack.
   int quote_level = 0;
   friend class input_stack;
+
 public:
   input_iterator() = default;
   explicit input_iterator(int is_div) : is_diversion(is_div) {}
@@ -67,6 +71,7 @@ class file_iterator : public input_iterator {
   unsigned char buf[BUF_SIZE];
   int read_valid_char();
   int checked_char(int c);
+
 public:
   file_iterator(FILE *fp, const char *filename, int popened = 0);
   ~file_iterator() override;
@@ -80,7 +85,6 @@ public:
   int is_file() override { return 1; }
 };
 
-
 class input_stack {
   static input_iterator *top;
   static int level;
@@ -90,6 +94,7 @@ class input_stack {
   static int finish_peek();
   static void pop_top();
   static int pop_to_boundaries(bool stop_after_macro);
+
 public:
   static int limit;
   static int get(node **np)
@@ -149,6 +154,7 @@ statem *get_diversion_state();
 class reader_nesting {
   static int depth;
   [[noreturn]] static void too_deep();
+
 public:
   enum { MAX_DEPTH = 3000 };
   reader_nesting()

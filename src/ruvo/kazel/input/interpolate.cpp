@@ -90,7 +90,7 @@ int arg_number(const char *s)
   return n;
 }
 
-} // namespace
+}  // namespace
 
 void interpolate_string(symbol nm)
 {
@@ -100,8 +100,8 @@ void interpolate_string(symbol nm)
   if (m->is_string())
     input_stack::push(new string_iterator(*m, "string", nm));
   else
-    input_stack::push(new macro_iterator(input_stack::get_macro_name(), *m,
-                                         "string", 1));
+    input_stack::push(
+      new macro_iterator(input_stack::get_macro_name(), *m, "string", 1));
 }
 
 void interpolate_string_with_args(symbol nm)

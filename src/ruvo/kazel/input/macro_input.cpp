@@ -27,8 +27,7 @@ string_iterator::string_iterator(const macro &m, const char *how, symbol s)
 
 string_iterator::string_iterator()
   : how_invoked(nullptr), count(0), with_break(input_stack::get_break_flag())
-{
-}
+{}
 
 int string_iterator::fill(node **np)
 {
@@ -117,6 +116,7 @@ namespace {
 
 class temp_iterator : public input_iterator {
   unsigned char *base;
+
 public:
   temp_iterator(const char *s, int len) : base(new unsigned char[len])
   {
@@ -131,6 +131,7 @@ public:
 class small_temp_iterator : public input_iterator {
   enum { SIZE = 12 };
   unsigned char buf[SIZE];
+
 public:
   small_temp_iterator(const char *s, int len)
   {
@@ -157,7 +158,7 @@ void *small_temp_iterator::operator new(size_t n)
   vemta_assert(n == sizeof(small_temp_iterator));
   if (small_temp_free_list == nullptr) {
     const int BLOCK = 16;
-    char *chunk = static_cast<char *>(::operator new(BLOCK * n));
+    char *chunk = static_cast<char *>(::operator new(BLOCK *n));
     for (int i = BLOCK - 1; i >= 0; i--) {
       auto *slot = reinterpret_cast<free_slot *>(chunk + i * n);
       slot->next = small_temp_free_list;
@@ -213,9 +214,7 @@ macro_iterator::macro_iterator(symbol s, macro &m, const char *how,
   }
 }
 
-macro_iterator::macro_iterator() : with_break(loop.break_flag)
-{
-}
+macro_iterator::macro_iterator() : with_break(loop.break_flag) {}
 
 macro_iterator::~macro_iterator()
 {
@@ -273,12 +272,14 @@ namespace {
 
 // The argument syntax shared by macro and string calls.
 struct arg_syntax {
-  bool string_call;      // up to `]'; no mode or quote codes stored
+  bool string_call;  // up to `]'; no mode or quote codes stored
   const char *tab_warning;
 };
 
-const arg_syntax macro_args = { false, "tab character in unquoted macro argument" };
-const arg_syntax string_args = { true, "tab character in unquoted string argument" };
+const arg_syntax macro_args = {false,
+                               "tab character in unquoted macro argument"};
+const arg_syntax string_args = {true,
+                                "tab character in unquoted string argument"};
 
 // Reads arguments starting with byte c into mi; returns false when a
 // string call ended without its `]'.
@@ -352,10 +353,7 @@ void decode_args(macro_iterator *mi)
   read_args(mi, macro_args);
 }
 
-void decode_string_args(macro_iterator *mi)
-{
-  read_args(mi, string_args);
-}
+void decode_string_args(macro_iterator *mi) { read_args(mi, string_args); }
 
 void macro::invoke(symbol nm, int no_next)
 {
@@ -373,15 +371,16 @@ void interpolate_macro(symbol nm, int no_next)
     bool warned = false;
     const char *s = nm.contents();
     if (strlen(s) > 2) {
-      char buf[3] = { s[0], s[1], '\0' };
-      auto *r = static_cast<request_or_macro *>(
-        request_dictionary.lookup(symbol(buf)));
+      char buf[3] = {s[0], s[1], '\0'};
+      auto *r =
+        static_cast<request_or_macro *>(request_dictionary.lookup(symbol(buf)));
       if (r != nullptr) {
         macro *m = r->to_macro();
         if ((m == nullptr || !m->empty())
-            && warning(WARN_SPACE,
-                       "macro `%1' not defined (possibly missing space after `%2')",
-                       s, buf))
+            && warning(
+              WARN_SPACE,
+              "macro `%1' not defined (possibly missing space after `%2')", s,
+              buf))
           warned = true;
       }
     }
@@ -407,8 +406,8 @@ int operator==(const macro &a, const macro &b)
     int ca = ia.get(&na), cb = ib.get(&nb);
     bool equal = ca == cb;
     if (equal && ca == 0)
-      equal = na != nullptr && nb != nullptr
-              && na->kind() == nb->kind() && na->same(nb);
+      equal = na != nullptr && nb != nullptr && na->kind() == nb->kind()
+              && na->same(nb);
     delete na;
     delete nb;
     if (!equal)

@@ -16,9 +16,11 @@ class string_iterator : public input_iterator {
   int saved_compatible_flag = 0;
   int with_break;
   int body_line_number() const;
+
 protected:
   symbol nm;
   string_iterator();
+
 public:
   string_iterator(const macro &m, const char *how_invoked = nullptr,
                   symbol nm = NULL_SYMBOL);
@@ -43,6 +45,7 @@ class macro_iterator : public string_iterator {
   arg_list *args = nullptr;
   int argc = 0;
   int with_break;
+
 public:
   macro_iterator(symbol nm, macro &m, const char *how_invoked = "macro",
                  int init_args = 0);

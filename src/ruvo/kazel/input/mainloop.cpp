@@ -41,10 +41,7 @@ int_stack::~int_stack()
   }
 }
 
-void int_stack::push(int n)
-{
-  top = new int_stack_element{ n, top };
-}
+void int_stack::push(int n) { top = new int_stack_element{n, top}; }
 
 int int_stack::pop()
 {
@@ -59,7 +56,7 @@ namespace {
 
 void push_code(unsigned char code)
 {
-  char buf[2] = { static_cast<char>(code), '\0' };
+  char buf[2] = {static_cast<char>(code), '\0'};
   input_stack::push(make_temp_iterator(buf));
 }
 
@@ -75,7 +72,8 @@ void debug_request(symbol nm)
 {
   fprintf(stderr, "interpreting [%s]", nm.contents());
   if (nm == symbol("di") && curdiv != topdiv)
-    fprintf(stderr, " currently in diversion: %s", curdiv->get_diversion_name());
+    fprintf(stderr, " currently in diversion: %s",
+            curdiv->get_diversion_name());
   fputc('\n', stderr);
   fflush(stderr);
 }
@@ -135,7 +133,8 @@ void transparent_line(loop_state &st)
     if (c == 0)
       curdiv->transparent_output(n);
     else
-      curdiv->transparent_output(static_cast<unsigned char>(transparent_translate(c)));
+      curdiv->transparent_output(
+        static_cast<unsigned char>(transparent_translate(c)));
     if (c == '\n')
       break;
   }
@@ -154,8 +153,8 @@ void leading_spaces(loop_state &st)
   else {
     push_token(tok);
     curenv->do_break(0);
-    curenv->add_node(new hmotion_node(space_width * nspaces,
-                                      curenv->get_fill_color()));
+    curenv->add_node(
+      new hmotion_node(space_width * nspaces, curenv->get_fill_color()));
     st.bol = 0;
   }
 }
@@ -237,7 +236,8 @@ void process_input_stack()
       transparent_line(st);
       break;
     case TOKEN_NEWLINE:
-      if (st.bol && !loop.old_have_input && !curenv->get_prev_line_interrupted())
+      if (st.bol && !loop.old_have_input
+          && !curenv->get_prev_line_interrupted())
         trapping_blank_line();
       else {
         curenv->newline();
@@ -300,8 +300,9 @@ int transparent_translate(int cc)
   int c = tr->get_ascii_code();
   if (c != 0)
     return c;
-  error("can't translate %1 to special character `%2' in transparent throughput",
-        input_char_description(cc), tr->get_symbol().contents());
+  error(
+    "can't translate %1 to special character `%2' in transparent throughput",
+    input_char_description(cc), tr->get_symbol().contents());
   return cc;
 }
 
@@ -322,10 +323,7 @@ void spring_trap(symbol nm)
   push_code(BEGIN_TRAP);
 }
 
-void postpone_traps()
-{
-  postpone_traps_flag = 1;
-}
+void postpone_traps() { postpone_traps_flag = 1; }
 
 int unpostpone_traps()
 {
@@ -345,10 +343,7 @@ void push_token(const token &t)
   input_stack::push(new string_iterator(m));
 }
 
-void push_page_ejector()
-{
-  push_code(PAGE_EJECTOR);
-}
+void push_page_ejector() { push_code(PAGE_EJECTOR); }
 
 int possibly_handle_first_page_transition()
 {
@@ -373,10 +368,7 @@ void handle_initial_request(unsigned char code)
   tok.next();
 }
 
-void handle_initial_title()
-{
-  handle_initial_request(TITLE_REQUEST);
-}
+void handle_initial_title() { handle_initial_request(TITLE_REQUEST); }
 
 void trapping_blank_line()
 {

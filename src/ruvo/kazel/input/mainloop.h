@@ -13,6 +13,7 @@ class int_stack {
     int_stack_element *next;
   };
   int_stack_element *top = nullptr;
+
 public:
   int_stack() = default;
   ~int_stack();

@@ -69,10 +69,7 @@ symbol get_name(int required)
   return get_long_name(required);
 }
 
-symbol get_long_name(int required)
-{
-  return do_get_long_name(required, 0);
-}
+symbol get_long_name(int required) { return do_get_long_name(required, 0); }
 
 name_buffer::~name_buffer()
 {

@@ -26,16 +26,12 @@
 
 token tok;
 
-token::~token()
-{
-  delete nd;
-}
+token::~token() { delete nd; }
 
 token::token(const token &t)
-  : nm(t.nm), nd(t.nd != nullptr ? t.nd->copy() : nullptr), c(t.c),
-    val(t.val), dim(t.dim), type(t.type)
-{
-}
+  : nm(t.nm), nd(t.nd != nullptr ? t.nd->copy() : nullptr), c(t.c), val(t.val),
+    dim(t.dim), type(t.type)
+{}
 
 token &token::operator=(const token &t)
 {
@@ -61,10 +57,7 @@ void note_input()
     loop.have_input = 1;
 }
 
-bool usable(symbol s)
-{
-  return !s.is_null() && !s.is_empty();
-}
+bool usable(symbol s) { return !s.is_null() && !s.is_empty(); }
 
 bool all_digits(const char *s)
 {

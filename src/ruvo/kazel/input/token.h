@@ -51,6 +51,7 @@ class token {
   bool classify_plain(int cc, node *n);
   bool make_node(node *n);
   bool make_char(unsigned char ch);
+
 public:
   symbol nm;
   node *nd = nullptr;
@@ -144,6 +145,7 @@ class name_buffer {
   char *buf = small;
   int size = sizeof small;
   int len = 0;
+
 public:
   name_buffer() = default;
   ~name_buffer();
@@ -166,11 +168,11 @@ void interpolate_escape(int c);
 // an internal code: an escape read at once and its code read back from a
 // macro body give the same token (one table in token.cpp).
 struct simple_escape {
-  unsigned char ch;    // the character after the escape character
-  int code;            // the internal code copy mode stores for it
-  token_type type;     // the token it reads as, unless make is given
-  const char *name;    // for TOKEN_SPECIAL: the special character's name
-  node *(*make)();     // the node it reads as, or null
+  unsigned char ch;  // the character after the escape character
+  int code;          // the internal code copy mode stores for it
+  token_type type;   // the token it reads as, unless make is given
+  const char *name;  // for TOKEN_SPECIAL: the special character's name
+  node *(*make)();   // the node it reads as, or null
 };
 
 // The entry of the escape whose character is c, or of the internal code;

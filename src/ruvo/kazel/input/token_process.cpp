@@ -91,8 +91,8 @@ void token::process()
     return;
   switch (type) {
   case TOKEN_BACKSPACE:
-    curenv->add_node(new hmotion_node(-curenv->get_space_width(),
-                                      curenv->get_fill_color()));
+    curenv->add_node(
+      new hmotion_node(-curenv->get_space_width(), curenv->get_fill_color()));
     break;
   case TOKEN_CHAR:
   case TOKEN_NUMBERED_CHAR:
@@ -168,8 +168,8 @@ int token::add_to_node_list(node **pp)
     break;
   case TOKEN_ESCAPE:
     if (escape_char != 0)
-      *pp = (*pp)->add_char(charset_table[(unsigned char)escape_char],
-                            curenv, &w, &s);
+      *pp = (*pp)->add_char(charset_table[(unsigned char)escape_char], curenv,
+                            &w, &s);
     break;
   case TOKEN_HYPHEN_INDICATOR:
     *pp = (*pp)->add_discretionary_hyphen();

@@ -56,19 +56,16 @@ static void warn_not_found(charinfo *s)
   }
   else if (const char *nm = s->get_symbol().contents()) {
     const char *backslash = nm[0] != '\0' && nm[1] == '\0' ? "\\" : "";
-    warning(WARN_CHAR, "can't find special character `%1%2'", backslash,
-            nm);
+    warning(WARN_CHAR, "can't find special character `%1%2'", backslash, nm);
   }
 }
 
 // The font at a size of the environment for a glyph found in position fn
 // while fontno is current.
-static inline tfont *environment_tfont(environment *env, int fontno,
-                                      int fn)
+static inline tfont *environment_tfont(environment *env, int fontno, int fn)
 {
-  tfont *tf = font_table[fontno]->get_tfont(env->get_font_size(),
-                                            env->get_char_height(),
-                                            env->get_char_slant(), fn);
+  tfont *tf = font_table[fontno]->get_tfont(
+    env->get_font_size(), env->get_char_height(), env->get_char_slant(), fn);
   return env->is_composite() ? tf->get_plain() : tf;
 }
 
@@ -103,8 +100,7 @@ node *make_glyph_node(charinfo *s, environment *env, int no_error_message)
       return make_composite_node(s, env);
     if (s->numbered()) {
       if (!no_error_message)
-        warning(WARN_CHAR, "can't find numbered character %1",
-                s->get_number());
+        warning(WARN_CHAR, "can't find numbered character %1", s->get_number());
       return nullptr;
     }
     fn = search_font_list(font_table[fontno]->sf, s);

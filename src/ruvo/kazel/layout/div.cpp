@@ -45,14 +45,9 @@ void vertical_size_node::set_vertical_size(vertical_size *v)
     v->post = n;
 }
 
-diversion::diversion(symbol s) : modified_tag(new state_set), nm(s)
-{
-}
+diversion::diversion(symbol s) : modified_tag(new state_set), nm(s) {}
 
-diversion::~diversion()
-{
-  delete modified_tag;
-}
+diversion::~diversion() { delete modified_tag; }
 
 void diversion::need(vunits n)
 {
@@ -144,15 +139,9 @@ void macro_diversion::output(node *nd, int retain_size, vunits vs,
     high_water_mark = vertical_position - v.post;
 }
 
-void macro_diversion::transparent_output(unsigned char c)
-{
-  mac->append(c);
-}
+void macro_diversion::transparent_output(unsigned char c) { mac->append(c); }
 
-void macro_diversion::transparent_output(node *n)
-{
-  mac->append(n);
-}
+void macro_diversion::transparent_output(node *n) { mac->append(n); }
 
 void macro_diversion::space(vunits n, int)
 {
@@ -180,10 +169,7 @@ void macro_diversion::set_diversion_trap(symbol s, vunits n)
   diversion_trap_pos = n;
 }
 
-void macro_diversion::clear_diversion_trap()
-{
-  diversion_trap = NULL_SYMBOL;
-}
+void macro_diversion::clear_diversion_trap() { diversion_trap = NULL_SYMBOL; }
 
 void macro_diversion::copy_file(const char *filename)
 {
@@ -193,11 +179,9 @@ void macro_diversion::copy_file(const char *filename)
 // The page.
 
 top_level_diversion::top_level_diversion()
-  : page_length(device_desc.res * 11),
-    prev_page_offset(device_desc.res),
+  : page_length(device_desc.res * 11), prev_page_offset(device_desc.res),
     page_offset(device_desc.res)
-{
-}
+{}
 
 void top_level_diversion::begin_first_page_for_output()
 {
@@ -245,8 +229,7 @@ void top_level_diversion::output(node *nd, int retain_size, vunits vs,
       nl_reg_contents = vertical_position.to_units();
       spring_trap(next_trap->nm);
     }
-    else if (vertical_position_traps_flag
-             && vertical_position >= page_length)
+    else if (vertical_position_traps_flag && vertical_position >= page_length)
       begin_page();
     else
       nl_reg_contents = vertical_position.to_units();

@@ -149,14 +149,14 @@ private:
 extern diversion *curdiv;
 extern top_level_diversion *topdiv;
 
-extern vunits truncated_space;           // register ".trunc"
-extern vunits needed_space;              // register ".ne"
-extern int last_post_line_extra_space;   // register ".a"
-extern int vertical_position_traps_flag; // register ".vpt"
-extern int nl_reg_contents;              // register "nl"
-extern int dl_reg_contents;              // register "dl"
-extern int dn_reg_contents;              // register "dn"
-extern int began_page_in_end_macro;      // a page began in the end macro (page.cpp)
+extern vunits truncated_space;            // register ".trunc"
+extern vunits needed_space;               // register ".ne"
+extern int last_post_line_extra_space;    // register ".a"
+extern int vertical_position_traps_flag;  // register ".vpt"
+extern int nl_reg_contents;               // register "nl"
+extern int dl_reg_contents;               // register "dl"
+extern int dn_reg_contents;               // register "dn"
+extern int began_page_in_end_macro;  // a page began in the end macro (page.cpp)
 
 // Registers box, boxa, da, di and dt.
 void init_diversion_requests();

@@ -93,10 +93,7 @@ void trie::clear()
   tp = nullptr;
 }
 
-hyphen_trie::~hyphen_trie()
-{
-  clear();
-}
+hyphen_trie::~hyphen_trie() { clear(); }
 
 void hyphen_trie::do_match(int i, void *v)
 {
@@ -200,10 +197,7 @@ int hyphen_trie::hpf_getc(FILE *f)
 
 namespace {
 
-bool is_space(int c)
-{
-  return c != EOF && csspace((unsigned char)c);
-}
+bool is_space(int c) { return c != EOF && csspace((unsigned char)c); }
 
 bool ends_with(const char *word, int len, const char *s)
 {
@@ -226,7 +220,8 @@ bool contains(const char *word, int len, const char *s)
 class pattern_file_reader {
 public:
   pattern_file_reader(FILE *f, hyphen_trie *t, dictionary *e)
-    : fp(f), trie(t), ex(e) {}
+    : fp(f), trie(t), ex(e)
+  {}
   void run();
 
 private:
@@ -308,8 +303,8 @@ void pattern_file_reader::read_word()
       num[len] = 0;
     }
     next();
-  } while (len < WORD_MAX && c != EOF && !is_space(c) && c != '%'
-           && c != '{' && c != '}');
+  } while (len < WORD_MAX && c != EOF && !is_space(c) && c != '%' && c != '{'
+           && c != '}');
 }
 
 pattern_file_reader::action pattern_file_reader::open_group(bool patterns)

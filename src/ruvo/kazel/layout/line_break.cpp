@@ -47,10 +47,11 @@ breakpoint *environment::choose_breakpoint()
   int s = space_total;
   breakpoint *best_bp = nullptr;
   int best_bp_fits = 0;
-  int one_more = hyphenation_limit_allows_one_more(hyphen_line_count,
-                                                   hyphen_line_max);
-  int zero_threshold = adjust_mode == ADJUST_BOTH ? hyphenation_space.is_zero()
-                                                  : hyphenation_margin.is_zero();
+  int one_more =
+    hyphenation_limit_allows_one_more(hyphen_line_count, hyphen_line_max);
+  int zero_threshold = adjust_mode == ADJUST_BOTH
+                         ? hyphenation_space.is_zero()
+                         : hyphenation_margin.is_zero();
   for (node *n = line; n; n = n->next) {
     x -= n->width();
     s -= n->nspaces();
@@ -73,7 +74,7 @@ breakpoint *environment::choose_breakpoint()
             acceptable = bp->nspaces > 0
                          && (target_text_length - bp->width
                              + hunits((bp->nspaces - 1) * device_desc.hor))
-                                  / bp->nspaces
+                                / bp->nspaces
                               <= hyphenation_space;
           else
             acceptable = target_text_length - bp->width <= hyphenation_margin;
@@ -145,8 +146,8 @@ void environment::hyphenate_line(int start_here)
   if (!inhibit) {
     unsigned char prev_code = 0;
     for (hyphen_list *h = sl; h; h = h->next) {
-      h->breakable = prev_code != 0 && h->next != nullptr
-                     && h->next->hyphenation_code != 0;
+      h->breakable =
+        prev_code != 0 && h->next != nullptr && h->next->hyphenation_code != 0;
       prev_code = h->hyphenation_code;
     }
   }
@@ -211,8 +212,7 @@ void environment::possibly_break_line(int start_here, int forced)
   int was_centered = center_lines > 0;
   if (!fill || current_tab != TAB_NONE || current_field || dummy)
     return;
-  while (line
-         && (forced || width_total - line->width() > target_text_length)) {
+  while (line && (forced || width_total - line->width() > target_text_length)) {
     hyphenate_line(start_here);
     breakpoint *bp = choose_breakpoint();
     if (bp == nullptr)
@@ -284,8 +284,8 @@ void environment::possibly_break_line(int start_here, int forced)
 
 void environment::add_margin_character(node **np, hunits *widthp)
 {
-  hunits d = line_length.value + margin_character_distance - saved_indent
-             - *widthp;
+  hunits d =
+    line_length.value + margin_character_distance - saved_indent - *widthp;
   if (d > H0) {
     *np = new hmotion_node(d, get_fill_color(), *np);
     *widthp += d;
@@ -308,8 +308,8 @@ void environment::add_line_number(node **np, hunits *widthp)
 {
   // Settings of any size must not overflow: the field width wraps like
   // every distance.
-  int digits = wrapping_add(wrapping_add(3, line_number_indent),
-                            number_text_separation);
+  int digits =
+    wrapping_add(wrapping_add(3, line_number_indent), number_text_separation);
   hunits w = line_number_digit_width * digits;
   if (next_line_number % line_number_multiple != 0)
     *np = new hmotion_node(w, get_fill_color(), *np);

@@ -138,6 +138,5 @@ void environment::interrupt()
 
 int environment::is_empty()
 {
-  return current_tab == TAB_NONE && line == nullptr
-         && pending_lines == nullptr;
+  return current_tab == TAB_NONE && line == nullptr && pending_lines == nullptr;
 }

@@ -15,10 +15,10 @@ int began_page_in_end_macro = 0;
 int top_level_diversion::begin_page(vunits n)
 {
   if (loop.exit_started) {
-    if (page_count == last_page_count ? curenv->is_empty()
-                                      : (loop.done_end_macro
-                                         && (loop.seen_last_page_ejector
-                                             || began_page_in_end_macro)))
+    if (page_count == last_page_count
+          ? curenv->is_empty()
+          : (loop.done_end_macro
+             && (loop.seen_last_page_ejector || began_page_in_end_macro)))
       cleanup_and_exit(0);
     if (!loop.done_end_macro)
       began_page_in_end_macro = 1;

@@ -87,14 +87,12 @@ tab_stops::tab_stops() = default;
 
 tab_stops::tab_stops(hunits distance, tab_type type)
   : repeated_list(new_tab(distance, type))
-{
-}
+{}
 
 tab_stops::tab_stops(const tab_stops &ts)
   : initial_list(copy_tab_list(ts.initial_list)),
     repeated_list(copy_tab_list(ts.repeated_list))
-{
-}
+{}
 
 tab_stops &tab_stops::operator=(const tab_stops &ts)
 {
@@ -106,10 +104,7 @@ tab_stops &tab_stops::operator=(const tab_stops &ts)
   return *this;
 }
 
-tab_stops::~tab_stops()
-{
-  clear();
-}
+tab_stops::~tab_stops() { clear(); }
 
 void tab_stops::clear()
 {
@@ -148,8 +143,7 @@ tab_type tab_stops::distance_to_next_tab(hunits curpos, hunits *distance,
     return TAB_NONE;
   hunits base = lastpos;
   for (;;) {
-    for (tem = repeated_list; tem && tem->pos + base <= curpos;
-         tem = tem->next)
+    for (tem = repeated_list; tem && tem->pos + base <= curpos; tem = tem->next)
       lastpos = tem->pos;
     if (tem)
       break;
@@ -198,14 +192,13 @@ static hunits tab_position_origin(environment *e)
 
 tab_type environment::distance_to_next_tab(hunits *distance)
 {
-  return curenv->tabs.distance_to_next_tab(tab_position_origin(this),
-                                           distance);
+  return curenv->tabs.distance_to_next_tab(tab_position_origin(this), distance);
 }
 
 tab_type environment::distance_to_next_tab(hunits *distance, hunits *leftpos)
 {
-  return curenv->tabs.distance_to_next_tab(tab_position_origin(this),
-                                           distance, leftpos);
+  return curenv->tabs.distance_to_next_tab(tab_position_origin(this), distance,
+                                           leftpos);
 }
 
 void environment::handle_tab(int is_leader)
@@ -226,8 +219,8 @@ void environment::handle_tab(int is_leader)
     return;
   case TAB_RIGHT:
   case TAB_CENTER:
-    add_node(make_tag(type == TAB_RIGHT ? "tab R" : "tab C",
-                      absolute.to_units()));
+    add_node(
+      make_tag(type == TAB_RIGHT ? "tab R" : "tab C", absolute.to_units()));
     tab_width = H0;
     tab_distance = d;
     tab_contents = nullptr;
@@ -334,8 +327,8 @@ void environment::wrap_up_field()
     add_padding();
   hunits padding = field_distance - (get_text_length() - pre_field_width);
   if (current_tab != TAB_NONE && tab_field_spaces != 0) {
-    hunits tab_padding = scale(padding, tab_field_spaces,
-                               field_spaces + tab_field_spaces);
+    hunits tab_padding =
+      scale(padding, tab_field_spaces, field_spaces + tab_field_spaces);
     padding -= tab_padding;
     distribute_space(tab_contents, tab_field_spaces, tab_padding, 1);
     tab_field_spaces = 0;

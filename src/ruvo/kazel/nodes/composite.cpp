@@ -12,15 +12,13 @@
 composite_node::composite_node(node *p, charinfo *c, tfont *t, statem *s,
                                int divlevel, node *x)
   : charinfo_node(c, s, divlevel, x), n(p), tf(t)
-{
-}
+{}
 
 composite_node::~composite_node() { delete_node_list(n); }
 
 node *composite_node::copy()
 {
-  return new composite_node(copy_node_list(n), ci, tf, state,
-                            div_nest_level);
+  return new composite_node(copy_node_list(n), ci, tf, state, div_nest_level);
 }
 
 hunits composite_node::width()
@@ -106,17 +104,14 @@ static hvpair *copy_points(const hvpair *p, int np)
 
 draw_node::draw_node(char c, hvpair *p, int np, font_size s, color *gc,
                      color *fc)
-  : npoints(np), sz(s), gcol(gc), fcol(fc), code(c),
-    point(copy_points(p, np))
-{
-}
+  : npoints(np), sz(s), gcol(gc), fcol(fc), code(c), point(copy_points(p, np))
+{}
 
 draw_node::draw_node(char c, hvpair *p, int np, font_size s, color *gc,
                      color *fc, statem *st, int divlevel)
   : node(nullptr, st, divlevel), npoints(np), sz(s), gcol(gc), fcol(fc),
     code(c), point(copy_points(p, np))
-{
-}
+{}
 
 draw_node::~draw_node() { delete[] point; }
 
@@ -147,8 +142,8 @@ vunits draw_node::vertical_width()
 int draw_node::same(node *nd)
 {
   draw_node *d = static_cast<draw_node *>(nd);
-  if (code != d->code || npoints != d->npoints || sz != d->sz
-      || gcol != d->gcol || fcol != d->fcol)
+  if (code != d->code || npoints != d->npoints || sz != d->sz || gcol != d->gcol
+      || fcol != d->fcol)
     return 0;
   for (int i = 0; i < npoints; i++)
     if (point[i].h != d->point[i].h || point[i].v != d->point[i].v)

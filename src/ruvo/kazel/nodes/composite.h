@@ -13,8 +13,8 @@ struct hvpair {
 
 class composite_node : public charinfo_node {
 public:
-  node *n;     // the formatted definition, newest first; owned
-  tfont *tf;   // the font in use where the character was placed
+  node *n;    // the formatted definition, newest first; owned
+  tfont *tf;  // the font in use where the character was placed
 
   composite_node(node *p, charinfo *c, tfont *t, statem *s = nullptr,
                  int divlevel = 0, node *x = nullptr);

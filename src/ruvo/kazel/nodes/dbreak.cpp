@@ -8,16 +8,15 @@
 #include "tfont.h"
 #include "wrapper.h"
 
-node *make_discretionary_hyphen(node *n, tfont *tf, color *gcol,
-                                color *fcol)
+node *make_discretionary_hyphen(node *n, tfont *tf, color *gcol, color *fcol)
 {
   if (!tf->contains(soft_hyphen_char))
     return n;
   node *next1 = n->next;
   n->next = nullptr;
   node *c = n->copy();
-  glyph_node *gn = new glyph_node(soft_hyphen_char, tf, gcol, fcol,
-                                  n->state, n->div_nest_level);
+  glyph_node *gn = new glyph_node(soft_hyphen_char, tf, gcol, fcol, n->state,
+                                  n->div_nest_level);
   node *pre = c->merge_glyph_node(gn);
   if (pre == nullptr) {
     gn->next = c;
@@ -37,8 +36,7 @@ node *node::add_discretionary_hyphen()
 
 dbreak_node::dbreak_node(node *n, node *p, statem *s, int divlevel, node *x)
   : node(x, s, divlevel), none(n), pre(p), post(nullptr)
-{
-}
+{}
 
 dbreak_node::~dbreak_node()
 {
@@ -213,10 +211,7 @@ void dbreak_node::split(int where, node **prep, node **postp)
   }
 }
 
-hyphenation_type dbreak_node::get_hyphenation_type()
-{
-  return HYPHEN_INHIBIT;
-}
+hyphenation_type dbreak_node::get_hyphenation_type() { return HYPHEN_INHIBIT; }
 
 void dbreak_node::ascii_print(ascii_output_file *ascii)
 {

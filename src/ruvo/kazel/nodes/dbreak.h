@@ -36,8 +36,7 @@ public:
 
 // The discretionary break for a hyphen after n (the head of a list) in
 // the font tf and the colours: n itself when tf lacks the soft hyphen.
-node *make_discretionary_hyphen(node *n, tfont *tf, color *gcol,
-                                color *fcol);
+node *make_discretionary_hyphen(node *n, tfont *tf, color *gcol, color *fcol);
 
 // A new break candidate in front of rest, naming nd with index 0 or,
 // inside another node's list (is_inner), the break node of rest.

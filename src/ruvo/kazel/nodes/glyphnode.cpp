@@ -28,10 +28,7 @@ int charinfo_node::overlaps_horizontally()
   return ci->overlaps_horizontally();
 }
 
-int charinfo_node::overlaps_vertically()
-{
-  return ci->overlaps_vertically();
-}
+int charinfo_node::overlaps_vertically() { return ci->overlaps_vertically(); }
 
 void charinfo_node::ascii_print_char(ascii_output_file *ascii)
 {
@@ -88,10 +85,7 @@ hunits glyph_node::subscript_correction()
   return tf->get_subscript_correction(ci);
 }
 
-hunits glyph_node::italic_correction()
-{
-  return tf->get_italic_correction(ci);
-}
+hunits glyph_node::italic_correction() { return tf->get_italic_correction(ci); }
 
 hunits glyph_node::left_italic_correction()
 {
@@ -150,8 +144,7 @@ node *glyph_node::merge_glyph_node(glyph_node *gn)
   if (tf->get_kern(ci, gn->ci, &kern)) {
     node *next1 = next;
     next = nullptr;
-    return new kern_pair_node(kern, this, gn, state, gn->div_nest_level,
-                              next1);
+    return new kern_pair_node(kern, this, gn, state, gn->div_nest_level, next1);
   }
   return nullptr;
 }
@@ -194,15 +187,13 @@ ligature_node::ligature_node(charinfo *c, tfont *t, color *gc, color *fc,
                              node *gn1, node *gn2, statem *s, int divlevel,
                              node *x)
   : merged_pair(gn1, gn2, c, t, gc, fc, s, divlevel, x)
-{
-}
+{}
 
 ligature_node::ligature_node(charinfo *c, tfont *t, color *gc, color *fc,
                              hunits w, node *gn1, node *gn2, statem *s,
                              int divlevel, node *x)
   : merged_pair(gn1, gn2, c, t, gc, fc, w, s, divlevel, x)
-{
-}
+{}
 
 node *ligature_node::copy()
 {
@@ -213,19 +204,17 @@ node *ligature_node::copy()
 int ligature_node::same(node *nd)
 {
   ligature_node *l = static_cast<ligature_node *>(nd);
-  return same_node(n1, l->n1) && same_node(n2, l->n2)
-         && glyph_node::same(nd);
+  return same_node(n1, l->n1) && same_node(n2, l->n2) && glyph_node::same(nd);
 }
 
 node_kind ligature_node::kind() { return node_kind::ligature_node; }
 
 // Kern pairs.
 
-kern_pair_node::kern_pair_node(hunits n, node *first, node *second,
-                               statem *s, int divlevel, node *x)
+kern_pair_node::kern_pair_node(hunits n, node *first, node *second, statem *s,
+                               int divlevel, node *x)
   : merged_pair(first, second, x, s, divlevel), amount(n)
-{
-}
+{}
 
 node *kern_pair_node::copy()
 {
@@ -233,10 +222,7 @@ node *kern_pair_node::copy()
                             div_nest_level);
 }
 
-hunits kern_pair_node::width()
-{
-  return n1->width() + n2->width() + amount;
-}
+hunits kern_pair_node::width() { return n1->width() + n2->width() + amount; }
 
 void kern_pair_node::vertical_extent(vunits *min, vunits *max)
 {

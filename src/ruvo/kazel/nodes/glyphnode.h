@@ -16,8 +16,7 @@ public:
 
   charinfo_node(charinfo *c, statem *s, int divlevel, node *x = nullptr)
     : node(x, s, divlevel), ci(c)
-  {
-  }
+  {}
   int ends_sentence() override;
   int overlaps_horizontally() override;
   int overlaps_vertically() override;
@@ -37,16 +36,14 @@ public:
   color *fcol;
   hunits wid;
 
-  glyph_node(charinfo *c, tfont *t, color *gc, color *fc,
-             statem *s = nullptr, int divlevel = 0, node *x = nullptr)
+  glyph_node(charinfo *c, tfont *t, color *gc, color *fc, statem *s = nullptr,
+             int divlevel = 0, node *x = nullptr)
     : glyph_node(c, t, gc, fc, t->get_width(c), s, divlevel, x)
-  {
-  }
+  {}
   glyph_node(charinfo *c, tfont *t, color *gc, color *fc, hunits w,
              statem *s = nullptr, int divlevel = 0, node *x = nullptr)
     : charinfo_node(c, s, divlevel, x), tf(t), gcol(gc), fcol(fc), wid(w)
-  {
-  }
+  {}
 
   // Glyph nodes come from a pool of blocks that is never given back.
   static void *operator new(std::size_t n);
@@ -87,7 +84,8 @@ private:
 };
 
 // Two merged nodes that hyphenation and asciifying take apart again.
-template <class Base> class merged_pair : public Base {
+template <class Base>
+class merged_pair : public Base {
 public:
   node *n1;  // the first node; owned
   node *n2;  // the second node; owned
@@ -95,8 +93,7 @@ public:
   template <class... Args>
   merged_pair(node *first, node *second, Args... args)
     : Base(args...), n1(first), n2(second)
-  {
-  }
+  {}
   ~merged_pair() override
   {
     delete n1;

@@ -87,7 +87,10 @@ void space_char_hmotion_node::asciify(macro *m)
 
 int space_char_hmotion_node::same(node *nd) { return hmotion_node::same(nd); }
 
-node_kind space_char_hmotion_node::kind() { return node_kind::space_char_hmotion_node; }
+node_kind space_char_hmotion_node::kind()
+{
+  return node_kind::space_char_hmotion_node;
+}
 
 // Vertical motions.
 

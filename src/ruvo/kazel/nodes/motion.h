@@ -6,18 +6,21 @@
 
 class hmotion_node : public node {
 public:
-  hunits n;               // the distance; may be negative
-  unsigned char was_tab;  // stands for a tab or a field pad
-  unsigned char unformat; // set by unformatting a diversion
-  color *col;             // fill colour; shared
+  hunits n;                // the distance; may be negative
+  unsigned char was_tab;   // stands for a tab or a field pad
+  unsigned char unformat;  // set by unformatting a diversion
+  color *col;              // fill colour; shared
 
   hmotion_node(hunits i, color *c, node *x = nullptr)
-    : node(x), n(i), was_tab(0), unformat(0), col(c) {}
+    : node(x), n(i), was_tab(0), unformat(0), col(c)
+  {}
   hmotion_node(hunits i, int flag1, int flag2, color *c, node *x = nullptr)
-    : node(x), n(i), was_tab(flag1), unformat(flag2), col(c) {}
+    : node(x), n(i), was_tab(flag1), unformat(flag2), col(c)
+  {}
   hmotion_node(hunits i, int flag1, int flag2, color *c, statem *s,
                int divlevel, node *x = nullptr)
-    : node(x, s, divlevel), n(i), was_tab(flag1), unformat(flag2), col(c) {}
+    : node(x, s, divlevel), n(i), was_tab(flag1), unformat(flag2), col(c)
+  {}
 
   node *copy() override;
   hunits width() override;
@@ -37,10 +40,12 @@ public:
 class space_char_hmotion_node : public hmotion_node {
 public:
   space_char_hmotion_node(hunits i, color *c, node *x = nullptr)
-    : hmotion_node(i, c, x) {}
+    : hmotion_node(i, c, x)
+  {}
   space_char_hmotion_node(hunits i, color *c, statem *s, int divlevel,
                           node *x = nullptr)
-    : hmotion_node(i, 0, 0, c, s, divlevel, x) {}
+    : hmotion_node(i, 0, 0, c, s, divlevel, x)
+  {}
 
   node *copy() override;
   void ascii_print(ascii_output_file *ascii) override;
@@ -55,11 +60,10 @@ public:
   vunits n;    // positive is downwards
   color *col;  // shared
 
-  vmotion_node(vunits i, color *c, node *x = nullptr)
-    : node(x), n(i), col(c) {}
-  vmotion_node(vunits i, color *c, statem *s, int divlevel,
-               node *x = nullptr)
-    : node(x, s, divlevel), n(i), col(c) {}
+  vmotion_node(vunits i, color *c, node *x = nullptr) : node(x), n(i), col(c) {}
+  vmotion_node(vunits i, color *c, statem *s, int divlevel, node *x = nullptr)
+    : node(x, s, divlevel), n(i), col(c)
+  {}
 
   node *copy() override;
   vunits vertical_width() override;
@@ -74,10 +78,10 @@ public:
   hunits x;  // the length; negative draws leftwards
   node *n;   // the glyph repeated; owned; may be null
 
-  hline_node(hunits i, node *c, node *nxt = nullptr)
-    : node(nxt), x(i), n(c) {}
+  hline_node(hunits i, node *c, node *nxt = nullptr) : node(nxt), x(i), n(c) {}
   hline_node(hunits i, node *c, statem *s, int divlevel, node *nxt = nullptr)
-    : node(nxt, s, divlevel), x(i), n(c) {}
+    : node(nxt, s, divlevel), x(i), n(c)
+  {}
   ~hline_node() override;
 
   node *copy() override;
@@ -93,10 +97,10 @@ public:
   vunits x;  // the length; negative draws upwards
   node *n;   // owned; may be null
 
-  vline_node(vunits i, node *c, node *nxt = nullptr)
-    : node(nxt), x(i), n(c) {}
+  vline_node(vunits i, node *c, node *nxt = nullptr) : node(nxt), x(i), n(c) {}
   vline_node(vunits i, node *c, statem *s, int divlevel, node *nxt = nullptr)
-    : node(nxt, s, divlevel), x(i), n(c) {}
+    : node(nxt, s, divlevel), x(i), n(c)
+  {}
   ~vline_node() override;
 
   node *copy() override;
@@ -115,7 +119,8 @@ public:
 
   explicit zero_width_node(node *gn) : n(gn) {}
   zero_width_node(node *gn, statem *s, int divlevel)
-    : node(nullptr, s, divlevel), n(gn) {}
+    : node(nullptr, s, divlevel), n(gn)
+  {}
   ~zero_width_node() override;
 
   node *copy() override;

@@ -58,10 +58,7 @@ node *node::add_self(node *n, hyphen_list **)
   return this;
 }
 
-hyphen_list *node::get_hyphen_list(hyphen_list *tail, int *)
-{
-  return tail;
-}
+hyphen_list *node::get_hyphen_list(hyphen_list *tail, int *) { return tail; }
 
 void node::ascii_print(ascii_output_file *) {}
 void node::asciify(macro *m) { m->append(this); }
@@ -77,10 +74,7 @@ breakpoint *node::get_breakpoints(hunits, int, breakpoint *rest, int)
 
 int node::nbreaks() { return 0; }
 
-void node::split(int, node **, node **)
-{
-  vemta_assert(0);
-}
+void node::split(int, node **, node **) { vemta_assert(0); }
 
 hyphenation_type node::get_hyphenation_type() { return HYPHEN_BOUNDARY; }
 int node::reread(int *) { return 0; }
@@ -115,10 +109,7 @@ void node::debug_node_list()
 
 node *line_start_node::copy() { return new line_start_node; }
 
-void line_start_node::asciify(macro *)
-{
-  delete this;
-}
+void line_start_node::asciify(macro *) { delete this; }
 
 int line_start_node::same(node *) { return 1; }
 node_kind line_start_node::kind() { return node_kind::line_start_node; }

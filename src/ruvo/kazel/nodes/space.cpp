@@ -16,8 +16,7 @@
 
 node *space_node::copy()
 {
-  return new space_node(n, set, was_escape_colon, col, state,
-                        div_nest_level);
+  return new space_node(n, set, was_escape_colon, col, state, div_nest_level);
 }
 
 hunits space_node::width() { return n; }
@@ -64,10 +63,7 @@ breakpoint *space_node::get_breakpoints(hunits wd, int ns, breakpoint *rest,
   return new_breakpoint(this, wd, ns, rest, is_inner, 0);
 }
 
-int space_node::nbreaks()
-{
-  return next && next->discardable() ? 0 : 1;
-}
+int space_node::nbreaks() { return next && next->discardable() ? 0 : 1; }
 
 void space_node::split(int where, node **prep, node **postp)
 {
@@ -107,7 +103,7 @@ namespace {
 constinit cell_pool width_pool(sizeof(width_list), alignof(width_list));
 constinit cell_pool word_space_pool(sizeof(word_space_node),
                                     alignof(word_space_node));
-}
+}  // namespace
 
 void *width_list::operator new(std::size_t n)
 {
@@ -208,18 +204,14 @@ breakpoint *unbreakable_space_node::get_breakpoints(hunits, int,
 
 int unbreakable_space_node::nbreaks() { return 0; }
 
-void unbreakable_space_node::split(int, node **, node **)
-{
-  vemta_assert(0);
-}
+void unbreakable_space_node::split(int, node **, node **) { vemta_assert(0); }
 
 hyphenation_type unbreakable_space_node::get_hyphenation_type()
 {
   return HYPHEN_MIDDLE;
 }
 
-hyphen_list *unbreakable_space_node::get_hyphen_list(hyphen_list *tail,
-                                                     int *)
+hyphen_list *unbreakable_space_node::get_hyphen_list(hyphen_list *tail, int *)
 {
   return new hyphen_list(0, tail);
 }
@@ -240,7 +232,10 @@ void unbreakable_space_node::asciify(macro *m)
 int unbreakable_space_node::reread(int *) { return 0; }
 int unbreakable_space_node::same(node *nd) { return space_node::same(nd); }
 
-node_kind unbreakable_space_node::kind() { return node_kind::unbreakable_space_node; }
+node_kind unbreakable_space_node::kind()
+{
+  return node_kind::unbreakable_space_node;
+}
 
 // What a diversion stores.
 
@@ -285,5 +280,7 @@ int diverted_copy_file_node::same(node *nd)
   return filename == static_cast<diverted_copy_file_node *>(nd)->filename;
 }
 
-node_kind diverted_copy_file_node::kind() { return node_kind::diverted_copy_file_node; }
-
+node_kind diverted_copy_file_node::kind()
+{
+  return node_kind::diverted_copy_file_node;
+}

@@ -16,7 +16,8 @@ struct width_list {
 
   width_list(hunits w, hunits s) : width(w), sentence_width(s) {}
   explicit width_list(const width_list *w)
-    : width(w->width), sentence_width(w->sentence_width) {}
+    : width(w->width), sentence_width(w->sentence_width)
+  {}
 
   // Every word space has one: they come from a pool.
   static void *operator new(std::size_t n);
@@ -31,10 +32,12 @@ public:
   color *col;             // fill colour; shared
 
   space_node(hunits nn, color *c, node *x = nullptr)
-    : node(x), n(nn), set(0), was_escape_colon(0), col(c) {}
+    : node(x), n(nn), set(0), was_escape_colon(0), col(c)
+  {}
   space_node(hunits nn, int s, int flag, color *c, statem *st = nullptr,
              int divlevel = 0, node *x = nullptr)
-    : node(x, st, divlevel), n(nn), set(s), was_escape_colon(flag), col(c) {}
+    : node(x, st, divlevel), n(nn), set(s), was_escape_colon(flag), col(c)
+  {}
 
   node *copy() override;
   hunits width() override;
@@ -63,11 +66,12 @@ public:
   unsigned char unformat;
 
   word_space_node(hunits d, color *c, width_list *w, node *x = nullptr)
-    : space_node(d, c, x), orig_width(w), unformat(0) {}
+    : space_node(d, c, x), orig_width(w), unformat(0)
+  {}
   word_space_node(hunits d, int s, color *c, width_list *w, int flag,
                   statem *st = nullptr, int divlevel = 0, node *x = nullptr)
-    : space_node(d, s, 0, c, st, divlevel, x), orig_width(w),
-      unformat(flag) {}
+    : space_node(d, s, 0, c, st, divlevel, x), orig_width(w), unformat(flag)
+  {}
   ~word_space_node() override;
 
   // Word spaces come from a pool; derived classes (other sizes) do not.
@@ -88,10 +92,12 @@ public:
 class unbreakable_space_node : public word_space_node {
 public:
   unbreakable_space_node(hunits d, color *c, node *x = nullptr)
-    : word_space_node(d, c, nullptr, x) {}
+    : word_space_node(d, c, nullptr, x)
+  {}
   unbreakable_space_node(hunits d, int s, color *c, statem *st = nullptr,
                          int divlevel = 0, node *x = nullptr)
-    : word_space_node(d, s, c, nullptr, 0, st, divlevel, x) {}
+    : word_space_node(d, s, c, nullptr, 0, st, divlevel, x)
+  {}
 
   node *copy() override;
   int merge_space(hunits h, hunits sw, hunits ssw) override;
@@ -115,7 +121,8 @@ public:
 
   diverted_space_node(vunits d, node *x = nullptr) : node(x), n(d) {}
   diverted_space_node(vunits d, statem *s, int divlevel, node *x = nullptr)
-    : node(x, s, divlevel), n(d) {}
+    : node(x, s, divlevel), n(d)
+  {}
 
   node *copy() override;
   int reread(int *bolp) override;
@@ -128,11 +135,10 @@ public:
   symbol filename;
   vunits n;  // unused
 
-  diverted_copy_file_node(symbol s, node *x = nullptr)
-    : node(x), filename(s) {}
-  diverted_copy_file_node(symbol s, statem *st, int divlevel,
-                          node *x = nullptr)
-    : node(x, st, divlevel), filename(s) {}
+  diverted_copy_file_node(symbol s, node *x = nullptr) : node(x), filename(s) {}
+  diverted_copy_file_node(symbol s, statem *st, int divlevel, node *x = nullptr)
+    : node(x, st, divlevel), filename(s)
+  {}
 
   node *copy() override;
   int reread(int *bolp) override;

@@ -33,17 +33,16 @@ static tfont *current_tfont()
 }
 
 special_node::special_node(const macro &m, int n)
-  : mac(new macro(m)), tf(current_tfont()),
-    gcol(curenv->get_glyph_color()), fcol(curenv->get_fill_color()),
-    no_init_string(n)
+  : mac(new macro(m)), tf(current_tfont()), gcol(curenv->get_glyph_color()),
+    fcol(curenv->get_fill_color()), no_init_string(n)
 {
   is_special = 1;
 }
 
 special_node::special_node(const macro &m, tfont *t, color *gc, color *fc,
                            statem *s, int divlevel, int n)
-  : node(nullptr, s, divlevel), mac(new macro(m)), tf(t), gcol(gc),
-    fcol(fc), no_init_string(n)
+  : node(nullptr, s, divlevel), mac(new macro(m)), tf(t), gcol(gc), fcol(fc),
+    no_init_string(n)
 {
   is_special = 1;
 }
@@ -90,8 +89,8 @@ void special_node::tprint(kazel_output_file *out)
 int special_node::same(node *nd)
 {
   special_node *s = static_cast<special_node *>(nd);
-  return *mac == *s->mac && tf == s->tf && gcol == s->gcol
-         && fcol == s->fcol && no_init_string == s->no_init_string;
+  return *mac == *s->mac && tf == s->tf && gcol == s->gcol && fcol == s->fcol
+         && no_init_string == s->no_init_string;
 }
 
 node_kind special_node::kind() { return node_kind::special_node; }
@@ -104,12 +103,11 @@ char *last_image_filename = nullptr;
 int last_image_id = 0;
 int suppress_start_page = 0;
 const int IMAGE_NAME_MAX = 8192;
-}
+}  // namespace
 
 suppress_node::suppress_node(int on_or_off, int issue_limits)
   : is_on(on_or_off), emit_limits(issue_limits), position(0), image_id(0)
-{
-}
+{}
 
 suppress_node::suppress_node(symbol f, char p, int id)
   : is_on(2), emit_limits(0), filename(f), position(p), image_id(id)
@@ -117,12 +115,11 @@ suppress_node::suppress_node(symbol f, char p, int id)
   is_special = 1;
 }
 
-suppress_node::suppress_node(int issue_limits, int on_or_off, symbol f,
-                             char p, int id, statem *s, int divlevel)
+suppress_node::suppress_node(int issue_limits, int on_or_off, symbol f, char p,
+                             int id, statem *s, int divlevel)
   : node(nullptr, s, divlevel), is_on(on_or_off), emit_limits(issue_limits),
     filename(f), position(p), image_id(id)
-{
-}
+{}
 
 node *suppress_node::copy()
 {
@@ -208,11 +205,9 @@ static void write_region_line(const char *name)
   int maxy = get_reg_int("opmaxy");
   int right_margin = wrapping_add(get_reg_int(".o"), get_reg_int(".l"));
   const char *input_name = get_reg_str(".F");
-  fprintf(stderr,
-          "jovhtml-info:page %d  %d  %d  %d  %d  %d  %s  %d  %d  %s\n",
-          topdiv->get_page_number(), minx, miny, maxx, maxy, right_margin,
-          name, device_desc.hor, device_desc.vert,
-          input_name ? input_name : "");
+  fprintf(stderr, "jovhtml-info:page %d  %d  %d  %d  %d  %d  %s  %d  %d  %s\n",
+          topdiv->get_page_number(), minx, miny, maxx, maxy, right_margin, name,
+          device_desc.hor, device_desc.vert, input_name ? input_name : "");
   fflush(stderr);
 }
 

@@ -11,7 +11,7 @@
 // made.
 class special_node : public node {
 public:
-  macro *mac;          // the control text; owned
+  macro *mac;  // the control text; owned
   tfont *tf;
   color *gcol;
   color *fcol;

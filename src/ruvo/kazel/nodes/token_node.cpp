@@ -6,30 +6,18 @@
 #include "macro_input.h"
 #include "request.h"
 
-token_node::token_node(const token &t) : tk(t)
-{
-}
+token_node::token_node(const token &t) : tk(t) {}
 
-node *token_node::copy()
-{
-  return new token_node(tk);
-}
+node *token_node::copy() { return new token_node(tk); }
 
-token_node *token_node::get_token_node()
-{
-  return this;
-}
+token_node *token_node::get_token_node() { return this; }
 
-int token_node::same(node *n)
-{
-  return tk == static_cast<token_node *>(n)->tk;
-}
+int token_node::same(node *n) { return tk == static_cast<token_node *>(n)->tk; }
 
 node_kind token_node::kind() { return node_kind::token_node; }
 
 non_interpreted_char_node::non_interpreted_char_node(unsigned char ch) : c(ch)
-{
-}
+{}
 
 node *non_interpreted_char_node::copy()
 {
@@ -47,12 +35,12 @@ int non_interpreted_char_node::same(node *n)
   return c == static_cast<non_interpreted_char_node *>(n)->c;
 }
 
-node_kind non_interpreted_char_node::kind() { return node_kind::non_interpreted_char_node; }
-
-node *non_interpreted_node::copy()
+node_kind non_interpreted_char_node::kind()
 {
-  return new non_interpreted_node(mac);
+  return node_kind::non_interpreted_char_node;
 }
+
+node *non_interpreted_node::copy() { return new non_interpreted_node(mac); }
 
 int non_interpreted_node::interpret(macro *m)
 {
@@ -68,14 +56,14 @@ int non_interpreted_node::interpret(macro *m)
   return 1;
 }
 
-int non_interpreted_node::ends_sentence()
-{
-  return 2;
-}
+int non_interpreted_node::ends_sentence() { return 2; }
 
 int non_interpreted_node::same(node *n)
 {
   return mac == static_cast<non_interpreted_node *>(n)->mac;
 }
 
-node_kind non_interpreted_node::kind() { return node_kind::non_interpreted_node; }
+node_kind non_interpreted_node::kind()
+{
+  return node_kind::non_interpreted_node;
+}

@@ -19,6 +19,7 @@ public:
 
 class non_interpreted_char_node : public node {
   unsigned char c;
+
 public:
   explicit non_interpreted_char_node(unsigned char);
   node *copy() override;
@@ -31,6 +32,7 @@ public:
 // holding it goes into a diversion.
 class non_interpreted_node : public node {
   macro mac;
+
 public:
   explicit non_interpreted_node(const macro &m) : mac(m) {}
   node *copy() override;

@@ -103,21 +103,21 @@ int italic_corrected_node::same(node *nd)
   return x == i->x && same_node(n, i->n);
 }
 
-node_kind italic_corrected_node::kind() { return node_kind::italic_corrected_node; }
+node_kind italic_corrected_node::kind()
+{
+  return node_kind::italic_corrected_node;
+}
 
 // Left italic corrections.
 
 left_italic_corrected_node::left_italic_corrected_node(node *xx)
   : node(xx), n(nullptr)
-{
-}
+{}
 
-left_italic_corrected_node::left_italic_corrected_node(statem *s,
-                                                       int divlevel,
+left_italic_corrected_node::left_italic_corrected_node(statem *s, int divlevel,
                                                        node *xx)
   : node(xx, s, divlevel), n(nullptr)
-{
-}
+{}
 
 left_italic_corrected_node::~left_italic_corrected_node() { delete n; }
 
@@ -150,10 +150,7 @@ node *left_italic_corrected_node::merge_glyph_node(glyph_node *gn)
   return this;
 }
 
-hunits left_italic_corrected_node::width()
-{
-  return n ? n->width() + x : H0;
-}
+hunits left_italic_corrected_node::width() { return n ? n->width() + x : H0; }
 
 void left_italic_corrected_node::vertical_extent(vunits *min, vunits *max)
 {
@@ -163,10 +160,7 @@ void left_italic_corrected_node::vertical_extent(vunits *min, vunits *max)
     node::vertical_extent(min, max);
 }
 
-hunits left_italic_corrected_node::skew()
-{
-  return n ? n->skew() + x / 2 : H0;
-}
+hunits left_italic_corrected_node::skew() { return n ? n->skew() + x / 2 : H0; }
 
 hunits left_italic_corrected_node::subscript_correction()
 {
@@ -249,25 +243,25 @@ void left_italic_corrected_node::ascii_print(ascii_output_file *out)
 
 int left_italic_corrected_node::same(node *nd)
 {
-  left_italic_corrected_node *l =
-    static_cast<left_italic_corrected_node *>(nd);
+  left_italic_corrected_node *l = static_cast<left_italic_corrected_node *>(nd);
   return x == l->x && same_node(n, l->n);
 }
 
-node_kind left_italic_corrected_node::kind() { return node_kind::left_italic_corrected_node; }
+node_kind left_italic_corrected_node::kind()
+{
+  return node_kind::left_italic_corrected_node;
+}
 
 // Break characters.
 
 break_char_node::break_char_node(node *n, int bc, color *c, node *x)
   : node(x), ch(n), break_code(char(bc)), col(c)
-{
-}
+{}
 
 break_char_node::break_char_node(node *n, int bc, color *c, statem *s,
                                  int divlevel, node *x)
   : node(x, s, divlevel), ch(n), break_code(char(bc)), col(c)
-{
-}
+{}
 
 break_char_node::~break_char_node() { delete ch; }
 
@@ -283,10 +277,7 @@ node *break_char_node::last_char_node() { return ch->last_char_node(); }
 int break_char_node::character_type() { return ch->character_type(); }
 int break_char_node::ends_sentence() { return ch->ends_sentence(); }
 
-int break_char_node::overlaps_vertically()
-{
-  return ch->overlaps_vertically();
-}
+int break_char_node::overlaps_vertically() { return ch->overlaps_vertically(); }
 
 int break_char_node::overlaps_horizontally()
 {
@@ -339,8 +330,7 @@ void break_char_node::asciify(macro *m)
 int break_char_node::same(node *nd)
 {
   break_char_node *b = static_cast<break_char_node *>(nd);
-  return break_code == b->break_code && col == b->col
-         && same_node(ch, b->ch);
+  return break_code == b->break_code && col == b->col && same_node(ch, b->ch);
 }
 
 node_kind break_char_node::kind() { return node_kind::break_char_node; }
@@ -385,7 +375,10 @@ hyphenation_type hyphen_inhibitor_node::get_hyphenation_type()
 }
 
 int hyphen_inhibitor_node::same(node *) { return 1; }
-node_kind hyphen_inhibitor_node::kind() { return node_kind::hyphen_inhibitor_node; }
+node_kind hyphen_inhibitor_node::kind()
+{
+  return node_kind::hyphen_inhibitor_node;
+}
 
 node *dummy_node::copy() { return new dummy_node; }
 hyphenation_type dummy_node::get_hyphenation_type() { return HYPHEN_MIDDLE; }
@@ -402,5 +395,7 @@ hyphenation_type transparent_dummy_node::get_hyphenation_type()
 
 int transparent_dummy_node::same(node *) { return 1; }
 
-node_kind transparent_dummy_node::kind() { return node_kind::transparent_dummy_node; }
-
+node_kind transparent_dummy_node::kind()
+{
+  return node_kind::transparent_dummy_node;
+}

@@ -108,7 +108,8 @@ public:
 
   explicit extra_size_node(vunits i) : n(i) {}
   extra_size_node(vunits i, statem *s, int divlevel)
-    : node(nullptr, s, divlevel), n(i) {}
+    : node(nullptr, s, divlevel), n(i)
+  {}
 
   void set_vertical_size(vertical_size *v) override;
   node *copy() override;
@@ -123,7 +124,8 @@ public:
 
   explicit vertical_size_node(vunits i) : n(i) {}
   vertical_size_node(vunits i, statem *s, int divlevel)
-    : node(nullptr, s, divlevel), n(i) {}
+    : node(nullptr, s, divlevel), n(i)
+  {}
 
   void set_vertical_size(vertical_size *v) override;
   void asciify(macro *m) override;

@@ -62,8 +62,7 @@ static node *add_line_events(node *n, int *seen_space, int *seen_eol)
   return n;
 }
 
-void environment::construct_format_state(node *n, int was_centered,
-                                         int filling)
+void environment::construct_format_state(node *n, int was_centered, int filling)
 {
   if (!settings.is_html)
     return;

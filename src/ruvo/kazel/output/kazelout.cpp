@@ -33,10 +33,7 @@ kazel_output_file::kazel_output_file()
   put("x init\n");
 }
 
-kazel_output_file::~kazel_output_file()
-{
-  delete[] font_position;
-}
+kazel_output_file::~kazel_output_file() { delete[] font_position; }
 
 void kazel_output_file::put(int i) { put(i_to_a(i)); }
 void kazel_output_file::put(unsigned int i) { put(ui_to_a(i)); }
@@ -113,8 +110,7 @@ inline void kazel_output_file::check_charinfo(tfont *tf, charinfo *ci)
     return;
   const glyph_metrics &m = tf->get_metrics(ci);
   int height = m.height.to_units();
-  int width = wrapping_add(m.width.to_units(),
-                           m.italic_correction.to_units());
+  int width = wrapping_add(m.width.to_units(), m.italic_correction.to_units());
   int depth = m.depth.to_units();
   check_output_limits(hpos, wrapping_sub(vpos, height));
   check_output_limits(wrapping_add(hpos, width), wrapping_add(vpos, depth));
@@ -149,7 +145,7 @@ inline void kazel_output_file::move_in_colors(color *gcol, color *fcol)
 
 // An ASCII glyph at the pending position, without a text run.
 inline void kazel_output_file::put_ascii_char(unsigned char c, color *gcol,
-                                       color *fcol)
+                                              color *fcol)
 {
   if (can_move_and_print(gcol, fcol)) {
     int d = wrapping_sub(hpos, output_hpos);
@@ -471,8 +467,7 @@ void kazel_output_file::really_begin_page(int pageno, vunits page_length)
 }
 
 void kazel_output_file::really_print_line(hunits x, vunits y, node *n,
-                                          vunits before, vunits after,
-                                          hunits)
+                                          vunits before, vunits after, hunits)
 {
   moveto(x, y);
   for (; n; n = n->next) {
@@ -485,7 +480,8 @@ void kazel_output_file::really_print_line(hunits x, vunits y, node *n,
       cur_div_level = n->div_nest_level;
     }
     // The tracker only ever reports a change of a node's state on html.
-    if ((n->is_special || (settings.is_html && n->state && state.changed(n->state))
+    if ((n->is_special
+         || (settings.is_html && n->state && state.changed(n->state))
          || n->is_tag())
         && (is_on() || n->force_tprint())) {
       flush_tbuf();
@@ -597,8 +593,8 @@ void kazel_output_file::determine_line_limits(char code, hvpair *point,
       double c[2];
       if (adjust_arc_center(p, c)) {
         int minx, maxx, miny, maxy;
-        check_output_arc_limits(x, y, p[0], p[1], p[2], p[3], c[0], c[1],
-                                &minx, &maxx, &miny, &maxy);
+        check_output_arc_limits(x, y, p[0], p[1], p[2], p[3], c[0], c[1], &minx,
+                                &maxx, &miny, &maxy);
         check_output_limits(minx, miny);
         check_output_limits(maxx, maxy);
         return;

@@ -57,8 +57,8 @@ public:
   }
   void glyph_color(color *c);
   void fill_color(color *c);
-  void draw(char code, hvpair *point, int npoints, font_size fsize,
-            color *gcol, color *fcol);
+  void draw(char code, hvpair *point, int npoints, font_size fsize, color *gcol,
+            color *fcol);
   void start_special(tfont *tf, color *gcol, color *fcol,
                      int no_init_string = 0);
   void start_special();

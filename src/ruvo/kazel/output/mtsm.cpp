@@ -115,19 +115,14 @@ void statem::flush(FILE *fp, statem *compare)
   int_values[MTSM_FI].diff(fp, "devtag:.fi", compare->int_values[MTSM_FI]);
   int_values[MTSM_RJ].diff(fp, "devtag:.rj", compare->int_values[MTSM_RJ]);
   int_values[MTSM_SP].diff(fp, "devtag:.sp", compare->int_values[MTSM_SP]);
-  units_values[MTSM_IN].diff(fp, "devtag:.in",
-                             compare->units_values[MTSM_IN]);
-  units_values[MTSM_LL].diff(fp, "devtag:.ll",
-                             compare->units_values[MTSM_LL]);
-  units_values[MTSM_PO].diff(fp, "devtag:.po",
-                             compare->units_values[MTSM_PO]);
+  units_values[MTSM_IN].diff(fp, "devtag:.in", compare->units_values[MTSM_IN]);
+  units_values[MTSM_LL].diff(fp, "devtag:.ll", compare->units_values[MTSM_LL]);
+  units_values[MTSM_PO].diff(fp, "devtag:.po", compare->units_values[MTSM_PO]);
   string_values[MTSM_TA].diff(fp, "devtag:.ta",
                               compare->string_values[MTSM_TA]);
-  units_values[MTSM_TI].diff(fp, "devtag:.ti",
-                             compare->units_values[MTSM_TI]);
+  units_values[MTSM_TI].diff(fp, "devtag:.ti", compare->units_values[MTSM_TI]);
   int_values[MTSM_CE].diff(fp, "devtag:.ce", compare->int_values[MTSM_CE]);
-  bool_values[MTSM_EOL].diff(fp, "devtag:.eol",
-                             compare->bool_values[MTSM_EOL]);
+  bool_values[MTSM_EOL].diff(fp, "devtag:.eol", compare->bool_values[MTSM_EOL]);
   bool_values[MTSM_BR].diff(fp, "devtag:.br", compare->bool_values[MTSM_BR]);
   if (debug_state)
     fprintf(stderr, "compared state %d\n", compare->issue_no);
@@ -150,7 +145,8 @@ void statem::display_state()
 }
 
 // An unset value of newer takes older's known value.
-template <class V> static void inherit_value(const V &older, V &newer)
+template <class V>
+static void inherit_value(const V &older, V &newer)
 {
   if (newer.differs(older) && !newer.is_known)
     newer = older;
@@ -267,8 +263,7 @@ int mtsm::changed(statem *s)
          || driver->units_values[MTSM_PO].differs(copy.units_values[MTSM_PO])
          || driver->int_values[MTSM_RJ].differs(copy.int_values[MTSM_RJ])
          || driver->int_values[MTSM_SP].differs(copy.int_values[MTSM_SP])
-         || driver->string_values[MTSM_TA].differs(
-           copy.string_values[MTSM_TA])
+         || driver->string_values[MTSM_TA].differs(copy.string_values[MTSM_TA])
          || driver->int_values[MTSM_CE].differs(copy.int_values[MTSM_CE]);
 }
 

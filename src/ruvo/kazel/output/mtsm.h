@@ -17,9 +17,17 @@ struct int_value {
   int value = 0;
   int is_known = 0;
 
-  void set(int v) { value = v; is_known = 1; }
+  void set(int v)
+  {
+    value = v;
+    is_known = 1;
+  }
   void unset() { is_known = 0; }
-  void set_if_unknown(int v) { if (!is_known) set(v); }
+  void set_if_unknown(int v)
+  {
+    if (!is_known)
+      set(v);
+  }
   int differs(const int_value &compare) const
   {
     return compare.is_known && (!is_known || value != compare.value);
@@ -39,7 +47,11 @@ struct string_value {
   string value;
   int is_known = 0;
 
-  void set(const string &v) { value = v; is_known = 1; }
+  void set(const string &v)
+  {
+    value = v;
+    is_known = 1;
+  }
   void unset() { is_known = 0; }
   int differs(const string_value &compare) const
   {

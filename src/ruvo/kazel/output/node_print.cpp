@@ -139,10 +139,7 @@ static void print_unpaddable(kazel_output_file *out, hunits n, color *col)
 
 void space_node::tprint(kazel_output_file *out) { print_motion(out, n, col); }
 
-void hmotion_node::tprint(kazel_output_file *out)
-{
-  print_motion(out, n, col);
-}
+void hmotion_node::tprint(kazel_output_file *out) { print_motion(out, n, col); }
 
 void space_char_hmotion_node::tprint(kazel_output_file *out)
 {

@@ -184,7 +184,6 @@ void suppress_output_file::really_transparent_char(unsigned char) {}
 
 void suppress_output_file::really_print_line(hunits, vunits, node *, vunits,
                                              vunits, hunits)
-{
-}
+{}
 
 void suppress_output_file::really_begin_page(int, vunits) {}

@@ -9,10 +9,7 @@
 
 // Requests tr, trnt and trin.
 
-static int at_line_end()
-{
-  return tok.newline() || tok.eof();
-}
+static int at_line_end() { return tok.newline() || tok.eof(); }
 
 static void do_translate(int transparent, int input)
 {
@@ -55,20 +52,11 @@ static void do_translate(int transparent, int input)
   skip_line();
 }
 
-static void translate()
-{
-  do_translate(1, 0);
-}
+static void translate() { do_translate(1, 0); }
 
-static void translate_no_transparent()
-{
-  do_translate(0, 0);
-}
+static void translate_no_transparent() { do_translate(0, 0); }
 
-static void translate_input()
-{
-  do_translate(1, 1);
-}
+static void translate_input() { do_translate(1, 1); }
 
 static void char_flags()
 {
@@ -129,14 +117,16 @@ static void hyphenation_patterns_file_code()
   tok.skip();
   while (!at_line_end()) {
     int in, out;
-    if (!get_hpf_code(&in, "input hyphenation code must be integer in the range 0..255"))
+    if (!get_hpf_code(
+          &in, "input hyphenation code must be integer in the range 0..255"))
       break;
     tok.skip();
     if (at_line_end()) {
       error("missing output hyphenation code");
       break;
     }
-    if (!get_hpf_code(&out, "output hyphenation code must be integer in the range 0..255"))
+    if (!get_hpf_code(
+          &out, "output hyphenation code must be integer in the range 0..255"))
       break;
     hpf_code_table[in] = (unsigned char)out;
     tok.skip();

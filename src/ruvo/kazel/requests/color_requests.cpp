@@ -96,10 +96,10 @@ static unsigned get_color_element(const char *scheme, const char *component,
 
 // What distinguishes the four schemes while reading a definition.
 struct color_scheme_reader {
-  const char *missing;       // message for a missing value
-  const char *bad_hex;       // message for a bad hexadecimal value
-  const char *scheme;        // name in component messages
-  const char *separator;     // pushed back after the first value
+  const char *missing;    // message for a missing value
+  const char *bad_hex;    // message for a bad hexadecimal value
+  const char *scheme;     // name in component messages
+  const char *separator;  // pushed back after the first value
   int (color::*read_hex)(const char *);
   void (*set)(color *, const unsigned *);
   int ncomponents;
@@ -121,27 +121,44 @@ static void set_cmyk(color *c, const unsigned *v)
   c->set_cmyk(v[0], v[1], v[2], v[3]);
 }
 
-static void set_gray(color *c, const unsigned *v)
-{
-  c->set_gray(v[0]);
-}
+static void set_gray(color *c, const unsigned *v) { c->set_gray(v[0]); }
 
 static const color_scheme_reader rgb_reader = {
-  "missing rgb color values", "expecting rgb color definition not `%1'",
-  "rgb color", " ", &color::read_rgb, set_rgb, 3,
+  "missing rgb color values",
+  "expecting rgb color definition not `%1'",
+  "rgb color",
+  " ",
+  &color::read_rgb,
+  set_rgb,
+  3,
   {"red component", "green component", "blue component", nullptr}};
 static const color_scheme_reader cmy_reader = {
-  "missing cmy color values", "expecting cmy color definition not `%1'",
-  "cmy color", " ", &color::read_cmy, set_cmy, 3,
+  "missing cmy color values",
+  "expecting cmy color definition not `%1'",
+  "cmy color",
+  " ",
+  &color::read_cmy,
+  set_cmy,
+  3,
   {"cyan component", "magenta component", "yellow component", nullptr}};
 static const color_scheme_reader cmyk_reader = {
-  "missing cmyk color values", "`expecting a cmyk color definition not `%1'",
-  "cmyk color", " ", &color::read_cmyk, set_cmyk, 4,
+  "missing cmyk color values",
+  "`expecting a cmyk color definition not `%1'",
+  "cmyk color",
+  " ",
+  &color::read_cmyk,
+  set_cmyk,
+  4,
   {"cyan component", "magenta component", "yellow component",
    "black component"}};
 static const color_scheme_reader gray_reader = {
-  "missing gray values", "`expecting a gray definition not `%1'",
-  "gray", "\n", &color::read_gray, set_gray, 1,
+  "missing gray values",
+  "`expecting a gray definition not `%1'",
+  "gray",
+  "\n",
+  &color::read_gray,
+  set_gray,
+  1,
   {"gray value", nullptr, nullptr, nullptr}};
 
 static color *read_color(const color_scheme_reader &r, char end)
@@ -178,25 +195,13 @@ static color *read_color(const color_scheme_reader &r, char end)
   return col;
 }
 
-color *read_rgb(char end)
-{
-  return read_color(rgb_reader, end);
-}
+color *read_rgb(char end) { return read_color(rgb_reader, end); }
 
-color *read_cmy(char end)
-{
-  return read_color(cmy_reader, end);
-}
+color *read_cmy(char end) { return read_color(cmy_reader, end); }
 
-color *read_cmyk(char end)
-{
-  return read_color(cmyk_reader, end);
-}
+color *read_cmyk(char end) { return read_color(cmyk_reader, end); }
 
-color *read_gray(char end)
-{
-  return read_color(gray_reader, end);
-}
+color *read_gray(char end) { return read_color(gray_reader, end); }
 
 static void define_color()
 {

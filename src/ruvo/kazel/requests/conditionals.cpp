@@ -91,7 +91,8 @@ int compare_strings()
         return -1;
       }
       if (tok == delim
-          && (settings.compatible_flag || input_stack::get_level() == delim_level))
+          && (settings.compatible_flag
+              || input_stack::get_level() == delim_level))
         break;
       tok.process();
     }
@@ -137,15 +138,9 @@ int is_colour(symbol nm)
   return nm == default_symbol || lookup_color(nm) != nullptr;
 }
 
-int is_font(symbol nm)
-{
-  return check_font(curenv->get_family()->nm, nm);
-}
+int is_font(symbol nm) { return check_font(curenv->get_family()->nm, nm); }
 
-int is_style(symbol nm)
-{
-  return check_style(nm);
-}
+int is_style(symbol nm) { return check_style(nm); }
 
 int read_condition()
 {
@@ -290,25 +285,13 @@ void leave_iteration(bool end_loop)
   tok.next();
 }
 
-void while_break_request()
-{
-  leave_iteration(true);
-}
+void while_break_request() { leave_iteration(true); }
 
-void while_continue_request()
-{
-  leave_iteration(false);
-}
+void while_continue_request() { leave_iteration(false); }
 
-void if_request()
-{
-  do_if_request();
-}
+void if_request() { do_if_request(); }
 
-void if_else_request()
-{
-  if_else_stack.push(do_if_request());
-}
+void if_else_request() { if_else_stack.push(do_if_request()); }
 
 void else_request()
 {
@@ -368,15 +351,9 @@ void set_optional_name(symbol *p)
   skip_line();
 }
 
-void end_macro()
-{
-  set_optional_name(&end_macro_name);
-}
+void end_macro() { set_optional_name(&end_macro_name); }
 
-void blank_line_macro()
-{
-  set_optional_name(&blank_line_macro_name);
-}
+void blank_line_macro() { set_optional_name(&blank_line_macro_name); }
 
 void line_file()
 {

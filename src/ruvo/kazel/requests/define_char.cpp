@@ -20,7 +20,8 @@ void do_define_character(char_mode mode, const char *font_name)
     return;
   }
   if (font_name) {
-    std::string name = std::string(font_name) + ' ' + ci->get_symbol().contents();
+    std::string name =
+      std::string(font_name) + ' ' + ci->get_symbol().contents();
     ci = get_charinfo(symbol(name.c_str()));
   }
   tok.next();
@@ -46,20 +47,11 @@ void do_define_character(char_mode mode, const char *font_name)
   tok.next();
 }
 
-void define_character()
-{
-  do_define_character(CHAR_NORMAL);
-}
+void define_character() { do_define_character(CHAR_NORMAL); }
 
-void define_fallback_character()
-{
-  do_define_character(CHAR_FALLBACK);
-}
+void define_fallback_character() { do_define_character(CHAR_FALLBACK); }
 
-void define_special_character()
-{
-  do_define_character(CHAR_SPECIAL);
-}
+void define_special_character() { do_define_character(CHAR_SPECIAL); }
 
 void remove_character()
 {

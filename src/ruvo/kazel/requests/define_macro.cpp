@@ -39,7 +39,7 @@ int push_indirect_names()
 
 struct definition {
   define_mode mode;
-  symbol term;        // the end name
+  symbol term;  // the end name
   macro body;
   int keeps() const { return mode != DEFINE_IGNORE; }
   void add(int c, node *n)
@@ -126,7 +126,7 @@ int read_body(definition &def, int c, node *n, int *last)
   }
 }
 
-} // namespace
+}  // namespace
 
 void do_define_macro(define_mode mode, calling_mode calling, comp_mode comp)
 {

@@ -50,7 +50,7 @@ symbol read_name_and_value_start(int *cp, node **n)
   return start_value(cp, n) ? nm : NULL_SYMBOL;
 }
 
-} // namespace
+}  // namespace
 
 void append_to_end_of_line(macro *m, int c, node *n)
 {
@@ -90,25 +90,13 @@ void do_define_string(define_mode mode, comp_mode comp)
   tok.next();
 }
 
-void define_string()
-{
-  do_define_string(DEFINE_NORMAL, default_comp_mode());
-}
+void define_string() { do_define_string(DEFINE_NORMAL, default_comp_mode()); }
 
-void define_nocomp_string()
-{
-  do_define_string(DEFINE_NORMAL, COMP_DISABLE);
-}
+void define_nocomp_string() { do_define_string(DEFINE_NORMAL, COMP_DISABLE); }
 
-void append_string()
-{
-  do_define_string(DEFINE_APPEND, default_comp_mode());
-}
+void append_string() { do_define_string(DEFINE_APPEND, default_comp_mode()); }
 
-void append_nocomp_string()
-{
-  do_define_string(DEFINE_APPEND, COMP_DISABLE);
-}
+void append_nocomp_string() { do_define_string(DEFINE_APPEND, COMP_DISABLE); }
 
 void length_request()
 {

@@ -27,10 +27,7 @@ int begin_level = 0;
 
 namespace {
 
-bool at_line_end()
-{
-  return tok.newline() || tok.eof();
-}
+bool at_line_end() { return tok.newline() || tok.eof(); }
 
 void encode_char(macro *mac, unsigned char c)
 {

@@ -36,25 +36,13 @@ static void do_divert(int append, int boxing)
   skip_line();
 }
 
-static void divert()
-{
-  do_divert(0, 0);
-}
+static void divert() { do_divert(0, 0); }
 
-static void divert_append()
-{
-  do_divert(1, 0);
-}
+static void divert_append() { do_divert(1, 0); }
 
-static void box()
-{
-  do_divert(0, 1);
-}
+static void box() { do_divert(0, 1); }
 
-static void box_append()
-{
-  do_divert(1, 1);
-}
+static void box_append() { do_divert(1, 1); }
 
 static void diversion_trap()
 {

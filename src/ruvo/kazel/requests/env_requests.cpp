@@ -288,10 +288,7 @@ static void break_if_allowed()
     curenv->do_break();
 }
 
-static void finish_breaking_request()
-{
-  tok.next();
-}
+static void finish_breaking_request() { tok.next(); }
 
 void env_requests::fill()
 {
@@ -338,15 +335,9 @@ void env_requests::center_or_right_justify(int center)
   finish_breaking_request();
 }
 
-void env_requests::center()
-{
-  center_or_right_justify(1);
-}
+void env_requests::center() { center_or_right_justify(1); }
 
-void env_requests::right_justify()
-{
-  center_or_right_justify(0);
-}
+void env_requests::right_justify() { center_or_right_justify(0); }
 
 // Reads a length for "ll" and "lt": negative ones warn and become 0.
 static hunits read_length(const with_previous<hunits> &length, const char *msg)
@@ -496,15 +487,9 @@ void env_requests::do_underline(int continuous)
   skip_line();
 }
 
-void env_requests::underline()
-{
-  do_underline(0);
-}
+void env_requests::underline() { do_underline(0); }
 
-void env_requests::continuous_underline()
-{
-  do_underline(1);
-}
+void env_requests::continuous_underline() { do_underline(1); }
 
 // The character argument of "cc" and "c2", or `dflt'.
 static unsigned char read_control_char(unsigned char dflt)

@@ -24,15 +24,9 @@ void env_requests::do_break_request(int spread)
   tok.next();
 }
 
-void env_requests::break_request()
-{
-  do_break_request(0);
-}
+void env_requests::break_request() { do_break_request(0); }
 
-void env_requests::break_spread_request()
-{
-  do_break_request(1);
-}
+void env_requests::break_spread_request() { do_break_request(1); }
 
 void env_requests::adjust()
 {
@@ -122,15 +116,9 @@ void env_requests::do_input_trap(int continued)
   skip_line();
 }
 
-void env_requests::input_trap()
-{
-  do_input_trap(0);
-}
+void env_requests::input_trap() { do_input_trap(0); }
 
-void env_requests::input_trap_continued()
-{
-  do_input_trap(1);
-}
+void env_requests::input_trap_continued() { do_input_trap(1); }
 
 // Titles.
 
@@ -152,7 +140,8 @@ void read_title_parts(node **part, hunits *part_width)
   for (int i = 0; i < 3; i++) {
     while (!tok.newline() && !tok.eof()) {
       if (tok == start
-          && (settings.compatible_flag || input_stack::get_level() == start_level)) {
+          && (settings.compatible_flag
+              || input_stack::get_level() == start_level)) {
         tok.next();
         break;
       }

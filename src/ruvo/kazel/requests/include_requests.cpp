@@ -64,7 +64,7 @@ void copy_transparently(FILE *fp)
     curdiv->transparent_output((unsigned char)'\n');
 }
 
-} // namespace
+}  // namespace
 
 void source()
 {

@@ -16,8 +16,7 @@ namespace {
 
 bool is_mode_code(int c)
 {
-  return c == PUSH_VEMTA_MODE || c == PUSH_COMP_MODE
-         || c == POP_VEMTACOMP_MODE;
+  return c == PUSH_VEMTA_MODE || c == PUSH_COMP_MODE || c == POP_VEMTACOMP_MODE;
 }
 
 // The macro named by a required argument, or null (after the error
@@ -147,17 +146,11 @@ void rebuild(macro *m, F keep)
   *m = mac;
 }
 
-} // namespace
+}  // namespace
 
-void remove_macro()
-{
-  remove_names(request_dictionary);
-}
+void remove_macro() { remove_names(request_dictionary); }
 
-void rename_macro()
-{
-  rename_name(request_dictionary);
-}
+void rename_macro() { rename_name(request_dictionary); }
 
 void alias_macro()
 {

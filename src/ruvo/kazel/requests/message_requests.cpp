@@ -17,22 +17,13 @@ void do_terminal(int drop_quote, int newline)
   tok.next();
 }
 
-} // namespace
+}  // namespace
 
-void terminal()
-{
-  do_terminal(0, 1);
-}
+void terminal() { do_terminal(0, 1); }
 
-void terminal1()
-{
-  do_terminal(1, 1);
-}
+void terminal1() { do_terminal(1, 1); }
 
-void terminal_continue()
-{
-  do_terminal(1, 0);
-}
+void terminal_continue() { do_terminal(1, 0); }
 
 void abort_request()
 {

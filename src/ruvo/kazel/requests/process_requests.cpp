@@ -31,7 +31,7 @@ int refused_in_safer_mode(const char *message)
   return 1;
 }
 
-} // namespace
+}  // namespace
 
 void pipe_source()
 {

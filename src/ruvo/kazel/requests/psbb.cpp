@@ -17,10 +17,7 @@ struct bounding_box {
 
 const int PS_LINE_MAX = 255;
 
-bool is_white(int c)
-{
-  return c == '\n' || c == '\r' || c == ' ' || c == '\t';
-}
+bool is_white(int c) { return c == '\n' || c == '\r' || c == ' ' || c == '\t'; }
 
 bool starts_with(const char *s, const char *prefix)
 {
@@ -35,8 +32,9 @@ bool parse_coordinate(char **pp, int *res)
   if (end == *pp || !isfinite(d))
     return false;
   d = trunc(d);
-  *res = d > 2147483647.0 ? 2147483647 : d < -2147483648.0 ? -2147483647 - 1
-                                                           : int(d);
+  *res = d > 2147483647.0    ? 2147483647
+         : d < -2147483648.0 ? -2147483647 - 1
+                             : int(d);
   *pp = end;
   return true;
 }
@@ -75,7 +73,8 @@ int ps_get_line(char *buf, FILE *fp, const char *name)
     else if (!too_long) {
       too_long = true;
       error("PostScript file `%1' is non-conforming because length of line "
-            "exceeds 255", name);
+            "exceeds 255",
+            name);
     }
   }
   if (c == '\r') {
@@ -99,8 +98,7 @@ scan_result parse_box_comment(char *buf, const char *name, bounding_box *bb)
   case 2:
     return BOX_ATEND;
   default:
-    error("the arguments to the %%%%BoundingBox comment in `%1' are bad",
-          name);
+    error("the arguments to the %%%%BoundingBox comment in `%1' are bad", name);
     return BOX_BAD;
   }
 }
@@ -177,7 +175,7 @@ void read_bounding_box(FILE *fp, const char *name)
     error("%%%%BoundingBox comment not found in `%1'", name);
 }
 
-} // namespace
+}  // namespace
 
 void ps_bbox_request()
 {

@@ -61,7 +61,7 @@ macro read_text()
   return mac;
 }
 
-} // namespace
+}  // namespace
 
 void read_request()
 {

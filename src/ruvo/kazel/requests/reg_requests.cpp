@@ -56,15 +56,9 @@ void alter_format()
   skip_line();
 }
 
-void remove_reg()
-{
-  remove_names(number_reg_dictionary);
-}
+void remove_reg() { remove_names(number_reg_dictionary); }
 
-void rename_reg()
-{
-  rename_name(number_reg_dictionary);
-}
+void rename_reg() { rename_name(number_reg_dictionary); }
 
 void alias_reg()
 {
@@ -88,7 +82,7 @@ void print_number_regs()
   skip_line();
 }
 
-} // namespace
+}  // namespace
 
 void init_reg_requests()
 {

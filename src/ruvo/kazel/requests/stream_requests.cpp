@@ -99,17 +99,11 @@ void do_write(int newline)
   tok.next();
 }
 
-} // namespace
+}  // namespace
 
-void open_request()
-{
-  do_open(0);
-}
+void open_request() { do_open(0); }
 
-void opena_request()
-{
-  do_open(1);
-}
+void opena_request() { do_open(1); }
 
 void close_request()
 {
@@ -124,15 +118,9 @@ void close_request()
   skip_line();
 }
 
-void write_request()
-{
-  do_write(1);
-}
+void write_request() { do_write(1); }
 
-void write_request_continue()
-{
-  do_write(0);
-}
+void write_request_continue() { do_write(0); }
 
 void write_macro_request()
 {

@@ -20,17 +20,11 @@ void do_tag(int delayed)
   tok.next();
 }
 
-} // namespace
+}  // namespace
 
-void tag()
-{
-  do_tag(0);
-}
+void tag() { do_tag(0); }
 
-void taga()
-{
-  do_tag(1);
-}
+void taga() { do_tag(1); }
 
 void warnscale_request()
 {

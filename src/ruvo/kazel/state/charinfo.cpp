@@ -32,9 +32,7 @@ static charinfo *number_table[256];
 static dictionary &numbered_charinfo_dictionary = *new dictionary(11);
 static dictionary &composite_dictionary = *new dictionary(17);
 
-charinfo::charinfo(symbol s) : glyph(next_index++, -1), nm(s)
-{
-}
+charinfo::charinfo(symbol s) : glyph(next_index++, -1), nm(s) {}
 
 void charinfo::set_translation(charinfo *ci, int transparent, int input)
 {
@@ -182,10 +180,7 @@ glyph *name_to_glyph(const char *s)
   return get_charinfo(symbol(s));
 }
 
-glyph *number_to_glyph(int n)
-{
-  return get_charinfo_by_number(n);
-}
+glyph *number_to_glyph(int n) { return get_charinfo_by_number(n); }
 
 const char *glyph_to_name(glyph *g)
 {
@@ -215,8 +210,7 @@ void map_composite_component(const char *from_value, const char *to_value)
   if (!to_value || strcmp(from_value, to_value) == 0)
     composite_dictionary.remove(from_key);
   else
-    composite_dictionary.lookup(from_key,
-                                (void *)symbol(to_value).contents());
+    composite_dictionary.lookup(from_key, (void *)symbol(to_value).contents());
 }
 
 symbol composite_glyph_name(symbol base)

@@ -18,14 +18,14 @@ enum char_mode {
 
 class charinfo : public glyph {
 public:
-  enum {                        // special translations
+  enum {  // special translations
     TRANSLATE_NONE = 0,
     TRANSLATE_SPACE = 1,
     TRANSLATE_DUMMY = 2,
     TRANSLATE_STRETCHABLE_SPACE = 3,
     TRANSLATE_HYPHEN_INDICATOR = 4
   };
-  enum {                        // bits of cflags
+  enum {  // bits of cflags
     ENDS_SENTENCE = 1,
     BREAK_BEFORE = 2,
     BREAK_AFTER = 4,

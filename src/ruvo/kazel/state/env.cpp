@@ -50,10 +50,7 @@ font_size::font_size(int sp)
   p = nranges > 0 ? size_table[nranges - 1].max : sp;
 }
 
-int font_size::to_points() const
-{
-  return p / device_desc.sizescale;
-}
+int font_size::to_points() const { return p / device_desc.sizescale; }
 
 units font_size::to_units() const
 {
@@ -71,10 +68,9 @@ void font_size::init_size_table(const int *sizes)
     table[i].min = sizes[2 * i];
     table[i].max = sizes[2 * i + 1];
   }
-  std::sort(table, table + n,
-            [](const size_range &a, const size_range &b) {
-              return a.min < b.min;
-            });
+  std::sort(table, table + n, [](const size_range &a, const size_range &b) {
+    return a.min < b.min;
+  });
   delete[] size_table;
   size_table = table;
   nranges = n;
@@ -83,24 +79,18 @@ void font_size::init_size_table(const int *sizes)
 // Creation and copying.
 
 environment::environment(symbol nm)
-  : dummy(0),
-    line_length(device_desc.res * 13 / 2),
+  : dummy(0), line_length(device_desc.res * 13 / 2),
     title_length(device_desc.res * 13 / 2),
-    prev_size(10 * device_desc.sizescale),
-    size(10 * device_desc.sizescale),
+    prev_size(10 * device_desc.sizescale), size(10 * device_desc.sizescale),
     requested_size(10 * device_desc.sizescale),
     prev_requested_size(10 * device_desc.sizescale),
-    prev_family(lookup_family(default_family)),
-    family(prev_family),
+    prev_family(lookup_family(default_family)), family(prev_family),
     vertical_spacing(points_to_units(12)),
     leader_char(charset_table[(unsigned char)'.']),
-    margin_character_distance(points_to_units(10)),
-    glyph_color(&default_color),
-    prev_glyph_color(&default_color),
-    fill_color(&default_color),
+    margin_character_distance(points_to_units(10)), glyph_color(&default_color),
+    prev_glyph_color(&default_color), fill_color(&default_color),
     prev_fill_color(&default_color),
-    tabs(hunits(device_desc.res / 2), TAB_LEFT),
-    name(nm)
+    tabs(hunits(device_desc.res / 2), TAB_LEFT), name(nm)
 {
   if (!is_good_fontno(1))
     fatal("font number 1 not a valid font");
@@ -109,12 +99,9 @@ environment::environment(symbol nm)
 }
 
 environment::environment(const environment *e)
-  : dummy(1),
-    margin_character_node(e->margin_character_node),
-    seen_space(e->seen_space),
-    seen_eol(e->seen_eol),
-    suppress_next_eol(e->suppress_next_eol),
-    seen_break(e->seen_break),
+  : dummy(1), margin_character_node(e->margin_character_node),
+    seen_space(e->seen_space), seen_eol(e->seen_eol),
+    suppress_next_eol(e->suppress_next_eol), seen_break(e->seen_break),
     name(e->name)
 {
   copy_settings(e);
@@ -234,8 +221,8 @@ void environment::add_char(charinfo *ci)
       tab_contents = tab_contents->add_discretionary_hyphen();
     else {
       int scratch_spaces = 0;
-      tab_contents = tab_contents->add_char(ci, this, &tab_width,
-                                            &scratch_spaces, &made);
+      tab_contents =
+        tab_contents->add_char(ci, this, &tab_width, &scratch_spaces, &made);
     }
   }
   else {
@@ -249,8 +236,9 @@ void environment::add_char(charinfo *ci)
   // State records exist only for the HTML device.
   if (!settings.is_html || loop.suppress_push || made == nullptr)
     return;
-  node *target = made->state == nullptr ? made
-                 : (line && line->state == nullptr ? line : nullptr);
+  node *target = made->state == nullptr
+                   ? made
+                   : (line && line->state == nullptr ? line : nullptr);
   if (target) {
     target->state = construct_state(0);
     target->push_state = get_diversion_state();
@@ -292,10 +280,7 @@ void environment::add_node(node *n)
   construct_new_line_state(line);
 }
 
-node *environment::make_char_node(charinfo *ci)
-{
-  return make_node(ci, this);
-}
+node *environment::make_char_node(charinfo *ci) { return make_node(ci, this); }
 
 void environment::add_hyphen_indicator()
 {
@@ -345,9 +330,8 @@ void environment::space(hunits space_width, hunits sentence_space_width)
     *tp += x;
     return;
   }
-  add_node(new word_space_node(x, get_fill_color(),
-                               new width_list(space_width,
-                                              sentence_space_width)));
+  add_node(new word_space_node(
+    x, get_fill_color(), new width_list(space_width, sentence_space_width)));
   possibly_break_line(0, spread_flag);
   spread_flag = 0;
 }
@@ -535,20 +519,11 @@ vunits environment::total_post_vertical_spacing() const
   return v;
 }
 
-int environment::get_bold() const
-{
-  return get_bold_fontno(fontno);
-}
+int environment::get_bold() const { return get_bold_fontno(fontno); }
 
-hunits environment::get_digit_width()
-{
-  return env_digit_width(this);
-}
+hunits environment::get_digit_width() { return env_digit_width(this); }
 
-hunits environment::get_space_width()
-{
-  return env_space_width(this);
-}
+hunits environment::get_space_width() { return env_space_width(this); }
 
 hunits environment::get_narrow_space_width()
 {
@@ -674,8 +649,8 @@ void environment::carry_line_state_from(const environment *e)
 
 environment::partial_line environment::take_partial_line()
 {
-  partial_line p = {line, width_total, space_total, saved_indent,
-                    target_text_length, prev_line_interrupted};
+  partial_line p = {line,         width_total,        space_total,
+                    saved_indent, target_text_length, prev_line_interrupted};
   line = nullptr;
   start_line();
   return p;
@@ -696,18 +671,13 @@ int environment::restore_partial_line(const partial_line &p)
 
 // Output of finished lines.
 
-pending_output_line::pending_output_line(node *n, int nf, vunits v,
-                                         vunits pv, hunits w, int ce,
+pending_output_line::pending_output_line(node *n, int nf, vunits v, vunits pv,
+                                         hunits w, int ce,
                                          pending_output_line *p)
-  : nd(n), no_fill(nf), was_centered(ce), vs(v), post_vs(pv), width(w),
-    next(p)
-{
-}
+  : nd(n), no_fill(nf), was_centered(ce), vs(v), post_vs(pv), width(w), next(p)
+{}
 
-pending_output_line::~pending_output_line()
-{
-  delete_node_list(nd);
-}
+pending_output_line::~pending_output_line() { delete_node_list(nd); }
 
 int pending_output_line::output()
 {
@@ -731,18 +701,17 @@ void environment::output(node *nd, int no_fill, vunits vs, vunits post_vs,
   pending_output_line **p = &pending_lines;
   while (*p)
     p = &(*p)->next;
-  *p = new pending_output_line(nd, no_fill, vs, post_vs, width,
-                               was_centered);
+  *p = new pending_output_line(nd, no_fill, vs, post_vs, width, was_centered);
 }
 
-void environment::output_title(node *nd, int no_fill, vunits vs,
-                               vunits post_vs, hunits width)
+void environment::output_title(node *nd, int no_fill, vunits vs, vunits post_vs,
+                               hunits width)
 {
   if (!loop.trap_sprung_flag)
     curdiv->output(nd, no_fill, vs, post_vs, width);
   else
-    pending_lines = new pending_output_line(nd, no_fill, vs, post_vs, width,
-                                            0, pending_lines);
+    pending_lines = new pending_output_line(nd, no_fill, vs, post_vs, width, 0,
+                                            pending_lines);
 }
 
 void environment::output_pending_lines()

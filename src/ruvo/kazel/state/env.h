@@ -38,18 +38,9 @@ private:
   int p = 0;
 };
 
-enum {
-  ADJUST_LEFT = 0,
-  ADJUST_BOTH = 1,
-  ADJUST_CENTER = 3,
-  ADJUST_RIGHT = 5
-};
+enum { ADJUST_LEFT = 0, ADJUST_BOTH = 1, ADJUST_CENTER = 3, ADJUST_RIGHT = 5 };
 
-enum {
-  HYPHEN_LAST_LINE = 2,
-  HYPHEN_LAST_CHARS = 4,
-  HYPHEN_FIRST_CHARS = 8
-};
+enum { HYPHEN_LAST_LINE = 2, HYPHEN_LAST_CHARS = 4, HYPHEN_FIRST_CHARS = 8 };
 
 // A setting that a request without an argument sets back to the value it
 // had before its last change (ll, lt, vs, pvs, ls, in).
@@ -79,8 +70,8 @@ struct pending_output_line {
   hunits width;
   pending_output_line *next;
 
-  pending_output_line(node *n, int nf, vunits v, vunits pv, hunits w,
-                      int ce, pending_output_line *p = nullptr);
+  pending_output_line(node *n, int nf, vunits v, vunits pv, hunits w, int ce,
+                      pending_output_line *p = nullptr);
   ~pending_output_line();
   int output();
 };
@@ -92,7 +83,7 @@ public:
   ~environment();
   environment(const environment &) = delete;
   environment &operator=(const environment &) = delete;
-  void copy(const environment *e);             // request "evc"
+  void copy(const environment *e);  // request "evc"
 
   // Input.
   void add_char(charinfo *ci);
@@ -200,8 +191,8 @@ public:
   int get_zoom() const;
 
   // Output.
-  void output(node *nd, int no_fill, vunits vs, vunits post_vs,
-              hunits width, int was_centered);
+  void output(node *nd, int no_fill, vunits vs, vunits post_vs, hunits width,
+              int was_centered);
   void output_title(node *nd, int no_fill, vunits vs, vunits post_vs,
                     hunits width);
   void output_pending_lines();
@@ -364,7 +355,7 @@ private:
 extern environment *curenv;  // the current environment (defined in env.cpp)
 enum { NENVIRONMENTS = 10 };
 extern environment *env_table[NENVIRONMENTS];  // numbered environments
-extern dictionary &env_dictionary;               // named environments
+extern dictionary &env_dictionary;             // named environments
 
 void init_environments();
 void init_env_requests();   // the environment requests (env_requests.cpp)

@@ -15,8 +15,8 @@
 #include "request.h"
 #include "token.h"
 
-extern int ssc_reg_contents, skw_reg_contents, st_reg_contents,
-  sb_reg_contents, rst_reg_contents, rsb_reg_contents, ct_reg_contents;
+extern int ssc_reg_contents, skw_reg_contents, st_reg_contents, sb_reg_contents,
+  rst_reg_contents, rsb_reg_contents, ct_reg_contents;
 
 namespace {
 
@@ -117,10 +117,7 @@ const char *sptoa(int sp)
   return if_to_a(int(val), decimals);
 }
 
-const char *environment::get_name_string()
-{
-  return name.contents();
-}
+const char *environment::get_name_string() { return name.contents(); }
 
 const char *environment::get_font_family_string()
 {
@@ -157,10 +154,7 @@ const char *environment::get_requested_point_size_string()
   return sptoa(get_requested_point_size());
 }
 
-const char *environment::get_tabs()
-{
-  return tabs.to_string();
-}
+const char *environment::get_tabs() { return tabs.to_string(); }
 
 int environment::get_zoom() const
 {
@@ -168,10 +162,7 @@ int environment::get_zoom() const
   return env_get_zoom(const_cast<environment *>(this));
 }
 
-static const char *yes_no(int b)
-{
-  return b ? "yes" : "no";
-}
+static const char *yes_no(int b) { return b ? "yes" : "no"; }
 
 static const char *adjust_mode_name(int mode)
 {
@@ -223,8 +214,7 @@ void environment::print_env()
   errprint("  previous indentation: %1u\n", indent.previous.to_units());
   errprint("  indentation: %1u\n", indent.value.to_units());
   errprint("  temporary indentation: %1u\n", temporary_indent.to_units());
-  errprint("  have temporary indentation: %1\n",
-           yes_no(have_temporary_indent));
+  errprint("  have temporary indentation: %1\n", yes_no(have_temporary_indent));
   errprint("  currently used indentation: %1u\n", saved_indent.to_units());
   errprint("  target text length: %1u\n", target_text_length.to_units());
   if (underline_lines) {
@@ -245,8 +235,7 @@ void environment::print_env()
   errprint("  discarding: %1\n", yes_no(discarding));
   errprint("  spread flag set: %1\n", yes_no(spread_flag));
   if (margin_character_node) {
-    static const char *const flag_names[] = {"none", "on", "next",
-                                             "on, next"};
+    static const char *const flag_names[] = {"none", "on", "next", "on, next"};
     errprint("  margin character flags: %1\n",
              flag_names[margin_character_flags & 3]);
     errprint("  margin character distance: %1u\n",
@@ -275,8 +264,7 @@ void environment::print_env()
     hf += ", not first two chars";
   hf += '\0';
   errprint("  hyphenation_flags: %1\n", hf.contents());
-  errprint("  number of consecutive hyphenated lines: %1\n",
-           hyphen_line_count);
+  errprint("  number of consecutive hyphenated lines: %1\n", hyphen_line_count);
   errprint("  maximum number of consecutive hyphenated lines: %1\n",
            hyphen_line_max);
   errprint("  hyphenation space: %1u\n", hyphenation_space.to_units());

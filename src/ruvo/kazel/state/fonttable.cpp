@@ -69,8 +69,7 @@ void set_font_translation(symbol from, symbol to)
   if (to.is_null() || from == to)
     font_translation_dictionary.remove(from);
   else
-    font_translation_dictionary.lookup(
-      from, const_cast<char *>(to.contents()));
+    font_translation_dictionary.lookup(from, const_cast<char *>(to.contents()));
 }
 
 int mount_font_no_translate(int n, symbol name, symbol external_name,
@@ -168,10 +167,7 @@ font_family::font_family(symbol s) : map_size(10), nm(s)
     map[i] = -1;
 }
 
-font_family::~font_family()
-{
-  delete[] map;
-}
+font_family::~font_family() { delete[] map; }
 
 int font_family::resolve(int i)
 {
@@ -228,8 +224,7 @@ void font_family::invalidate_fontno(int n)
 
 font_family *lookup_family(symbol nm)
 {
-  font_family *f =
-    static_cast<font_family *>(family_dictionary.lookup(nm));
+  font_family *f = static_cast<font_family *>(family_dictionary.lookup(nm));
   if (!f) {
     f = new font_family(nm);
     family_dictionary.lookup(nm, f);

@@ -13,7 +13,7 @@ class charinfo;
 // A family name and its resolution of style positions to font positions.
 class font_family {
 public:
-  int *map;      // for each position the resolved font position, or -1
+  int *map;  // for each position the resolved font position, or -1
   int map_size;
   symbol nm;
 
@@ -36,8 +36,8 @@ private:
 };
 
 // Defined in fonttable.cpp:
-extern font_info **font_table;   // mounted fonts by position, or null
-extern int font_table_size;      // entries of font_table
+extern font_info **font_table;  // mounted fonts by position, or null
+extern int font_table_size;     // entries of font_table
 extern special_font_list *global_special_fonts;  // the special request's fonts
 extern charinfo *soft_hyphen_char;  // the soft hyphen character (shc)
 

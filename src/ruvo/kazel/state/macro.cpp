@@ -16,15 +16,9 @@
 // stays reachable until exit.
 object_dictionary &request_dictionary = *new object_dictionary(501);
 
-macro *request_or_macro::to_macro()
-{
-  return nullptr;
-}
+macro *request_or_macro::to_macro() { return nullptr; }
 
-void request::invoke(symbol, int)
-{
-  p();
-}
+void request::invoke(symbol, int) { p(); }
 
 char_list::~char_list()
 {
@@ -72,10 +66,7 @@ unsigned char char_list::get(int i) const
   return *char_list_address(*this, i);
 }
 
-node_list::~node_list()
-{
-  delete_node_list(head);
-}
+node_list::~node_list() { delete_node_list(head); }
 
 void node_list::append(node *n)
 {
@@ -124,9 +115,7 @@ macro_header *macro_header::copy(int n) const
   return h;
 }
 
-macro::macro() : macro(0)
-{
-}
+macro::macro() : macro(0) {}
 
 macro::macro(int is_div)
   : filename(nullptr), lineno(0), len(0), empty_macro(1),
@@ -169,15 +158,9 @@ macro &macro::operator=(const macro &m)
   return *this;
 }
 
-macro::~macro()
-{
-  release_body();
-}
+macro::~macro() { release_body(); }
 
-macro *macro::to_macro()
-{
-  return this;
-}
+macro *macro::to_macro() { return this; }
 
 // A body that another holder has grown, or that this macro has shortened,
 // is replaced by a private copy of this macro's own bytes.
@@ -254,10 +237,7 @@ unsigned char macro::get(int i) const
   return p->cl.get(i);
 }
 
-void macro::print_size()
-{
-  errprint("%1", len);
-}
+void macro::print_size() { errprint("%1", len); }
 
 void init_request(const char *name, REQUEST_FUNCP handler)
 {

@@ -8,20 +8,11 @@
 // stays reachable until exit.
 object_dictionary &number_reg_dictionary = *new object_dictionary(101);
 
-int reg::get_value(units *)
-{
-  return 0;
-}
+int reg::get_value(units *) { return 0; }
 
-void reg::increment()
-{
-  error("can't increment read-only register");
-}
+void reg::increment() { error("can't increment read-only register"); }
 
-void reg::decrement()
-{
-  error("can't decrement read-only register");
-}
+void reg::decrement() { error("can't decrement read-only register"); }
 
 void reg::set_increment(units)
 {
@@ -33,15 +24,9 @@ void reg::alter_format(char, int)
   error("can't alter format of read-only register");
 }
 
-const char *reg::get_format()
-{
-  return "0";
-}
+const char *reg::get_format() { return "0"; }
 
-void reg::set_value(units)
-{
-  error("can't write read-only register");
-}
+void reg::set_value(units) { error("can't write read-only register"); }
 
 const char *general_reg::get_string()
 {
@@ -65,10 +50,7 @@ void general_reg::decrement()
     set_value(wrapping_sub(v, inc));
 }
 
-void general_reg::set_increment(units n)
-{
-  inc = n;
-}
+void general_reg::set_increment(units n) { inc = n; }
 
 void general_reg::alter_format(char f, int w)
 {
@@ -87,10 +69,7 @@ int number_reg::get_value(units *v)
   return 1;
 }
 
-void number_reg::set_value(units n)
-{
-  value = n;
-}
+void number_reg::set_value(units n) { value = n; }
 
 int variable_reg::get_value(units *v)
 {
@@ -98,10 +77,7 @@ int variable_reg::get_value(units *v)
   return 1;
 }
 
-void variable_reg::set_value(units n)
-{
-  *ptr = n;
-}
+void variable_reg::set_value(units n) { *ptr = n; }
 
 const char *computed_reg::get_string()
 {
@@ -116,10 +92,7 @@ int computed_units_reg::get_value(units *v)
 
 const char *computed_units_reg::get_string() { return i_to_a(func()); }
 
-const char *constant_int_reg::get_string()
-{
-  return i_to_a(*p);
-}
+const char *constant_int_reg::get_string() { return i_to_a(*p); }
 
 namespace {
 
@@ -135,7 +108,7 @@ reg *new_number_reg(symbol nm)
   return r;
 }
 
-} // namespace
+}  // namespace
 
 reg *lookup_number_reg(symbol nm)
 {
@@ -157,7 +130,4 @@ void set_number_reg(symbol nm, units n)
   find_or_create_number_reg(nm)->set_value(n);
 }
 
-void set_number_reg(const char *nm, units n)
-{
-  set_number_reg(symbol(nm), n);
-}
+void set_number_reg(const char *nm, units n) { set_number_reg(symbol(nm), n); }

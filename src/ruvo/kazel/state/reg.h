@@ -22,6 +22,7 @@ class general_reg : public reg {
   char format = '1';  // '1', 'i', 'I', 'a' or 'A'
   int width = 0;      // minimum digits of the decimal format
   int inc = 0;
+
 public:
   const char *get_string() override;
   void increment() override;
@@ -36,6 +37,7 @@ public:
 // The ordinary register that documents create.
 class number_reg : public general_reg {
   units value = 0;
+
 public:
   int get_value(units *v) override;
   void set_value(units n) override;
@@ -44,6 +46,7 @@ public:
 // Shows and sets a variable of the formatter.
 class variable_reg : public general_reg {
   units *ptr;
+
 public:
   explicit variable_reg(units *p) : ptr(p) {}
   int get_value(units *v) override;
@@ -52,6 +55,7 @@ public:
 
 class constant_reg : public reg {
   const char *s;
+
 public:
   explicit constant_reg(const char *text) : s(text) {}
   const char *get_string() override { return s; }
@@ -60,6 +64,7 @@ public:
 // An int variable shown read-only.
 class constant_int_reg : public reg {
   int *p;
+
 public:
   explicit constant_int_reg(int *q) : p(q) {}
   const char *get_string() override;
@@ -101,8 +106,8 @@ public:
 };
 
 // Registers of the input state (reg_input.cpp).
-int current_file_line();            // the line of the innermost file, or 0
-const char *current_file_name();    // its name, or null
+int current_file_line();          // the line of the innermost file, or 0
+const char *current_file_name();  // its name, or null
 
 // The register name space (defined in reg.cpp).
 extern object_dictionary &number_reg_dictionary;

@@ -80,7 +80,7 @@ const char *alpha_to_ascii(int value, char a)
   return value_buf;
 }
 
-} // namespace
+}  // namespace
 
 const char *number_value_to_ascii(int value, char format, int width)
 {

@@ -19,6 +19,7 @@ public:
 
 class request : public request_or_macro {
   REQUEST_FUNCP p;
+
 public:
   explicit request(REQUEST_FUNCP f) : p(f) {}
   void invoke(symbol, int) override;
@@ -69,6 +70,7 @@ struct macro_header {
 class macro : public request_or_macro {
   void prepare_for_append();
   void release_body();
+
 public:
   const char *filename;
   int lineno;

@@ -28,15 +28,13 @@ track_kerning_function::track_kerning_function(units min_s, hunits min_a,
                                                units max_s, hunits max_a)
   : non_zero(1), min_size(min_s), min_amount(min_a), max_size(max_s),
     max_amount(max_a)
-{
-}
+{}
 
 int track_kerning_function::operator==(const track_kerning_function &tk) const
 {
   if (non_zero)
-    return tk.non_zero && min_size == tk.min_size
-           && min_amount == tk.min_amount && max_size == tk.max_size
-           && max_amount == tk.max_amount;
+    return tk.non_zero && min_size == tk.min_size && min_amount == tk.min_amount
+           && max_size == tk.max_size && max_amount == tk.max_amount;
   return !tk.non_zero;
 }
 
@@ -70,16 +68,15 @@ hunits track_kerning_function::compute(int size) const
 tfont_spec::tfont_spec(symbol nm, int n, font *f, font_size s, int h, int sl)
   : name(nm), input_position(n), fm(f), size(s),
     height(h == s.to_scaled_points() ? 0 : h), slant(sl)
-{
-}
+{}
 
 int tfont_spec::operator==(const tfont_spec &spec) const
 {
   return fm == spec.fm && size == spec.size
          && input_position == spec.input_position && name == spec.name
          && height == spec.height && slant == spec.slant
-         && ligature_mode == spec.ligature_mode
-         && kern_mode == spec.kern_mode && track_kern == spec.track_kern
+         && ligature_mode == spec.ligature_mode && kern_mode == spec.kern_mode
+         && track_kern == spec.track_kern
          && (is_bold ? spec.is_bold && bold_offset == spec.bold_offset
                      : !spec.is_bold)
          && (is_constant_spaced
@@ -117,7 +114,7 @@ tfont *tfont::tfont_list = nullptr;
 namespace {
 const unsigned TFONT_BUCKETS = 1021;
 tfont *tfont_bucket[TFONT_BUCKETS];
-}
+}  // namespace
 
 tfont *make_tfont(tfont_spec &spec)
 {
@@ -138,9 +135,8 @@ tfont::tfont(tfont_spec &spec) : tfont_spec(spec)
   tfont_spec plain_spec = plain();
   plain_version = plain_spec == *this ? this : make_tfont(plain_spec);
   has_ligatures = ligature_mode != 0 && fm != nullptr
-                  && fm->has_ligature(font::LIG_ff | font::LIG_fi
-                                      | font::LIG_fl | font::LIG_ffi
-                                      | font::LIG_ffl);
+                  && fm->has_ligature(font::LIG_ff | font::LIG_fi | font::LIG_fl
+                                      | font::LIG_ffi | font::LIG_ffl);
   has_kern_pairs = kern_mode != 0 && fm != nullptr && fm->has_kern_pairs();
 }
 
@@ -205,20 +201,19 @@ hunits tfont::get_char_skew(charinfo *c)
 
 hunits tfont::get_left_italic_correction(charinfo *c)
 {
-  return hunits(fm->get_left_italic_correction(c->as_glyph(),
-                                               size.to_scaled_points()));
+  return hunits(
+    fm->get_left_italic_correction(c->as_glyph(), size.to_scaled_points()));
 }
 
 hunits tfont::get_subscript_correction(charinfo *c)
 {
-  return hunits(fm->get_subscript_correction(c->as_glyph(),
-                                             size.to_scaled_points()));
+  return hunits(
+    fm->get_subscript_correction(c->as_glyph(), size.to_scaled_points()));
 }
 
 int tfont::find_kern(charinfo *c1, charinfo *c2, hunits *res)
 {
-  int n = fm->get_kern(c1->as_glyph(), c2->as_glyph(),
-                       size.to_scaled_points());
+  int n = fm->get_kern(c1->as_glyph(), c2->as_glyph(), size.to_scaled_points());
   if (n == 0)
     return 0;
   *res = hunits(n);
@@ -233,10 +228,9 @@ struct ligature_chars {
     : ff(get_charinfo(symbol("ff"))), fi(get_charinfo(symbol("fi"))),
       fl(get_charinfo(symbol("fl"))), ffi(get_charinfo(symbol("Fi"))),
       ffl(get_charinfo(symbol("Fl")))
-  {
-  }
+  {}
 };
-}
+}  // namespace
 
 static const ligature_chars &lig_chars()
 {
@@ -315,8 +309,7 @@ int tfont::get_zoom() { return fm->get_zoom(); }
 
 font_info::font_info(symbol nm, int n, symbol enm, font *f)
   : number(n), internal_name(nm), external_name(enm), fm(f)
-{
-}
+{}
 
 font_info::~font_info()
 {
@@ -338,7 +331,8 @@ hunits font_info::constant_width(font_size fs) const
     return hunits(constant_space);
   vemta_assert(is_constant_spaced == CONSTANT_SPACE_RELATIVE);
   return hunits(scale_product((long long)constant_space * fs.to_scaled_points(),
-                             device_desc.res, 36 * 72 * device_desc.sizescale));
+                              device_desc.res,
+                              36 * 72 * device_desc.sizescale));
 }
 
 tfont *font_info::make_tfont_for(font_size fs, int height, int slant,
@@ -452,10 +446,7 @@ void font_info::set_zoom(int zoom)
   tfont::forget_metrics(fm);
 }
 
-int font_info::get_zoom()
-{
-  return is_style() ? 0 : fm->get_zoom();
-}
+int font_info::get_zoom() { return is_style() ? 0 : fm->get_zoom(); }
 
 int font_info::is_special() { return fm != nullptr && fm->is_special(); }
 
@@ -472,8 +463,8 @@ hunits font_info::get_space_width(font_size fs, int space_size)
   int zoom = fm->get_zoom();
   if (!space.known || fs != space.size || space_size != space.space_size
       || zoom != space.zoom) {
-    space.width = scale(hunits(fm->get_space_width(fs.to_scaled_points())),
-                        space_size, 12);
+    space.width =
+      scale(hunits(fm->get_space_width(fs.to_scaled_points())), space_size, 12);
     space.size = fs;
     space.space_size = space_size;
     space.zoom = zoom;
@@ -482,8 +473,7 @@ hunits font_info::get_space_width(font_size fs, int space_size)
   return space.width;
 }
 
-static hunits narrow_width(font *fm, font_size fs, unsigned char c,
-                           int divisor)
+static hunits narrow_width(font *fm, font_size fs, unsigned char c, int divisor)
 {
   glyph *g = charset_table[c]->as_glyph();
   if (fm->contains(g))

@@ -26,15 +26,14 @@ enum constant_space_type {
 // Track kerning: an amount at a minimum size and one at a maximum size,
 // interpolated in between.
 struct track_kerning_function {
-  int non_zero = 0;     // 0: off
-  units min_size = 0;   // scaled points
+  int non_zero = 0;    // 0: off
+  units min_size = 0;  // scaled points
   hunits min_amount;
-  units max_size = 0;   // scaled points
+  units max_size = 0;  // scaled points
   hunits max_amount;
 
   track_kerning_function() = default;
-  track_kerning_function(units min_s, hunits min_a, units max_s,
-                         hunits max_a);
+  track_kerning_function(units min_s, hunits min_a, units max_s, hunits max_a);
   int operator==(const track_kerning_function &tk) const;
   int operator!=(const track_kerning_function &tk) const;
   hunits compute(int point_size) const;
@@ -42,11 +41,12 @@ struct track_kerning_function {
 
 struct conditional_bold {
   conditional_bold *next;
-  int fontno;     // the position whose glyphs are emboldened
+  int fontno;  // the position whose glyphs are emboldened
   hunits offset;
 
   conditional_bold(int f, hunits h, conditional_bold *x)
-    : next(x), fontno(f), offset(h) {}
+    : next(x), fontno(f), offset(h)
+  {}
 };
 
 struct special_font_list {
@@ -249,17 +249,17 @@ private:
 
   std::vector<std::unique_ptr<glyph_page>> page_table;
   std::unique_ptr<glyph_page> *pages = nullptr;  // page_table.data()
-  size_t npages = 0;                              // page_table.size()
-  bool has_ligatures;  // ligatures are on and the font has some
+  size_t npages = 0;                             // page_table.size()
+  bool has_ligatures;   // ligatures are on and the font has some
   bool has_kern_pairs;  // kerning is on and the font has pairs
   tfont *next;
   tfont *plain_version;
   tfont *hash_next = nullptr;  // chain of one bucket of make_tfont's table
   friend tfont *make_tfont(tfont_spec &spec);
 
-// nx * x / y for a product nx that may not fit an int (x >= 0, y > 0),
-// clamped to the int range.
-units scale_product(long long nx, units x, units y);
+  // nx * x / y for a product nx that may not fit an int (x >= 0, y > 0),
+  // clamped to the int range.
+  units scale_product(long long nx, units x, units y);
 };
 
 tfont *make_tfont(tfont_spec &spec);
