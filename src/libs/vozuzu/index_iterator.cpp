@@ -210,7 +210,7 @@ int index_search_item::get_tag(int tagno, const linear_searcher& searcher,
     len = sb.st_size - t.start;
   // A tag that reaches past its database cannot come from this index's
   // writer: the database is read only within its size.
-  if (S_ISREG(sb.st_mode) && t.start + len > sb.st_size) {
+  if (S_ISREG(sb.st_mode) && (len < 0 || t.start + len > sb.st_size)) {
     error("reference in `%1' lies outside it", path);
     close(fd);
     return 0;
