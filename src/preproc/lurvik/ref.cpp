@@ -81,7 +81,7 @@ reference::reference(const char* start, int len, const reference_id* ridp)
     if (have_x && x != '%' && int(x) == annotation_field)
       letter = x;
     else if (have_x && x == '%' && p + 2 < end && p[2] != '\0'
-             && !in(discard_fields, p[2]))
+             && p[2] != '%' && !in(discard_fields, p[2]))
       letter = static_cast<unsigned char>(p[2]);
     if (letter >= 0) {
       p += letter == x ? 2 : 3;
@@ -98,6 +98,9 @@ reference::reference(const char* start, int len, const reference_id* ridp)
     }
     if (have_x && x != '%' && !in(discard_fields, char(x))) {
       string& s = temp_fields[x];
+      // An occurrence with no text adds no value of its own (no empty
+      // name between two separators).
+      int before = s.length();
       if (!s.empty()) {
         if (is_multi_field(char(x)))
           s += FIELD_SEPARATOR;
@@ -116,6 +119,8 @@ reference::reference(const char* start, int len, const reference_id* ridp)
         append_trimmed(s, p, e);
         p = e < end ? e + 1 : end;
       }
+      if (is_multi_field(char(x)) && before > 0 && s.length() == before + 1)
+        s.set_length(before);
       continue;
     }
     do {
