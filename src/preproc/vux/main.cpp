@@ -60,6 +60,8 @@ private:
     return -1;
   }
   int read_valid();
+  int read_dot_line();
+  int pop_pending(int i);
   // After ".P" at the start of a line: the closing line, a nested ".PS",
   // or neither (0).  Sets eof for the first two.
   int picture_ends(int third);
@@ -93,40 +95,52 @@ int top_input::picture_ends(int third)
   return 1;
 }
 
+// Reads what follows a "." that begins a line: -1 when the line closes the
+// picture (or is a nested ".PS"); otherwise the characters read, the "."
+// on top, wait in the push-back slots and "." is returned.
+int top_input::read_dot_line()
+{
+  int c = getc(fp);
+  if (c != 'P') {
+    if (c != EOF)
+      ungetc(c, fp);
+    push_back[0] = '.';
+    return '.';
+  }
+  c = getc(fp);
+  if (picture_ends(c))
+    return -1;
+  if (c == 'E' || c == 'F' || c == 'S') {
+    push_back[0] = c;
+    push_back[1] = 'P';
+    push_back[2] = '.';
+  } else {
+    if (c != EOF)
+      ungetc(c, fp);
+    push_back[0] = 'P';
+    push_back[1] = '.';
+  }
+  return '.';
+}
+
+int top_input::pop_pending(int i)
+{
+  int c = push_back[i];
+  push_back[i] = -1;
+  bol = 0;
+  return c;
+}
+
 int top_input::get()
 {
   if (eof)
     return -1;
   int i = pending();
-  if (i >= 0) {
-    int c = push_back[i];
-    push_back[i] = -1;
-    bol = 0;
-    return c;
-  }
+  if (i >= 0)
+    return pop_pending(i);
   int c = read_valid();
-  if (bol && c == '.') {
-    c = getc(fp);
-    if (c != 'P') {
-      if (c != EOF)
-        ungetc(c, fp);
-      bol = 0;
-      return '.';
-    }
-    c = getc(fp);
-    if (picture_ends(c))
-      return -1;
-    if (c == 'E' || c == 'F' || c == 'S') {
-      push_back[0] = c;
-      push_back[1] = 'P';
-    } else {
-      if (c != EOF)
-        ungetc(c, fp);
-      push_back[0] = 'P';
-    }
-    bol = 0;
-    return '.';
-  }
+  if (bol && c == '.')
+    return read_dot_line() < 0 ? -1 : pop_pending(pending());
   if (c == '\n') {
     bol = 1;
     current_lineno++;
@@ -150,29 +164,8 @@ int top_input::peek()
   if (i >= 0)
     return push_back[i];
   int c = read_valid();
-  if (bol && c == '.') {
-    c = getc(fp);
-    if (c != 'P') {
-      if (c != EOF)
-        ungetc(c, fp);
-      push_back[0] = '.';
-      return '.';
-    }
-    c = getc(fp);
-    if (picture_ends(c))
-      return -1;
-    if (c == 'E' || c == 'F' || c == 'S') {
-      push_back[0] = c;
-      push_back[1] = 'P';
-      push_back[2] = '.';
-    } else {
-      if (c != EOF)
-        ungetc(c, fp);
-      push_back[0] = 'P';
-      push_back[1] = '.';
-    }
-    return '.';
-  }
+  if (bol && c == '.')
+    return read_dot_line();
   if (c == EOF)
     return get();
   ungetc(c, fp);
