@@ -31,6 +31,8 @@
 #include "request.h"
 #include "token.h"
 
+// The library's program name (defined in libvemta; error.h is not included,
+// the formatter's message functions take the place of the library's).
 extern const char *program_name;
 
 formatter_settings settings;

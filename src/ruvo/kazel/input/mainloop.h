@@ -54,6 +54,10 @@ struct main_loop_state {
 
 extern main_loop_state loop;  // defined in mainloop.cpp
 
+// The macros of em and blm, or null (defined in mainloop.cpp).
+extern symbol end_macro_name;
+extern symbol blank_line_macro_name;
+
 void process_input_stack();
 [[noreturn]] void exit_kazel();
 void spring_trap(symbol name);

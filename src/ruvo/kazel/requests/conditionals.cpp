@@ -20,8 +20,6 @@
 #include "token.h"
 #include "token_node.h"
 
-extern symbol end_macro_name;
-extern symbol blank_line_macro_name;
 
 namespace {
 

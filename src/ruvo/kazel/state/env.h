@@ -361,6 +361,12 @@ void init_environments();
 void init_env_requests();   // the environment requests (env_requests.cpp)
 void init_env_registers();  // the environment's registers (env_registers.cpp)
 
+// What the last width escape measured (registers ssc, skw, st, sb, rst, rsb
+// and ct; set by environment::width_registers in env.cpp).
+extern int ssc_reg_contents, skw_reg_contents, st_reg_contents;
+extern int sb_reg_contents, rst_reg_contents, rsb_reg_contents;
+extern int ct_reg_contents;
+
 // The font family that new environments start with ("T").
 extern symbol default_family;
 // The number of the next numbered line (register "ln").

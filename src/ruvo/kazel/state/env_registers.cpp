@@ -15,9 +15,6 @@
 #include "request.h"
 #include "token.h"
 
-extern int ssc_reg_contents, skw_reg_contents, st_reg_contents, sb_reg_contents,
-  rst_reg_contents, rsb_reg_contents, ct_reg_contents;
-
 namespace {
 
 inline units value_of(int n) { return n; }
