@@ -284,8 +284,9 @@ def font_lines(name, afm_name, psname, afm, encoding, agl, names):
         lines.append("encoding text.enc")
     used = set()
     next_code = 256
-    entries = []
+    entries = []   # the lines of each glyph
     primary = {}
+    entry_of_value = {}
     for psn, _, width, bbox in glyphs:
         if psn in encoded:
             code = encoded[psn]
@@ -307,10 +308,18 @@ def font_lines(name, afm_name, psname, afm, encoding, agl, names):
         first = glyph_names[0] if glyph_names else "---"
         if first != "---":
             primary[psn] = first
-        entries.append("%s\t%s\t%d\t%d\t%s" % (
+        if psn != "space" and value:
+            entry_of_value.setdefault(value, len(entries))
+        entries.append(["%s\t%s\t%d\t%d\t%s" % (
             first, metrics(width, bbox, italic),
-            char_type(bbox, afm["XHeight"]), code, psn))
-        entries.extend('%s\t"' % n for n in glyph_names[1:])
+            char_type(bbox, afm["XHeight"]), code, psn)]
+            + ['%s\t"' % n for n in glyph_names[1:]])
+    # A printable ASCII character that no glyph is named by yet names the
+    # glyph of its value, as the character stands in the input.
+    for c in range(0x21, 0x7F):
+        value = "%04X" % c
+        if chr(c) not in used and value in entry_of_value:
+            entries[entry_of_value[value]].append('%s\t"' % chr(c))
     kerns = ["%s\t%s\t%d" % (primary[a], primary[b], k)
              for a, b, k in afm["kerns"]
              if k != 0 and a in primary and b in primary]
@@ -318,7 +327,7 @@ def font_lines(name, afm_name, psname, afm, encoding, agl, names):
         lines.append("kernpairs")
         lines.extend(kerns)
     lines.append("charset")
-    lines.extend(entries)
+    lines.extend(line for entry in entries for line in entry)
     return lines
 
 
