@@ -319,6 +319,8 @@ int check_args(const char* types, const char* name, int argc, argument* argv)
   return 1;
 }
 
+// The text that search-ignore points the library's linear_ignore_fields
+// at; it must outlive every search.
 string search_ignore_fields;
 
 struct command {
@@ -536,7 +538,9 @@ void command_loop()
     }
     execute_command(name, argc, argv);
     delete[] argv;
-    if (r < 0)
+    // A command at the very end may have pushed a file (include): the
+    // input has ended only when that is read too.
+    if (r < 0 && input_stack::peek_char() < 0)
       break;
   }
 }
