@@ -7,6 +7,7 @@
 #include "font.h"
 #include "fonttable.h"
 #include "lib.h"
+#include "startup.h"
 
 // Fixed-point helpers.
 
@@ -473,12 +474,26 @@ hunits font_info::get_space_width(font_size fs, int space_size)
   return space.width;
 }
 
+// The narrow spaces are as wide as a glyph of the font, or a fraction of
+// the size when the font lacks it.  On a terminal's character grid, where a
+// motion step is several basic units and wider than that fraction, the
+// glyph is a whole cell, as wide as a word space, and no smaller motion
+// exists: there a narrow space takes no room.  (The HTML device shares the
+// grid and keeps the glyph's width.)
+static bool narrow_space_is_empty(units fraction)
+{
+  return device_desc.hor > 1 && device_desc.hor > fraction && !settings.is_html;
+}
+
 static hunits narrow_width(font *fm, font_size fs, unsigned char c, int divisor)
 {
+  units fraction = fs.to_units() / divisor;
+  if (narrow_space_is_empty(fraction))
+    return H0;
   glyph *g = charset_table[c]->as_glyph();
   if (fm->contains(g))
     return hunits(fm->get_width(g, fs.to_scaled_points()));
-  return hunits(fs.to_units() / divisor);
+  return hunits(fraction);
 }
 
 hunits font_info::get_narrow_space_width(font_size fs)
