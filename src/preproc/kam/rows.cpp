@@ -328,6 +328,10 @@ void table::do_bottom()
   prints(".nr 3brule 1\n"
          ".nr T. 1\n"
          ".T#\n");
+  // On a terminal a rule fills a whole line: the bottom of a box gets its
+  // own lines, so that the text after the table does not overwrite it.
+  if (has_box())
+    prints(flags & DOUBLEBOX ? ".if n .sp 2\n" : ".if n .sp\n");
   if (!(flags & NOKEEP) && has_box())
     prints(".3trelease\n");
   if (flags & DOUBLEBOX)
