@@ -240,7 +240,7 @@ public:
   {
     if (output_format == mathml) {
       fputs("<mstyle mathsize='", stdout);
-      put_mathml_text(size);
+      put_mathml_text(size, MATHML_ATTRIBUTE);
       fputs("'>", stdout);
       p->output();
       fputs("</mstyle>", stdout);

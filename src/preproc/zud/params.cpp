@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "cset.h"
 #include "zud.h"
 
 int gsize = 0;
@@ -228,9 +229,44 @@ void output_string()
     putchar('\n');
 }
 
-void put_mathml_text(const char* s)
+namespace {
+
+// The length of the character or entity reference ("&name;", "&#n;",
+// "&#xh;") at s, or 0 when s starts none.
+int reference_length(const char* s)
 {
-  for (; *s; s++)
+  const char* p = s + 1;
+  if (*p == '#') {
+    p++;
+    int hex = *p == 'x' || *p == 'X';
+    if (hex)
+      p++;
+    const char* digits = p;
+    while (hex ? csxdigit(*p) : csdigit(*p))
+      p++;
+    if (p == digits)
+      return 0;
+  } else {
+    if (!csalpha(*p))
+      return 0;
+    while (csalnum(*p) || *p == '.')
+      p++;
+  }
+  return *p == ';' ? int(p + 1 - s) : 0;
+}
+
+}  // namespace
+
+void put_mathml_text(const char* s, unsigned flags)
+{
+  while (*s) {
+    int n;
+    if (*s == '&' && (flags & MATHML_KEEP_REFERENCES) &&
+        (n = reference_length(s)) > 0) {
+      fwrite(s, 1, size_t(n), stdout);
+      s += n;
+      continue;
+    }
     switch (*s) {
     case '<':
       fputs("&lt;", stdout);
@@ -241,8 +277,13 @@ void put_mathml_text(const char* s)
     case '&':
       fputs("&amp;", stdout);
       break;
+    case '\'':
+      fputs((flags & MATHML_ATTRIBUTE) ? "&apos;" : "'", stdout);
+      break;
     default:
       putchar(*s);
       break;
     }
+    s++;
+  }
 }

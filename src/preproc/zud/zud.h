@@ -110,8 +110,13 @@ void do_text(const char* s);
 void restore_compatibility();
 void output_string();
 
-// MathML text with "<", ">" and "&" written as entities.
-void put_mathml_text(const char* s);
+// MathML text with "<", ">" and "&" written as entities; with
+// MATHML_KEEP_REFERENCES the references the text already holds ("&alpha;")
+// stay as they are, and MATHML_ATTRIBUTE also escapes the apostrophe that
+// quotes an attribute value.
+const unsigned MATHML_KEEP_REFERENCES = 1;
+const unsigned MATHML_ATTRIBUTE = 2;
+void put_mathml_text(const char* s, unsigned flags = 0);
 
 // Characters and character types (text.cpp).
 void init_char_table();
