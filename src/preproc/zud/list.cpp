@@ -64,11 +64,13 @@ void list_box::handle_char_type(int st, int ft)
 
 void list_box::check_tabs(int level) { list.list_check_tabs(level); }
 
-int list_box::compute_metrics(int style)
+namespace {
+
+// A binary operator with nothing to operate on becomes ordinary: at the
+// start, after another operator, a relation, an opening or punctuation,
+// or before a relation, a closing or punctuation.
+void demote_lonely_binaries(box** m, int n)
 {
-  sty = style;
-  box** m = list.p;
-  int n = list.len;
   for (int i = 0; i < n; i++) {
     int t = m[i]->spacing_type;
     if (t == BINARY_TYPE) {
@@ -82,6 +84,12 @@ int list_box::compute_metrics(int style)
                i > 0 && m[i - 1]->spacing_type == BINARY_TYPE)
       m[i - 1]->spacing_type = ORDINARY_TYPE;
   }
+}
+
+// Tells each member whether its neighbours are italic on the side they
+// touch it.
+void send_italic_hints(box** m, int n)
+{
   for (int i = 0; i < n; i++) {
     unsigned flags = 0;
     if (i > 0 && m[i - 1]->right_is_italic())
@@ -91,6 +99,29 @@ int list_box::compute_metrics(int style)
     if (flags)
       m[i]->hint(flags);
   }
+}
+
+// Writes ".nr <reg><uid> <start>" and the terms "<op>\n[<reg><member>]"
+// of the members that are not simple.
+void write_member_terms(const char* reg, int uid, const char* start,
+                        const char* op, box** m, int n)
+{
+  printf(".nr %s%d %s", reg, uid, start);
+  for (int i = 0; i < n; i++)
+    if (!m[i]->is_simple())
+      printf("%s\\n[%s%d]", op, reg, m[i]->uid);
+  printf("\n");
+}
+
+}  // namespace
+
+int list_box::compute_metrics(int style)
+{
+  sty = style;
+  box** m = list.p;
+  int n = list.len;
+  demote_lonely_binaries(m, n);
+  send_italic_hints(m, n);
   is_script = style <= SCRIPT_STYLE;
   wide_length total = 0;
   for (int i = 1; i < n; i++)
@@ -114,19 +145,11 @@ int list_box::compute_metrics(int style)
       result = r;
     }
   }
-  printf(".nr 0w%d %lldM", uid, total);
-  for (int i = 0; i < n; i++)
-    if (!m[i]->is_simple())
-      printf("+\\n[0w%d]", m[i]->uid);
-  printf("\n.nr 0h%d 0", uid);
-  for (int i = 0; i < n; i++)
-    if (!m[i]->is_simple())
-      printf(">?\\n[0h%d]", m[i]->uid);
-  printf("\n.nr 0d%d 0", uid);
-  for (int i = 0; i < n; i++)
-    if (!m[i]->is_simple())
-      printf(">?\\n[0d%d]", m[i]->uid);
-  printf("\n");
+  char space[32];
+  snprintf(space, sizeof space, "%lldM", total);
+  write_member_terms("0w", uid, space, "+", m, n);
+  write_member_terms("0h", uid, "0", ">?", m, n);
+  write_member_terms("0d", uid, "0", ">?", m, n);
   if (have_simple) {
     printf(".nr 0w%d +\\w\\(EQ", uid);
     for (int i = 0; i < n; i++)

@@ -144,6 +144,58 @@ void do_display_equation(FILE* fp, string& linebuf)
   copy_line(linebuf);
 }
 
+// Collects the text of an inline equation from ptr up to its end
+// delimiter into str, reading further lines into linebuf while the
+// delimiter is missing; returns the place behind the delimiter.
+char* collect_inline_text(FILE* fp, string& linebuf, char* ptr, string& str,
+                          int start_lineno)
+{
+  str.clear();
+  for (;;) {
+    char* end = strchr(ptr, end_delim);
+    if (end != nullptr) {
+      *end = '\0';
+      str += ptr;
+      str += '\0';
+      return end + 1;
+    }
+    str += ptr;
+    if (!read_line(fp, &linebuf))
+      fatal("unterminated `%1' at line %2, looking for `%3'", start_delim,
+            start_lineno, end_delim);
+    linebuf += '\0';
+    ptr = &linebuf[0];
+  }
+}
+
+// Parses one inline equation, framed by the image markers for HTML.
+void parse_inline_equation(const string& text, int lineno)
+{
+  if (output_format == kazel && html) {
+    printf(".as1 10 ");
+    html_begin_suppress();
+    printf("\n");
+  }
+  init_lex(text.contents(), current_filename, lineno);
+  parse_equation();
+  if (output_format == kazel && html) {
+    printf(".as1 10 ");
+    html_end_suppress();
+    printf("\n");
+  }
+  if (output_format == mathml)
+    printf("\n");
+}
+
+// The text from ptr to the end of its line, the newline left out.
+void do_rest_of_line(char* ptr)
+{
+  char* nl = strchr(ptr, '\n');
+  if (nl != nullptr)
+    *nl = '\0';
+  do_text(ptr);
+}
+
 int inline_equation(FILE* fp, string& linebuf, string& str)
 {
   linebuf += '\0';
@@ -158,56 +210,20 @@ int inline_equation(FILE* fp, string& linebuf, string& str)
   for (;;) {
     if (no_newline_in_delim_flag && strchr(start + 1, end_delim) == nullptr) {
       error("missing `%1'", end_delim);
-      char* nl = strchr(start + 1, '\n');
-      if (nl != nullptr)
-        *nl = '\0';
-      do_text(ptr);
+      do_rest_of_line(ptr);
       break;
     }
     int start_lineno = current_lineno;
     *start = '\0';
     do_text(ptr);
-    ptr = start + 1;
-    str.clear();
-    for (;;) {
-      char* end = strchr(ptr, end_delim);
-      if (end != nullptr) {
-        *end = '\0';
-        str += ptr;
-        ptr = end + 1;
-        break;
-      }
-      str += ptr;
-      if (!read_line(fp, &linebuf))
-        fatal("unterminated `%1' at line %2, looking for `%3'", start_delim,
-              start_lineno, end_delim);
-      linebuf += '\0';
-      ptr = &linebuf[0];
-    }
-    str += '\0';
-    if (output_format == kazel && html) {
-      printf(".as1 10 ");
-      html_begin_suppress();
-      printf("\n");
-    }
-    init_lex(str.contents(), current_filename, start_lineno);
-    parse_equation();
-    if (output_format == kazel && html) {
-      printf(".as1 10 ");
-      html_end_suppress();
-      printf("\n");
-    }
-    if (output_format == mathml)
-      printf("\n");
+    ptr = collect_inline_text(fp, linebuf, start + 1, str, start_lineno);
+    parse_inline_equation(str, start_lineno);
     if (xhtml)
       while (*ptr == ' ')
         ptr++;
     start = delim_search(ptr, start_delim);
     if (start == nullptr) {
-      char* nl = strchr(ptr, '\n');
-      if (nl != nullptr)
-        *nl = '\0';
-      do_text(ptr);
+      do_rest_of_line(ptr);
       break;
     }
   }
@@ -300,18 +316,15 @@ void warn_device_mismatch()
          device);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Carries out the options in command-line order: -1 when the program goes
+// on, else the status it ends with (-v, --help, an unknown option).
+int do_options(int argc, char** argv, int* load_startup_file)
 {
-  program_name = argv[0];
-  setvbuf(stderr, stderr_buf, _IOFBF, sizeof stderr_buf);
   static const option long_options[] = {
     {"help", no_argument, nullptr, CHAR_MAX + 1},
     {"version", no_argument, nullptr, 'v'},
     {nullptr, 0, nullptr, 0},
   };
-  int load_startup_file = 1;
   int opt;
   while ((opt = getopt_long(argc, argv, "DCRvd:f:p:s:m:T:M:rN", long_options,
                             nullptr)) != EOF)
@@ -320,7 +333,7 @@ int main(int argc, char** argv)
       compatible_flag = 1;
       break;
     case 'R':
-      load_startup_file = 0;
+      *load_startup_file = 0;
       break;
     case 'M':
       config_macro_path.command_line_dir(optarg);
@@ -335,7 +348,7 @@ int main(int argc, char** argv)
       set_gfont(optarg);
       break;
     case 'T':
-      set_device(optarg, &load_startup_file);
+      set_device(optarg, load_startup_file);
       break;
     case 's':
       if (!set_gsize(optarg))
@@ -374,6 +387,19 @@ int main(int argc, char** argv)
       usage(stderr);
       return 1;
     }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  program_name = argv[0];
+  setvbuf(stderr, stderr_buf, _IOFBF, sizeof stderr_buf);
+  int load_startup_file = 1;
+  int status = do_options(argc, argv, &load_startup_file);
+  if (status >= 0)
+    return status;
   init_table(device);
   init_char_table();
   if (output_format == kazel)

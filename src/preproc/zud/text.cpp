@@ -189,6 +189,21 @@ char* copy_span(const char* from, const char* to)
   return s;
 }
 
+// The end of the name of an escape that takes one, at s: one character,
+// "(" and two, or "[" up to "]"; null when the text ends first.
+const char* skip_escape_name(const char* s)
+{
+  if (*s == '\0')
+    return nullptr;
+  if (*s == '(')
+    return s[1] == '\0' || s[2] == '\0' ? nullptr : s + 3;
+  if (*s == '[') {
+    const char* end = strchr(s, ']');
+    return end == nullptr ? nullptr : end + 1;
+  }
+  return s + 1;
+}
+
 // The box of the escape whose backslash stood before s, or null after a
 // bad escape; *sp moves past what was used.
 box* split_escape(const char** sp, int* stop)
@@ -231,30 +246,17 @@ box* split_escape(const char** sp, int* stop)
   case 'g':
   case 'k':
   case 'n':
-  case '*':
-    if (*s == '\0') {
+  case '*': {
+    const char* end = skip_escape_name(s);
+    if (end == nullptr) {
       lex_error("bad escape");
+      s += strlen(s);
       break;
     }
-    if (*s == '(') {
-      if (s[1] == '\0' || s[2] == '\0') {
-        lex_error("bad escape");
-        s += strlen(s);
-        break;
-      }
-      s += 3;
-    } else if (*s == '[') {
-      const char* end = strchr(s, ']');
-      if (end == nullptr) {
-        lex_error("bad escape");
-        s += strlen(s);
-        break;
-      }
-      s = end + 1;
-    } else
-      s++;
+    s = end;
     b = new quoted_text_box(copy_span(start, s));
     break;
+  }
   case '-':
   case '_': {
     char name[2] = {e, '\0'};
