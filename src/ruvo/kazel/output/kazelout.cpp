@@ -95,7 +95,8 @@ void kazel_output_file::flush_tbuf()
   units size = scale(current_size, device_desc.res, device_desc.sizescale * 72);
   check_output_limits(hpos, vpos);
   check_output_limits(hpos, wrapping_sub(vpos, size));
-  fwrite_unlocked(tbuf, 1, tbuf_len, fp);
+  for (int i = 0; i < tbuf_len; i++)
+    putc_unlocked(tbuf[i], fp);
   put('\n');
   tbuf_len = 0;
 }

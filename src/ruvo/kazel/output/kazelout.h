@@ -29,7 +29,13 @@ public:
 
   void put(char c) { putc_unlocked(c, fp); }
   void put(unsigned char c) { putc_unlocked(c, fp); }
-  void put(const char *s) { fputs_unlocked(s, fp); }
+  // Byte by byte: the pieces are a few bytes long, where a call of the
+  // block writer costs more than the copying.
+  void put(const char *s)
+  {
+    for (; *s != '\0'; s++)
+      putc_unlocked(*s, fp);
+  }
   void put(int i);
   void put(unsigned int i);
 
