@@ -41,6 +41,7 @@ private:
   int fixed_point;
 
   ps_output &put_token(const char *s, size_t len);
+  void put_bytes(const char *s, size_t len);
   void newline();
 };
 

@@ -25,6 +25,14 @@ ps_output &ps_output::copy_file(FILE *infp)
   return *this;
 }
 
+// Tokens are a few bytes long: byte by byte is cheaper than a call of the
+// block writer.
+void ps_output::put_bytes(const char *s, size_t len)
+{
+  for (size_t i = 0; i < len; i++)
+    putc_unlocked(s[i], fp);
+}
+
 void ps_output::newline()
 {
   putc_unlocked('\n', fp);
@@ -126,7 +134,7 @@ ps_output &ps_output::put_token(const char *s, size_t len)
     putc_unlocked(' ', fp);
     col++;
   }
-  fwrite_unlocked(s, 1, len, fp);
+  put_bytes(s, len);
   col += n;
   need_space = 1;
   return *this;
@@ -174,7 +182,7 @@ ps_output &ps_output::put_literal_symbol(const char *s)
   if (col > 0 && col + len + 1 > max_line_length)
     newline();
   putc_unlocked('/', fp);
-  fputs_unlocked(s, fp);
+  put_bytes(s, size_t(len));
   col += len + 1;
   need_space = 1;
   return *this;
