@@ -5,18 +5,27 @@
 namespace {
 
 // Writes the digits of n backwards, ending at `end'; returns the first.
-// Digits come from the non-positive value, so INT_MIN needs no negation.
+// The digits come from the magnitude as unsigned, which holds INT_MIN's
+// too, and unsigned division by ten is the cheaper one.
 char* write_digits(char* end, int n, int decimal_point)
 {
   char* p = end;
-  int neg = n > 0 ? -n : n;
-  int count = 0;
-  do {
-    *--p = static_cast<char>('0' - neg % 10);
-    neg /= 10;
-    if (++count == decimal_point)
-      *--p = '.';
-  } while (neg != 0 || count < decimal_point);
+  unsigned u = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  if (decimal_point == 0) {
+    do {
+      *--p = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u != 0);
+  }
+  else {
+    int count = 0;
+    do {
+      *--p = static_cast<char>('0' + u % 10);
+      u /= 10;
+      if (++count == decimal_point)
+        *--p = '.';
+    } while (u != 0 || count < decimal_point);
+  }
   if (n < 0)
     *--p = '-';
   return p;
