@@ -1,35 +1,32 @@
 // Look-ups in the fixed tables between glyph names, Unicode values and
 // canonical decompositions.
-#include "ptable.h"
+#include <string_view>
+#include <unordered_map>
+
 #include "unicode.h"
 #include "unicode_data.h"
 
 namespace {
 
-// One value of a table; the text is a constant of the generated lists.
-struct unicode_value {
-  const char *value;
-};
-
-declare_ptable(unicode_value);
-
 // A table filled once, on first use, from a constant list of pairs; a key
-// given twice keeps its later value.
+// given twice keeps its later value.  The texts are constants of the
+// generated lists, so the table only points at them.
 class unicode_table {
 public:
   unicode_table(const unicode_pair *list, int count)
   {
+    table.reserve(size_t(count));
     for (int i = 0; i < count; i++)
-      table.define(list[i].key, new unicode_value{list[i].value});
+      table[list[i].key] = list[i].value;
   }
   const char *lookup(const char *key) const
   {
-    const unicode_value *v = table.lookup(key);
-    return v ? v->value : nullptr;
+    auto it = table.find(key);
+    return it == table.end() ? nullptr : it->second;
   }
 
 private:
-  unicode_value_ptable table;
+  std::unordered_map<std::string_view, const char *> table;
 };
 
 } // namespace
