@@ -249,6 +249,77 @@ FILE* open_input(const char* filename)
   return fp;
 }
 
+// The states of the bibliography reader: outside references, inside a
+// line outside them, inside a reference, at the start of one of its
+// lines, on a line of white space so far, after a "." at a line's start.
+enum bib_state { BIB_START, BIB_MIDDLE, BODY, BODY_START, BODY_BLANK, BODY_DOT };
+
+// One byte of a bibliography: the reference collected in body, handed on
+// when it ends; the next state.
+bib_state bib_step(bib_state state, int c, string& body)
+{
+  switch (state) {
+  case BIB_START:
+    if (c == '%') {
+      body = "%";
+      return BODY;
+    }
+    return c == '\n' ? BIB_START : BIB_MIDDLE;
+  case BIB_MIDDLE:
+    return c == '\n' ? BIB_START : BIB_MIDDLE;
+  case BODY:
+    body += char(c);
+    return c == '\n' ? BODY_START : BODY;
+  case BODY_START:
+    if (c == '\n') {
+      do_ref(body);
+      return BIB_START;
+    }
+    if (c == '.')
+      return BODY_DOT;
+    body += char(c);
+    return csspace(static_cast<unsigned char>(c)) ? BODY_BLANK : BODY;
+  case BODY_BLANK:
+    if (c == '\n') {
+      trim_blanks(body);
+      do_ref(body);
+      return BIB_START;
+    }
+    body += char(c);
+    return csspace(static_cast<unsigned char>(c)) ? BODY_BLANK : BODY;
+  case BODY_DOT:
+    if (c == ']') {
+      do_ref(body);
+      return BIB_MIDDLE;
+    }
+    body += '.';
+    body += char(c);
+    return c == '\n' ? BODY_START : BODY;
+  }
+  return state;
+}
+
+// The end of a bibliography: the reference being read, if any.
+void bib_end(bib_state state, string& body)
+{
+  switch (state) {
+  case BODY:
+    body += '\n';
+    do_ref(body);
+    break;
+  case BODY_START:
+  case BODY_DOT:
+    do_ref(body);
+    break;
+  case BODY_BLANK:
+    trim_blanks(body);
+    do_ref(body);
+    break;
+  default:
+    break;
+  }
+}
+
 }  // namespace
 
 void do_file(const char* filename)
@@ -290,85 +361,18 @@ void do_bib(const char* filename)
     return;
   if (fp != stdin)
     current_filename = filename;
-  enum { START, MIDDLE, BODY, BODY_START, BODY_BLANK, BODY_DOT } state = START;
+  bib_state state = BIB_START;
   string body;
   for (int c; (c = getc(fp)) != EOF;) {
     if (invalid_input_char(c)) {
       error("invalid input character code %1", c);
       continue;
     }
-    switch (state) {
-    case START:
-      if (c == '%') {
-        body = "%";
-        state = BODY;
-      } else if (c != '\n')
-        state = MIDDLE;
-      break;
-    case MIDDLE:
-      if (c == '\n')
-        state = START;
-      break;
-    case BODY:
-      body += char(c);
-      if (c == '\n')
-        state = BODY_START;
-      break;
-    case BODY_START:
-      if (c == '\n') {
-        do_ref(body);
-        state = START;
-      } else if (c == '.')
-        state = BODY_DOT;
-      else if (csspace(static_cast<unsigned char>(c))) {
-        body += char(c);
-        state = BODY_BLANK;
-      } else {
-        body += char(c);
-        state = BODY;
-      }
-      break;
-    case BODY_BLANK:
-      if (c == '\n') {
-        trim_blanks(body);
-        do_ref(body);
-        state = START;
-      } else {
-        body += char(c);
-        if (!csspace(static_cast<unsigned char>(c)))
-          state = BODY;
-      }
-      break;
-    case BODY_DOT:
-      if (c == ']') {
-        do_ref(body);
-        state = MIDDLE;
-      } else {
-        body += '.';
-        body += char(c);
-        state = c == '\n' ? BODY_START : BODY;
-      }
-      break;
-    }
+    state = bib_step(state, c, body);
     if (c == '\n')
       current_lineno++;
   }
-  switch (state) {
-  case BODY:
-    body += '\n';
-    do_ref(body);
-    break;
-  case BODY_START:
-  case BODY_DOT:
-    do_ref(body);
-    break;
-  case BODY_BLANK:
-    trim_blanks(body);
-    do_ref(body);
-    break;
-  default:
-    break;
-  }
+  bib_end(state, body);
   if (fp != stdin)
     fclose(fp);
 }

@@ -89,6 +89,110 @@ const char* label_option(const char* p, bool* set)
   return nullptr;
 }
 
+// -a[digits]: the authors' names reversed (all of them, or that many).
+void reverse_option(const char* p)
+{
+  const char* q = p;
+  while (csdigit(static_cast<unsigned char>(*q)))
+    q++;
+  if (*q != '\0') {
+    error("argument to `a' option not a number");
+    return;
+  }
+  reverse_fields = "A";
+  reverse_fields += p;
+}
+
+// The value of -f or -p: the rest of the argument, else the next argument.
+const char* option_value(char opt, const char* p, int argc, char** argv,
+                         int& i)
+{
+  if (*p != '\0')
+    return p;
+  if (i + 1 >= argc)
+    option_error(opt == 'f' ? "option `f' requires an argument"
+                            : "option `p' requires an argument",
+                 empty_errarg);
+  return argv[++i];
+}
+
+// -fN: labels numbered from N; false when the value was refused.
+bool first_number_option(const char* value)
+{
+  const char* q = value;
+  while (csdigit(static_cast<unsigned char>(*q)))
+    q++;
+  if (*q != '\0') {
+    error("bad character `%1' in argument to -f option", *q);
+    return false;
+  }
+  string spec("%");
+  spec += value;
+  spec += '\0';
+  set_label_spec(spec.contents());
+  return true;
+}
+
+// -k[X]: labels of field X (L by default) with serial letters; where the
+// scan of the argument goes on.
+const char* field_label_option(const char* p)
+{
+  char field = 'L';
+  if (*p != '\0') {
+    if (csalpha(static_cast<unsigned char>(*p)))
+      field = *p;
+    else
+      error("bad field name `%1'", *p);
+    p++;
+  }
+  char spec[] = {field, '~', '%', 'a', '\0'};
+  set_label_spec(spec);
+  return p;
+}
+
+// -tN: the search library's truncation length; where the scan goes on, or
+// null when the value was refused.
+const char* truncate_option(const char* p)
+{
+  long n;
+  if (!read_number(&p, &n)) {
+    error("bad integer `%1' in `t' option", p);
+    return nullptr;
+  }
+  linear_truncate_len = n < 1 ? 1 : n > 0x7fffffff ? 0x7fffffff : int(n);
+  return p;
+}
+
+// -B[L.M]: bibliography mode, with annotations of field L by macro M.
+void bibliography_option(const char* p)
+{
+  label_in_text = label_in_reference = 0;
+  if (*p == '\0') {
+    annotation_field = 'X';
+    annotation_macro = "AP";
+  } else if (csalnum(static_cast<unsigned char>(p[0])) && p[1] == '.'
+             && p[2] != '\0') {
+    annotation_field = static_cast<unsigned char>(p[0]);
+    annotation_macro = p + 2;
+  }
+}
+
+// A "--" word: the end of the options (true), --version or --help.
+bool long_option(const char* arg)
+{
+  if (arg[2] == '\0')
+    return true;
+  if (strcmp(arg, "--version") == 0) {
+    printf("ZEB lurvik (vemta) version %s\n", Version_string);
+    exit(0);
+  }
+  if (strcmp(arg, "--help") == 0) {
+    usage(stdout);
+    exit(0);
+  }
+  option_error("unrecognized option `%1'", arg[1]);
+}
+
 // Reads the options; the index of the first file operand.
 int parse_options(int argc, char** argv, bool& bib_flag)
 {
@@ -96,38 +200,18 @@ int parse_options(int argc, char** argv, bool& bib_flag)
   int i = 1;
   for (; i < argc && argv[i][0] == '-' && argv[i][1] != '\0'; i++) {
     const char* arg = argv[i];
-    if (arg[1] == '-') {
-      if (arg[2] == '\0') {
-        i++;
-        break;
-      }
-      if (strcmp(arg, "--version") == 0) {
-        printf("ZEB lurvik (vemta) version %s\n", Version_string);
-        exit(0);
-      }
-      if (strcmp(arg, "--help") == 0) {
-        usage(stdout);
-        exit(0);
-      }
-      option_error("unrecognized option `%1'", arg[1]);
+    if (arg[1] == '-' && long_option(arg)) {
+      i++;
+      break;
     }
     const char* p = arg + 1;
     while (p != nullptr && *p != '\0') {
       char opt = *p++;
       switch (opt) {
-      case 'a': {
-        const char* q = p;
-        while (csdigit(static_cast<unsigned char>(*q)))
-          q++;
-        if (*q != '\0')
-          error("argument to `a' option not a number");
-        else {
-          reverse_fields = "A";
-          reverse_fields += p;
-        }
+      case 'a':
+        reverse_option(p);
         p = nullptr;
         break;
-      }
       case 'b':
         label_in_text = label_in_reference = 0;
         break;
@@ -139,52 +223,18 @@ int parse_options(int argc, char** argv, bool& bib_flag)
         accumulate = 1;
         break;
       case 'f':
-      case 'p': {
-        const char* value = p;
-        if (*value == '\0') {
-          if (i + 1 >= argc)
-            option_error(opt == 'f' ? "option `f' requires an argument"
-                                    : "option `p' requires an argument",
-                         empty_errarg);
-          value = argv[++i];
-        }
+        if (first_number_option(option_value(opt, p, argc, argv, i)))
+          label_set = true;
         p = nullptr;
-        if (opt == 'p') {
-          database_list.add_file(value);
-          break;
-        }
-        const char* q = value;
-        while (csdigit(static_cast<unsigned char>(*q)))
-          q++;
-        if (*q != '\0') {
-          error("bad character `%1' in argument to -f option", *q);
-          break;
-        }
-        string spec("%");
-        spec += value;
-        spec += '\0';
-        set_label_spec(spec.contents());
-        label_set = true;
         break;
-      }
       case 'i':
         linear_ignore_fields = p;
         p = nullptr;
         break;
-      case 'k': {
-        char field = 'L';
-        if (*p != '\0') {
-          if (csalpha(static_cast<unsigned char>(*p)))
-            field = *p;
-          else
-            error("bad field name `%1'", *p);
-          p++;
-        }
-        char spec[] = {field, '~', '%', 'a', '\0'};
-        set_label_spec(spec);
+      case 'k':
+        p = field_label_option(p);
         label_set = true;
         break;
-      }
       case 'l': {
         bool set;
         p = label_option(p, &set);
@@ -194,35 +244,24 @@ int parse_options(int argc, char** argv, bool& bib_flag)
       case 'n':
         search_default = 0;
         break;
+      case 'p':
+        database_list.add_file(option_value(opt, p, argc, argv, i));
+        p = nullptr;
+        break;
       case 's':
         sort_fields = *p != '\0' ? p : "AD";
         accumulate = 1;
         p = nullptr;
         break;
-      case 't': {
-        long n;
-        if (!read_number(&p, &n)) {
-          error("bad integer `%1' in `t' option", p);
-          p = nullptr;
-          break;
-        }
-        linear_truncate_len = n < 1 ? 1 : n > 0x7fffffff ? 0x7fffffff : int(n);
+      case 't':
+        p = truncate_option(p);
         break;
-      }
       case 'v':
         printf("ZEB lurvik (vemta) version %s\n", Version_string);
         exit(0);
       case 'B':
         bib_flag = true;
-        label_in_text = label_in_reference = 0;
-        if (*p == '\0') {
-          annotation_field = 'X';
-          annotation_macro = "AP";
-        } else if (csalnum(static_cast<unsigned char>(p[0])) && p[1] == '.'
-                   && p[2] != '\0') {
-          annotation_field = static_cast<unsigned char>(p[0]);
-          annotation_macro = p + 2;
-        }
+        bibliography_option(p);
         p = nullptr;
         break;
       case 'C':

@@ -63,6 +63,102 @@ int int_set::get(int i) const
   return byte < v.length() && (v[byte] & (1 << (i % 8))) != 0;
 }
 
+namespace {
+
+// The line after the one at p, or end.
+const char* next_line(const char* p, const char* end)
+{
+  const char* e = line_end(p, end);
+  return e < end ? e + 1 : end;
+}
+
+// The letter of a verbatim field opened at p (a "%" line): the annotation
+// letter, or the letter after "%%"; -1 for any other line.
+int verbatim_letter(const char* p, const char* end)
+{
+  unsigned char x = p + 1 < end ? static_cast<unsigned char>(p[1]) : 0;
+  if (x == 0)
+    return -1;
+  if (x != '%')
+    return int(x) == annotation_field ? x : -1;
+  if (p + 2 < end && p[2] != '\0' && p[2] != '%' && !in(discard_fields, p[2]))
+    return static_cast<unsigned char>(p[2]);
+  return -1;
+}
+
+// A verbatim field's text after its letter: whole lines, unchanged, up to
+// the next line that opens a field; where that line begins.
+const char* read_verbatim_field(int letter, const char* p, const char* end)
+{
+  while (p < end && csspace(static_cast<unsigned char>(*p)))
+    p++;
+  string& s = temp_fields[letter];
+  do {
+    const char* e = line_end(p, end);
+    s.append(p, int(e - p));
+    s += '\n';
+    p = e < end ? e + 1 : end;
+  } while (p < end && *p != '%');
+  return p;
+}
+
+// An ordinary field of letter x opened at p: its lines joined by blanks,
+// without their trailing white space; where the next field's line begins.
+const char* read_field(unsigned char x, const char* p, const char* end)
+{
+  string& s = temp_fields[x];
+  // An occurrence with no text adds no value of its own (no empty name
+  // between two separators).
+  int before = s.length();
+  if (!s.empty()) {
+    if (is_multi_field(char(x)))
+      s += FIELD_SEPARATOR;
+    else
+      s.clear();
+  }
+  p += 2;
+  if (p < end && (*p == ' ' || *p == '\t'))
+    p++;
+  append_trimmed(s, p, line_end(p, end));
+  for (p = next_line(p, end); p < end && *p != '%'; p = next_line(p, end)) {
+    s += ' ';
+    append_trimmed(s, p, line_end(p, end));
+  }
+  if (is_multi_field(char(x)) && before > 0 && s.length() == before + 1)
+    s.set_length(before);
+  return p;
+}
+
+// A field that yields nothing: its line and continuation lines.
+const char* skip_field_lines(const char* p, const char* end)
+{
+  do
+    p = next_line(p, end);
+  while (p < end && *p != '%');
+  return p;
+}
+
+// Each name of a multi-valued value abbreviated, separators kept.
+void abbreviate_names(string& value)
+{
+  string result;
+  const char* q = value.contents();
+  const char* qend = q + value.length();
+  for (;;) {
+    const char* sep = q;
+    while (sep < qend && *sep != FIELD_SEPARATOR)
+      sep++;
+    abbreviate_name(q, sep, result);
+    if (sep >= qend)
+      break;
+    result += FIELD_SEPARATOR;
+    q = sep + 1;
+  }
+  value.move(result);
+}
+
+}  // namespace
+
 reference::reference(const char* start, int len, const reference_id* ridp)
 {
   if (ridp != nullptr)
@@ -76,78 +172,19 @@ reference::reference(const char* start, int len, const reference_id* ridp)
   while (p < end) {
     // p is at a line that begins with "%".
     unsigned char x = p + 1 < end ? static_cast<unsigned char>(p[1]) : 0;
-    bool have_x = p + 1 < end && x != 0;
-    int letter = -1;
-    if (have_x && x != '%' && int(x) == annotation_field)
-      letter = x;
-    else if (have_x && x == '%' && p + 2 < end && p[2] != '\0'
-             && p[2] != '%' && !in(discard_fields, p[2]))
-      letter = static_cast<unsigned char>(p[2]);
-    if (letter >= 0) {
-      p += letter == x ? 2 : 3;
-      while (p < end && csspace(static_cast<unsigned char>(*p)))
-        p++;
-      string& s = temp_fields[letter];
-      do {
-        const char* e = line_end(p, end);
-        s.append(p, int(e - p));
-        s += '\n';
-        p = e < end ? e + 1 : end;
-      } while (p < end && *p != '%');
-      continue;
-    }
-    if (have_x && x != '%' && !in(discard_fields, char(x))) {
-      string& s = temp_fields[x];
-      // An occurrence with no text adds no value of its own (no empty
-      // name between two separators).
-      int before = s.length();
-      if (!s.empty()) {
-        if (is_multi_field(char(x)))
-          s += FIELD_SEPARATOR;
-        else
-          s.clear();
-      }
-      p += 2;
-      if (p < end && (*p == ' ' || *p == '\t'))
-        p++;
-      const char* e = line_end(p, end);
-      append_trimmed(s, p, e);
-      p = e < end ? e + 1 : end;
-      while (p < end && *p != '%') {
-        e = line_end(p, end);
-        s += ' ';
-        append_trimmed(s, p, e);
-        p = e < end ? e + 1 : end;
-      }
-      if (is_multi_field(char(x)) && before > 0 && s.length() == before + 1)
-        s.set_length(before);
-      continue;
-    }
-    do {
-      const char* e = line_end(p, end);
-      p = e < end ? e + 1 : end;
-    } while (p < end && *p != '%');
+    int letter = verbatim_letter(p, end);
+    if (letter >= 0)
+      p = read_verbatim_field(letter, p + (letter == x ? 2 : 3), end);
+    else if (x != 0 && x != '%' && !in(discard_fields, char(x)))
+      p = read_field(x, p, end);
+    else
+      p = skip_field_lines(p, end);
   }
   set_fields_from_temp();
   for (int i = 0; i < abbreviate_fields.length(); i++) {
     unsigned char c = static_cast<unsigned char>(abbreviate_fields[i]);
-    if (field_index[c] != NULL_FIELD_INDEX) {
-      string& value = field[field_index[c]];
-      string result;
-      const char* q = value.contents();
-      const char* qend = q + value.length();
-      for (;;) {
-        const char* sep = q;
-        while (sep < qend && *sep != FIELD_SEPARATOR)
-          sep++;
-        abbreviate_name(q, sep, result);
-        if (sep >= qend)
-          break;
-        result += FIELD_SEPARATOR;
-        q = sep + 1;
-      }
-      value.move(result);
-    }
+    if (field_index[c] != NULL_FIELD_INDEX)
+      abbreviate_names(field[field_index[c]]);
   }
 }
 
