@@ -58,6 +58,6 @@ public:
   symbol nm;  // the colour's name
 };
 
-extern color default_color;
+extern color default_color;  // the device's default colour, scheme default
 
 #endif

@@ -78,6 +78,7 @@ extern const cset csprint;
 extern const cset csgraph;
 extern const cset cscntrl;
 
+// Case mappings of the C locale's letters.
 extern const cmap cmupper;
 extern const cmap cmlower;
 

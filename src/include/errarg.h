@@ -26,7 +26,7 @@ private:
   };
 };
 
-extern const errarg empty_errarg;
+extern const errarg empty_errarg;  // an absent argument
 
 // Writes `format' to stderr with %1, %2, %3 replaced by the arguments and
 // %% by a single %.  Does not flush.

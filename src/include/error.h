@@ -4,6 +4,9 @@
 
 #include "errarg.h"
 
+// The location messages show (defined in location.cpp): the program's
+// name, the input file and line being read (null and 0 when none), and the
+// name of the file the input came from, as a line-file directive says.
 extern const char* program_name;
 extern const char* current_filename;
 extern int current_lineno;

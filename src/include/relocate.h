@@ -2,6 +2,8 @@
 #ifndef VEMTA_RELOCATE_H
 #define VEMTA_RELOCATE_H
 
+// The running program's prefix found by set_current_prefix (null until
+// found) and its length.
 extern char* curr_prefix;
 extern int curr_prefix_len;
 

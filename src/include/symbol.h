@@ -36,8 +36,8 @@ private:
   static int block_size;
 };
 
-extern const symbol NULL_SYMBOL;
-extern const symbol EMPTY_SYMBOL;
+extern const symbol NULL_SYMBOL;   // no symbol: contents() is null
+extern const symbol EMPTY_SYMBOL;  // the symbol of the empty string
 extern const symbol default_symbol;  // "default"
 
 symbol concat(symbol s1, symbol s2);
