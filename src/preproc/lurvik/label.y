@@ -259,8 +259,13 @@ int parse_label_spec(const char* spec, expression** pp)
   spec_cur = spec;
   literals.clear();
   parse_result = nullptr;
-  if (yyparse() != 0)
+  if (yyparse() != 0) {
+    // The whole specification may have been reduced before the error
+    // after it was seen.
+    delete parse_result;
+    parse_result = nullptr;
     return 0;
+  }
   delete *pp;
   *pp = parse_result;
   return 1;
