@@ -247,6 +247,7 @@ private:
     printf("\\h'%.3fi'\\v'%.3fi'", p.x, p.y);
   }
   void offsets(const position& from, const position* v, int n) const;
+  void end_fill();
 };
 
 kazel_output::~kazel_output()
@@ -274,17 +275,23 @@ void kazel_output::start_picture(double sc, const position& ll, const position& 
 void kazel_output::finish_picture()
 {
   line_thickness(BAD_THICKNESS);
-  // A grey fill would stay the formatter's fill colour, and terminals
-  // would show it behind the text after the picture.
-  if (last_fill >= 0)
-    printf("\\&\\D'Fd'\n.sp -1\n");
-  last_fill = -1;
+  end_fill();
   reset_color();
   if (!flyback_flag)
     printf(".sp %.3fi+1\n", height);
   printf(".if \\n(00 .fi\n.br\n.nr 0x 0\n");
   set_location(current_filename, current_lineno);
   printf(flyback_flag ? ".PF\n" : ".PE\n");
+}
+
+// A grey fill would stay the formatter's fill colour after the shape, and
+// terminals show the fill colour behind all the text and rules that
+// follow: each filled shape gives it back.
+void kazel_output::end_fill()
+{
+  if (last_fill >= 0)
+    printf("\\&\\D'Fd'\n.sp -1\n");
+  last_fill = -1;
 }
 
 void kazel_output::set_location(const char* filename, int lineno)
@@ -317,6 +324,8 @@ void kazel_output::simple_circle(int filled, const position& cent, double rad)
   position c = transform(cent);
   printf("\\h'%.3fi'\\v'%.3fi'\\D'%c %.3fi'\n.sp -1\n", c.x - rad / scale, c.y,
          filled ? 'C' : 'c', rad * 2 / scale);
+  if (filled)
+    end_fill();
 }
 
 void kazel_output::simple_ellipse(int filled, const position& cent, const distance& dim)
@@ -324,6 +333,8 @@ void kazel_output::simple_ellipse(int filled, const position& cent, const distan
   position c = transform(cent);
   printf("\\h'%.3fi'\\v'%.3fi'\\D'%c %.3fi %.3fi'\n.sp -1\n", c.x - dim.x / (2 * scale), c.y,
          filled ? 'E' : 'e', dim.x / scale, dim.y / scale);
+  if (filled)
+    end_fill();
 }
 
 void kazel_output::simple_arc(const position& start, const position& cent, const position& end)
@@ -358,6 +369,8 @@ void kazel_output::simple_polygon(int filled, const position* v, int n)
   printf("\\D'%c ", filled ? 'P' : 'p');
   offsets(v[0], v + 1, n - 1);
   printf("'\n.sp -1\n");
+  if (filled)
+    end_fill();
 }
 
 void kazel_output::line_thickness(double p)
