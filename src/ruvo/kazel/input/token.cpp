@@ -498,13 +498,13 @@ bool token::next_escape_done()
     case 'M':
       s = read_escape_name(ALLOW_EMPTY);
       if (!s.is_null())
-        do_fill_color(s);
+        select_color(s, FILL_COLOR);
       note_input();
       return false;
     case 'm':
       s = read_escape_name(ALLOW_EMPTY);
       if (!s.is_null())
-        do_glyph_color(s);
+        select_color(s, GLYPH_COLOR);
       note_input();
       return false;
     case 'N':

@@ -47,28 +47,27 @@ static color *color_to_select(symbol nm)
   return c;
 }
 
-void do_glyph_color(symbol nm)
+void select_color(symbol nm, color_use use)
 {
   if (nm.is_null())
     return;
-  if (nm.is_empty()) {
-    curenv->set_glyph_color(curenv->get_prev_glyph_color());
+  color *c;
+  if (nm.is_empty())
+    c = use == GLYPH_COLOR ? curenv->get_prev_glyph_color()
+                           : curenv->get_prev_fill_color();
+  else if ((c = color_to_select(nm)) == nullptr)
     return;
-  }
-  if (color *c = color_to_select(nm))
+  if (use == GLYPH_COLOR)
     curenv->set_glyph_color(c);
+  else
+    curenv->set_fill_color(c);
 }
 
-void do_fill_color(symbol nm)
+void color_change_request(color_use use)
 {
-  if (nm.is_null())
-    return;
-  if (nm.is_empty()) {
-    curenv->set_fill_color(curenv->get_prev_fill_color());
-    return;
-  }
-  if (color *c = color_to_select(nm))
-    curenv->set_fill_color(c);
+  symbol s = get_name();
+  select_color(s.is_null() ? EMPTY_SYMBOL : s, use);
+  skip_line();
 }
 
 // `end' is the closing delimiter of a drawing command (0 in a definition):

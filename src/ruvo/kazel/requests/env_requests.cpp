@@ -254,26 +254,6 @@ void env_requests::space_size()
   skip_line();
 }
 
-void env_requests::fill_color_change()
-{
-  symbol s = get_name();
-  if (s.is_null())
-    curenv->set_fill_color(curenv->get_prev_fill_color());
-  else
-    do_fill_color(s);
-  skip_line();
-}
-
-void env_requests::glyph_color_change()
-{
-  symbol s = get_name();
-  if (s.is_null())
-    curenv->set_glyph_color(curenv->get_prev_glyph_color());
-  else
-    do_glyph_color(s);
-  skip_line();
-}
-
 // Requests that break read their line up to the newline, break, change
 // their value and only then read past the newline.
 static void skip_to_newline()
@@ -677,9 +657,9 @@ void init_env_requests()
   init_request("fam", env_requests::family_change);
   init_request("fc", field_characters);
   init_request("fi", env_requests::fill);
-  init_request("fcolor", env_requests::fill_color_change);
+  init_request("fcolor", [] { color_change_request(FILL_COLOR); });
   init_request("ft", env_requests::font_change);
-  init_request("gcolor", env_requests::glyph_color_change);
+  init_request("gcolor", [] { color_change_request(GLYPH_COLOR); });
   init_request("hc", env_requests::hyphen_char);
   init_request("hlm", env_requests::hyphen_line_max_request);
   init_request("hy", env_requests::hyphenate_request);

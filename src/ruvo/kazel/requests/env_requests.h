@@ -12,8 +12,6 @@ public:
   static void point_size();
   static void override_sizes();
   static void space_size();
-  static void fill_color_change();
-  static void glyph_color_change();
   // Filling, centring, lengths, spacing and indents.
   static void fill();
   static void no_fill();

@@ -137,8 +137,14 @@ void map_composite_component(const char *from_value, const char *to_value);
 
 // Colours.
 color *lookup_color(symbol nm);
-void do_glyph_color(symbol nm);
-void do_fill_color(symbol nm);
+// The two colours of an environment: of glyphs (\m, gcolor) and of fills
+// and drawings (\M, fcolor).
+enum color_use { GLYPH_COLOR, FILL_COLOR };
+// Makes the colour named nm the current one of that use; the empty name
+// selects the previous one, the null symbol nothing.
+void select_color(symbol nm, color_use use);
+// The gcolor and fcolor requests: no name selects the previous colour.
+void color_change_request(color_use use);
 color *read_rgb(char end = 0);
 color *read_cmy(char end = 0);
 color *read_cmyk(char end = 0);
