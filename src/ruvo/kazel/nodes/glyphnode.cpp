@@ -211,6 +211,15 @@ node_kind ligature_node::kind() { return node_kind::ligature_node; }
 
 // Kern pairs.
 
+constinit cell_pool kern_pair_node::pool(sizeof(kern_pair_node),
+                                         alignof(kern_pair_node));
+
+void *kern_pair_node::operator new(std::size_t n)
+{
+  vemta_assert(n == sizeof(kern_pair_node));
+  return pool.get();
+}
+
 kern_pair_node::kern_pair_node(hunits n, node *first, node *second, statem *s,
                                int divlevel, node *x)
   : merged_pair(first, second, x, s, divlevel), amount(n)

@@ -158,6 +158,10 @@ public:
   kern_pair_node(hunits n, node *first, node *second, statem *s = nullptr,
                  int divlevel = 0, node *x = nullptr);
 
+  // One at every kerned pair of glyphs: they come from a pool.
+  static void *operator new(std::size_t n);
+  static void operator delete(void *p) { pool.put(p); }
+
   node *copy() override;
   hunits width() override;
   void vertical_extent(vunits *min, vunits *max) override;
@@ -171,6 +175,9 @@ public:
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   node_kind kind() override;
+
+private:
+  static constinit cell_pool pool;
 };
 
 #endif
