@@ -538,6 +538,7 @@ bool command_loop()
 bool close_input(const char *filename)
 {
   bool ok = !ferror(current_file);
+  release_pushback();
   if (current_file != stdin)
     fclose(current_file);
   current_file = nullptr;

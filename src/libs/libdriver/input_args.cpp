@@ -11,6 +11,10 @@ StringBuf extended_buf;
 // The newline that ended an extended argument, counted when the next
 // command is read, so that what the command does is reported at its line.
 bool newline_pending = false;
+// The byte put back by unget_char, read again before the file; the
+// stream's own put-back is a call into the library on every argument.
+constexpr int NO_PUSHBACK = -2;
+int pushed_back = NO_PUSHBACK;
 
 bool is_digit(Char c) { return c >= '0' && c <= '9'; }
 
@@ -42,13 +46,29 @@ Char read_digits(Char c, long long *valuep)
 
 Char get_char()
 {
+  if (pushed_back != NO_PUSHBACK) {
+    int c = pushed_back;
+    pushed_back = NO_PUSHBACK;
+    return c;
+  }
   return getc_unlocked(current_file);
 }
 
 void unget_char(Char c)
 {
-  if (c != EOF && ungetc(c, current_file) == EOF)
+  if (c == EOF)
+    return;
+  // A second byte put back goes before the first, which the stream keeps.
+  if (pushed_back != NO_PUSHBACK && ungetc(pushed_back, current_file) == EOF)
     fatal("could not unget character");
+  pushed_back = c;
+}
+
+void release_pushback()
+{
+  if (pushed_back != NO_PUSHBACK && current_file == stdin)
+    ungetc(pushed_back, stdin);
+  pushed_back = NO_PUSHBACK;
 }
 
 Char next_command()

@@ -43,6 +43,9 @@ private:
 
 Char get_char();
 void unget_char(Char c);
+// Before the input file is closed: a byte put back is handed to the
+// standard input, which stays open, and dropped for other files.
+void release_pushback();
 inline bool is_space_or_tab(Char c) { return c == ' ' || c == '\t'; }
 inline bool is_line_end(Char c) { return c == '\n' || c == EOF; }
 
