@@ -175,6 +175,47 @@ const int32_t* index_search_item::search(const char* query,
   return room;
 }
 
+namespace {
+
+// Reads len bytes of the database at start into buf after its first byte;
+// false (after a message) on failure.
+bool read_reference(int fd, const char* path, off_t start, size_t len,
+                    std::string& buf)
+{
+  buf.resize(len + 2);
+  size_t got = 0;
+  while (got < len) {
+    ssize_t n = pread(fd, buf.data() + 1 + got, len - got,
+                      start + off_t(got));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      error("fread on `%1' failed: %2", path, strerror(n < 0 ? errno : EIO));
+      return false;
+    }
+    got += size_t(n);
+  }
+  return true;
+}
+
+// The len bytes of text, with an LF before and after them, its CR LF pairs
+// made LF; the end of the text with its final LF.  A reference with CR LF
+// line ends ends with the CR of the blank line after it; with the LF put
+// after the text, that is one more line end.
+char* make_lf_text(char* text, long long len)
+{
+  text[-1] = '\n';
+  text[len] = '\n';
+  char* out = text;
+  for (char* in = text; in < text + len; in++)
+    if (!(*in == '\r' && in[1] == '\n'))
+      *out++ = *in;
+  *out++ = '\n';
+  return out;
+}
+
+}  // namespace
+
 int index_search_item::get_tag(int tagno, const linear_searcher& searcher,
                                std::string& buf, const char** start,
                                int* length, reference_id* rid)
@@ -201,47 +242,26 @@ int index_search_item::get_tag(int tagno, const linear_searcher& searcher,
     return 0;
   }
   long long len = t.length;
+  bool ok = true;
   if (len == 0 && !S_ISREG(sb.st_mode)) {
     error("`%1' is not a regular file", path);
-    close(fd);
-    return 0;
-  }
-  if (len == 0)
-    len = sb.st_size - t.start;
-  // A tag that reaches past its database cannot come from this index's
-  // writer: the database is read only within its size.
-  if (S_ISREG(sb.st_mode) && (len < 0 || t.start + len > sb.st_size)) {
-    error("reference in `%1' lies outside it", path);
-    close(fd);
-    return 0;
-  }
-  buf.resize(size_t(len) + 2);
-  size_t got = 0;
-  while (got < size_t(len)) {
-    ssize_t n = pread(fd, buf.data() + 1 + got, size_t(len) - got,
-                      off_t(t.start) + off_t(got));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      error("fread on `%1' failed: %2", path,
-            strerror(n < 0 ? errno : EIO));
-      close(fd);
-      return 0;
-    }
-    got += size_t(n);
+    ok = false;
+  } else {
+    if (len == 0)
+      len = sb.st_size - t.start;
+    // A tag that reaches past its database cannot come from this index's
+    // writer: the database is read only within its size.
+    if (S_ISREG(sb.st_mode) && (len < 0 || t.start + len > sb.st_size)) {
+      error("reference in `%1' lies outside it", path);
+      ok = false;
+    } else
+      ok = read_reference(fd, path, off_t(t.start), size_t(len), buf);
   }
   close(fd);
+  if (!ok)
+    return 0;
   char* text = buf.data() + 1;
-  buf[0] = '\n';
-  text[len] = '\n';
-  // A reference with CR LF line ends ends with the CR of the blank line
-  // after it; with the LF put after the text, that is one more line end.
-  char* out = text;
-  for (char* in = text; in < text + len; in++)
-    if (!(*in == '\r' && in[1] == '\n'))
-      *out++ = *in;
-  *out++ = '\n';
-  if (!searcher.search(text, out, start, length))
+  if (!searcher.search(text, make_lf_text(text, len), start, length))
     return 0;
   if (rid != nullptr)
     *rid = reference_id(filename_id + t.filename_index, t.start);

@@ -106,19 +106,16 @@ void read_rest_of_line(FILE* fp, string* s)
       *s += char(c);
 }
 
-void do_citation(FILE* fp, const string& line)
+// Reads a citation's body up to its ".]" line, whose rest is the post-text.
+void read_citation(FILE* fp, int start_lineno, string& body, string& post)
 {
-  string pre(line.contents() + 2, line.length() - 3);
-  int start_lineno = current_lineno;
-  string body;
-  string post;
   bool at_bol = true;
   for (;;) {
     int c = get_byte(fp, current_lineno + (at_bol ? 1 : 0));
     if (c == EOF) {
       error_with_file_and_line(current_filename, start_lineno,
                                "missing `.]' line");
-      break;
+      return;
     }
     if (at_bol) {
       current_lineno++;
@@ -126,13 +123,13 @@ void do_citation(FILE* fp, const string& line)
         int d = get_byte(fp, current_lineno);
         if (d == ']') {
           read_rest_of_line(fp, &post);
-          break;
+          return;
         }
         body += '.';
         if (d == EOF) {
           error_with_file_and_line(current_filename, start_lineno,
                                    "missing `.]' line");
-          break;
+          return;
         }
         c = d;
       }
@@ -140,6 +137,39 @@ void do_citation(FILE* fp, const string& line)
     body += char(c);
     at_bol = c == '\n';
   }
+}
+
+// Puts a citation's markers, with its pre- and post-text, at the end of
+// the pending line.
+void attach_label(unsigned flags, const string& pre, const string& post)
+{
+  if (accumulate && outfp == stdout)
+    divert_to_temporary_file();
+  if (pending_line.empty())
+    warning("can't attach citation to previous line");
+  else
+    pending_line.set_length(pending_line.length() - 1);
+  string punct;
+  if (move_punctuation)
+    split_punct(pending_line, punct);
+  bool have_text = !pre.empty() || !post.empty();
+  if ((flags & FORCE_PRE_MARKER) || !have_text)
+    pending_line += char(PRE_LABEL_MARKER);
+  pending_line += pre;
+  pending_line += char(LABEL_MARKER + int(flags & 3));
+  pending_line += post;
+  if ((flags & FORCE_POST_MARKER) || !have_text)
+    pending_line += char(POST_LABEL_MARKER);
+  pending_line += punct;
+  pending_line += '\n';
+}
+
+void do_citation(FILE* fp, const string& line)
+{
+  string pre(line.contents() + 2, line.length() - 3);
+  string body;
+  string post;
+  read_citation(fp, current_lineno, body, post);
   if (is_list(body)) {
     output_pending_line();
     if (accumulate)
@@ -149,27 +179,8 @@ void do_citation(FILE* fp, const string& line)
   } else {
     unsigned flags = accumulate ? store_reference(body)
                                 : immediately_handle_reference(body);
-    if (label_in_text) {
-      if (accumulate && outfp == stdout)
-        divert_to_temporary_file();
-      if (pending_line.empty())
-        warning("can't attach citation to previous line");
-      else
-        pending_line.set_length(pending_line.length() - 1);
-      string punct;
-      if (move_punctuation)
-        split_punct(pending_line, punct);
-      bool have_text = !pre.empty() || !post.empty();
-      if ((flags & FORCE_PRE_MARKER) || !have_text)
-        pending_line += char(PRE_LABEL_MARKER);
-      pending_line += pre;
-      pending_line += char(LABEL_MARKER + int(flags & 3));
-      pending_line += post;
-      if ((flags & FORCE_POST_MARKER) || !have_text)
-        pending_line += char(POST_LABEL_MARKER);
-      pending_line += punct;
-      pending_line += '\n';
-    }
+    if (label_in_text)
+      attach_label(flags, pre, post);
   }
   need_syncing = 1;
 }
