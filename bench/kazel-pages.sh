@@ -21,7 +21,8 @@ trap 'rm -rf "$tmp"' EXIT
 awk -v pages="$pages" -f "$root/bench/bench-doc.awk" > "$tmp/doc.kz"
 
 [ -n "$KAZEL_BENCH_DOC" ] && cp "$tmp/doc.kz" "$KAZEL_BENCH_DOC"
-export VEMTA_FONT_PATH="$root/font"
+# The project's own data, start-up files included, wherever the build lives.
+export VEMTA_FONT_PATH="$root/font" VEMTA_WEDL_PATH="$root/wedl"
 /usr/bin/time -f "%e %U %S %M" -o "$tmp/time" "$kazel" -Tutf8 "$tmp/doc.kz" > "$tmp/out"
 read -r seconds user sys kbytes < "$tmp/time"
 written=$(grep -c '^p' "$tmp/out" || true)
