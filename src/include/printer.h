@@ -63,10 +63,16 @@ protected:
   int nfonts;
 
 private:
+  // The glyphs of the one-byte names, looked up on first use: every glyph
+  // of a text run is one.
+  glyph *ascii_glyphs[256] = {};
+
   font *find_font(const char *nm);
   font *font_at(int fontno);
-  void print_named(const char *nm, const environment *env, int *widthp,
-                   const char *name);
+  glyph *glyph_and_width(glyph *g, const char *nm, const environment *env,
+                         int *widthp, font **f);
+  void print_glyph(glyph *g, const char *nm, const environment *env,
+                   int *widthp, const char *name);
   virtual void set_char(glyph *g, font *f, const environment *env, int w,
                         const char *name) = 0;
 };

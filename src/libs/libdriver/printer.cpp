@@ -81,7 +81,14 @@ font *printer::get_font_from_index(int fontno)
 glyph *printer::set_char_and_width(const char *nm, const environment *env,
                                    int *widthp, font **f)
 {
-  glyph *g = name_to_glyph(nm);
+  return glyph_and_width(name_to_glyph(nm), nm, env, widthp, f);
+}
+
+// The glyph g named nm, with its width in the current font and size;
+// null after a message when the font lacks it.
+glyph *printer::glyph_and_width(glyph *g, const char *nm,
+                                const environment *env, int *widthp, font **f)
+{
   *f = font_at(env->fontno);
   if (*f == nullptr)
     return nullptr;
@@ -100,13 +107,12 @@ glyph *printer::set_char_and_width(const char *nm, const environment *env,
   return g;
 }
 
-void printer::print_named(const char *nm, const environment *env,
+void printer::print_glyph(glyph *g, const char *nm, const environment *env,
                           int *widthp, const char *name)
 {
   int w;
   font *f;
-  glyph *g = set_char_and_width(nm, env, &w, &f);
-  if (g == nullptr)
+  if (glyph_and_width(g, nm, env, &w, &f) == nullptr)
     return;
   set_char(g, f, env, w, name);
   if (widthp != nullptr)
@@ -117,13 +123,16 @@ void printer::set_ascii_char(unsigned char c, const environment *env,
                              int *widthp)
 {
   char name[2] = {char(c), '\0'};
-  print_named(name, env, widthp, nullptr);
+  glyph *&g = ascii_glyphs[c];
+  if (g == nullptr)
+    g = name_to_glyph(name);
+  print_glyph(g, name, env, widthp, nullptr);
 }
 
 void printer::set_special_char(const char *nm, const environment *env,
                                int *widthp)
 {
-  print_named(nm, env, widthp, nm);
+  print_glyph(name_to_glyph(nm), nm, env, widthp, nm);
 }
 
 void printer::set_numbered_char(int n, const environment *env, int *widthp)
