@@ -5,7 +5,6 @@
 #include <stddef.h>
 #include <stdio.h>
 
-#include <string>
 #include <vector>
 
 typedef int IntArg;
@@ -31,14 +30,20 @@ typedef std::vector<IntArg> IntArray;
 // hands out stays valid until the next argument is read.
 class StringBuf {
 public:
-  StringBuf() { data.reserve(128); }
-  void append(Char c) { data.push_back(char(int(c))); }
-  void reset() { data.clear(); }
-  bool is_empty() const { return data.empty(); }
+  StringBuf() : data(128) {}
+  void append(Char c)
+  {
+    if (len == data.size())
+      data.resize(2 * len);
+    data[len++] = char(int(c));
+  }
+  void reset() { len = 0; }
+  bool is_empty() const { return len == 0; }
   char *get_string() { return data.data(); }
 
 private:
-  std::string data;
+  std::vector<char> data;  // the bytes, then room
+  size_t len = 0;          // bytes in use
 };
 
 Char get_char();
