@@ -11,8 +11,7 @@ void environment::newline()
 {
   int was_centered = 0;
   if (underline_lines > 0 && --underline_lines == 0) {
-    prev_fontno = fontno;
-    fontno = pre_underline_fontno;
+    fontno.set(pre_underline_fontno);
     if (underline_spaces) {
       underline_spaces = 0;
       add_node(do_underline_special(0));

@@ -155,7 +155,7 @@ void env_requests::family_change()
 void env_requests::point_size()
 {
   units n;
-  if (has_arg() && get_number(&n, 'z', curenv->requested_size)) {
+  if (has_arg() && get_number(&n, 'z', curenv->requested_size.value)) {
     if (n <= 0)
       n = 1;
     curenv->set_size(n);
@@ -446,8 +446,7 @@ void env_requests::do_underline(int continuous)
   environment *e = curenv;
   if (n <= 0) {
     if (e->underline_lines > 0) {
-      e->prev_fontno = e->fontno;
-      e->fontno = e->pre_underline_fontno;
+      e->fontno.set(e->pre_underline_fontno);
       if (continuous) {
         e->underline_spaces = 0;
         e->add_node(do_underline_special(0));
@@ -457,8 +456,8 @@ void env_requests::do_underline(int continuous)
   }
   else {
     e->underline_lines = n;
-    e->pre_underline_fontno = e->fontno;
-    e->fontno = get_underline_fontno();
+    e->pre_underline_fontno = e->fontno.value;
+    e->fontno.value = get_underline_fontno();
     if (continuous) {
       e->underline_spaces = 1;
       e->add_node(do_underline_special(1));

@@ -185,17 +185,12 @@ void env_requests::title()
   read_title_parts(part, part_width);
   curenv = env;
   env->size = scratch->size;
-  env->prev_size = scratch->prev_size;
   env->requested_size = scratch->requested_size;
-  env->prev_requested_size = scratch->prev_requested_size;
   env->char_height = scratch->char_height;
   env->char_slant = scratch->char_slant;
   env->fontno = scratch->fontno;
-  env->prev_fontno = scratch->prev_fontno;
   env->glyph_color = scratch->glyph_color;
-  env->prev_glyph_color = scratch->prev_glyph_color;
   env->fill_color = scratch->fill_color;
-  env->prev_fill_color = scratch->prev_fill_color;
   hunits length = env->title_length.value;
   hunits f = length - part_width[1];
   hunits f2 = f / 2;

@@ -81,20 +81,18 @@ void font_size::init_size_table(const int *sizes)
 environment::environment(symbol nm)
   : dummy(0), line_length(device_desc.res * 13 / 2),
     title_length(device_desc.res * 13 / 2),
-    prev_size(10 * device_desc.sizescale), size(10 * device_desc.sizescale),
+    size(font_size(10 * device_desc.sizescale)),
     requested_size(10 * device_desc.sizescale),
-    prev_requested_size(10 * device_desc.sizescale),
-    prev_family(lookup_family(default_family)), family(prev_family),
+    family(lookup_family(default_family)),
     vertical_spacing(points_to_units(12)),
     leader_char(charset_table[(unsigned char)'.']),
     margin_character_distance(points_to_units(10)), glyph_color(&default_color),
-    prev_glyph_color(&default_color), fill_color(&default_color),
-    prev_fill_color(&default_color),
-    tabs(hunits(device_desc.res / 2), TAB_LEFT), name(nm)
+    fill_color(&default_color), tabs(hunits(device_desc.res / 2), TAB_LEFT),
+    name(nm)
 {
   if (!is_good_fontno(1))
     fatal("font number 1 not a valid font");
-  if (family->make_definite(1) < 0)
+  if (family.value->make_definite(1) < 0)
     fatal("invalid default family `%1'", default_family.contents());
 }
 
@@ -112,15 +110,11 @@ void environment::copy_settings(const environment *e)
 {
   line_length = e->line_length;
   title_length = e->title_length;
-  prev_size = e->prev_size;
   size = e->size;
   requested_size = e->requested_size;
-  prev_requested_size = e->prev_requested_size;
   char_height = e->char_height;
   char_slant = e->char_slant;
-  prev_fontno = e->prev_fontno;
   fontno = e->fontno;
-  prev_family = e->prev_family;
   family = e->family;
   space_size = e->space_size;
   sentence_space_size = e->sentence_space_size;
@@ -145,9 +139,7 @@ void environment::copy_settings(const environment *e)
   hyphenation_space = e->hyphenation_space;
   hyphenation_margin = e->hyphenation_margin;
   glyph_color = e->glyph_color;
-  prev_glyph_color = e->prev_glyph_color;
   fill_color = e->fill_color;
-  prev_fill_color = e->prev_fill_color;
   tabs = e->tabs;
   control_char = e->control_char;
   no_break_control_char = e->no_break_control_char;
@@ -398,26 +390,26 @@ void environment::set_font(symbol nm)
   if (interrupted)
     return;
   if (nm == P_symbol || nm.is_empty()) {
-    if (family->make_definite(prev_fontno) < 0)
+    if (family.value->make_definite(fontno.previous) < 0)
       return;
-    std::swap(fontno, prev_fontno);
+    fontno.swap_with_previous();
   }
   else {
-    prev_fontno = fontno;
+    fontno.previous = fontno.value;
     int n = symbol_fontno(nm);
     if (n < 0) {
       n = next_available_font_position();
       if (!mount_font(n, nm))
         return;
     }
-    if (family->make_definite(n) < 0)
+    if (family.value->make_definite(n) < 0)
       return;
-    fontno = n;
+    fontno.value = n;
   }
-  if (underline_spaces && fontno != prev_fontno) {
-    if (fontno == get_underline_fontno())
+  if (underline_spaces && fontno.value != fontno.previous) {
+    if (fontno.value == get_underline_fontno())
       add_node(do_underline_special(1));
-    if (prev_fontno == get_underline_fontno())
+    if (fontno.previous == get_underline_fontno())
       add_node(do_underline_special(0));
   }
 }
@@ -427,8 +419,7 @@ void environment::set_font(int n)
   if (interrupted)
     return;
   if (is_good_fontno(n)) {
-    prev_fontno = fontno;
-    fontno = n;
+    fontno.set(n);
   }
   else
     warning(WARN_FONT, "bad font number");
@@ -439,16 +430,15 @@ void environment::set_family(symbol nm)
   if (interrupted)
     return;
   if (nm.is_null() || nm.is_empty()) {
-    if (prev_family->make_definite(fontno) < 0)
+    if (family.previous->make_definite(fontno.value) < 0)
       return;
-    std::swap(family, prev_family);
+    family.swap_with_previous();
     return;
   }
   font_family *f = lookup_family(nm);
-  if (f->make_definite(fontno) < 0)
+  if (f->make_definite(fontno.value) < 0)
     return;
-  prev_family = family;
-  family = f;
+  family.set(f);
 }
 
 void environment::set_size(int n)
@@ -456,14 +446,12 @@ void environment::set_size(int n)
   if (interrupted)
     return;
   if (n == 0) {
-    std::swap(size, prev_size);
-    std::swap(requested_size, prev_requested_size);
+    size.swap_with_previous();
+    requested_size.swap_with_previous();
   }
   else {
-    prev_size = size;
-    size = font_size(n);
-    prev_requested_size = requested_size;
-    requested_size = n;
+    size.set(font_size(n));
+    requested_size.set(n);
   }
 }
 
@@ -471,7 +459,7 @@ void environment::set_char_height(int n)
 {
   if (interrupted)
     return;
-  char_height = (n == requested_size || n <= 0) ? 0 : n;
+  char_height = (n == requested_size.value || n <= 0) ? 0 : n;
 }
 
 void environment::set_char_slant(int n)
@@ -485,16 +473,14 @@ void environment::set_glyph_color(color *c)
 {
   if (interrupted)
     return;
-  prev_glyph_color = glyph_color;
-  glyph_color = c;
+  glyph_color.set(c);
 }
 
 void environment::set_fill_color(color *c)
 {
   if (interrupted)
     return;
-  prev_fill_color = fill_color;
-  fill_color = c;
+  fill_color.set(c);
 }
 
 // Computed getters.
@@ -519,7 +505,7 @@ vunits environment::total_post_vertical_spacing() const
   return v;
 }
 
-int environment::get_bold() const { return get_bold_fontno(fontno); }
+int environment::get_bold() const { return get_bold_fontno(fontno.value); }
 
 hunits environment::get_digit_width() { return env_digit_width(this); }
 

@@ -3,6 +3,8 @@
 #ifndef KAZEL_ENV_H
 #define KAZEL_ENV_H
 
+#include <utility>
+
 #include "units.h"
 #include "symbol.h"
 #include "tabs.h"
@@ -58,6 +60,8 @@ struct with_previous {
     previous = value;
     value = v;
   }
+  // Back to the previous value, which the current one becomes.
+  void swap_with_previous() { std::swap(value, previous); }
 };
 
 // A finished line held back while a trap has been sprung.
@@ -135,16 +139,16 @@ public:
   int get_sentence_space_size() const { return sentence_space_size; }
   int get_char_height() const { return char_height; }
   int get_char_slant() const { return char_slant; }
-  int get_font() const { return fontno; }
-  font_family *get_family() const { return family; }
-  font_size get_font_size() const { return size; }
-  units get_size() const { return size.to_units(); }
-  int get_point_size() const { return size.to_scaled_points(); }
-  int get_requested_point_size() const { return requested_size; }
-  color *get_glyph_color() const { return glyph_color; }
-  color *get_prev_glyph_color() const { return prev_glyph_color; }
-  color *get_fill_color() const { return fill_color; }
-  color *get_prev_fill_color() const { return prev_fill_color; }
+  int get_font() const { return fontno.value; }
+  font_family *get_family() const { return family.value; }
+  font_size get_font_size() const { return size.value; }
+  units get_size() const { return size.value.to_units(); }
+  int get_point_size() const { return size.value.to_scaled_points(); }
+  int get_requested_point_size() const { return requested_size.value; }
+  color *get_glyph_color() const { return glyph_color.value; }
+  color *get_prev_glyph_color() const { return glyph_color.previous; }
+  color *get_fill_color() const { return fill_color.value; }
+  color *get_prev_fill_color() const { return fill_color.previous; }
   int get_prev_line_interrupted() const { return prev_line_interrupted; }
   int is_dummy() const { return dummy; }
   int have_temporary_indent_set() const { return have_temporary_indent; }
@@ -258,16 +262,12 @@ private:
   int dummy = 0;
   with_previous<hunits> line_length;
   with_previous<hunits> title_length;
-  font_size prev_size;
-  font_size size;
-  int requested_size = 0;
-  int prev_requested_size = 0;
+  with_previous<font_size> size;
+  with_previous<int> requested_size;
   int char_height = 0;
   int char_slant = 0;
-  int prev_fontno = 1;
-  int fontno = 1;
-  font_family *prev_family = nullptr;
-  font_family *family = nullptr;
+  with_previous<int> fontno{1, 1};
+  with_previous<font_family *> family;
   int space_size = 12;
   int sentence_space_size = 12;
   int adjust_mode = ADJUST_BOTH;
@@ -327,10 +327,8 @@ private:
   hunits hyphenation_margin;
   int composite = 0;
   pending_output_line *pending_lines = nullptr;
-  color *glyph_color = nullptr;
-  color *prev_glyph_color = nullptr;
-  color *fill_color = nullptr;
-  color *prev_fill_color = nullptr;
+  with_previous<color *> glyph_color;
+  with_previous<color *> fill_color;
   int seen_space = 0;
   int seen_eol = 0;
   int suppress_next_eol = 0;

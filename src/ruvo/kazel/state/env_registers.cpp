@@ -118,27 +118,27 @@ const char *environment::get_name_string() { return name.contents(); }
 
 const char *environment::get_font_family_string()
 {
-  return family->nm.contents();
+  return family.value->nm.contents();
 }
 
 const char *environment::get_font_name_string()
 {
-  return get_font_name(fontno, this).contents();
+  return get_font_name(fontno.value, this).contents();
 }
 
 const char *environment::get_style_name_string()
 {
-  return get_style_name(fontno).contents();
+  return get_style_name(fontno.value).contents();
 }
 
 const char *environment::get_glyph_color_string()
 {
-  return glyph_color->nm.contents();
+  return glyph_color.value->nm.contents();
 }
 
 const char *environment::get_fill_color_string()
 {
-  return fill_color->nm.contents();
+  return fill_color.value->nm.contents();
 }
 
 const char *environment::get_point_size_string()
@@ -181,15 +181,16 @@ void environment::print_env()
   errprint("  line length: %1u\n", line_length.value.to_units());
   errprint("  previous title length: %1u\n", title_length.previous.to_units());
   errprint("  title length: %1u\n", title_length.value.to_units());
-  errprint("  previous size: %1p (%2s)\n", prev_size.to_points(),
-           prev_size.to_scaled_points());
-  errprint("  size: %1p (%2s)\n", size.to_points(), size.to_scaled_points());
-  errprint("  previous requested size: %1s\n", prev_requested_size);
-  errprint("  requested size: %1s\n", requested_size);
-  errprint("  previous font number: %1\n", prev_fontno);
-  errprint("  font number: %1\n", fontno);
-  errprint("  previous family: `%1'\n", prev_family->nm.contents());
-  errprint("  family: `%1'\n", family->nm.contents());
+  errprint("  previous size: %1p (%2s)\n", size.previous.to_points(),
+           size.previous.to_scaled_points());
+  errprint("  size: %1p (%2s)\n", size.value.to_points(),
+           size.value.to_scaled_points());
+  errprint("  previous requested size: %1s\n", requested_size.previous);
+  errprint("  requested size: %1s\n", requested_size.value);
+  errprint("  previous font number: %1\n", fontno.previous);
+  errprint("  font number: %1\n", fontno.value);
+  errprint("  previous family: `%1'\n", family.previous->nm.contents());
+  errprint("  family: `%1'\n", family.value->nm.contents());
   errprint("  space size: %1/36 em\n", space_size);
   errprint("  sentence space size: %1/36 em\n", sentence_space_size);
   errprint("  previous line interrupted: %1\n", yes_no(prev_line_interrupted));
