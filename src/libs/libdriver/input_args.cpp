@@ -18,6 +18,17 @@ int pushed_back = NO_PUSHBACK;
 
 bool is_digit(Char c) { return c >= '0' && c <= '9'; }
 
+// get_char, inlined in the argument readers of this file.
+inline Char read_byte()
+{
+  if (pushed_back != NO_PUSHBACK) {
+    int c = pushed_back;
+    pushed_back = NO_PUSHBACK;
+    return c;
+  }
+  return getc_unlocked(current_file);
+}
+
 // Appends c to buf; a NUL byte would cut the text short and is dropped.
 void append_checked(StringBuf &buf, Char c)
 {
@@ -32,7 +43,7 @@ void append_checked(StringBuf &buf, Char c)
 Char read_digits(Char c, long long *valuep)
 {
   long long value = 0;
-  for (; is_digit(c); c = get_char())
+  for (; is_digit(c); c = read_byte())
     if (value >= 0) {
       value = value * 10 + (int(c) - '0');
       if (value > INTARG_MAX)
@@ -44,15 +55,7 @@ Char read_digits(Char c, long long *valuep)
 
 }  // namespace
 
-Char get_char()
-{
-  if (pushed_back != NO_PUSHBACK) {
-    int c = pushed_back;
-    pushed_back = NO_PUSHBACK;
-    return c;
-  }
-  return getc_unlocked(current_file);
-}
+Char get_char() { return read_byte(); }
 
 void unget_char(Char c)
 {
@@ -78,7 +81,7 @@ Char next_command()
     newline_pending = false;
   }
   for (;;) {
-    Char c = get_char();
+    Char c = read_byte();
     if (c == '\n')
       current_lineno++;
     else if (c == '#')
@@ -90,9 +93,9 @@ Char next_command()
 
 Char next_arg_begin()
 {
-  Char c = get_char();
+  Char c = read_byte();
   while (is_space_or_tab(c))
-    c = get_char();
+    c = read_byte();
   if (is_line_end(c))
     error("missing argument");
   return c;
@@ -111,7 +114,7 @@ IntArg get_integer_arg()
   Char c = next_arg_begin();
   bool negative = c == '-';
   if (negative)
-    c = get_char();
+    c = read_byte();
   if (!is_digit(c)) {
     error("integer argument expected");
     unget_char(c);
@@ -140,7 +143,7 @@ char *get_string_arg()
 {
   word_buf.reset();
   Char c = next_arg_begin();
-  for (; !is_space_or_tab(c) && !is_line_end(c); c = get_char())
+  for (; !is_space_or_tab(c) && !is_line_end(c); c = read_byte())
     append_checked(word_buf, c);
   unget_char(c);
   word_buf.append(0);
@@ -150,15 +153,15 @@ char *get_string_arg()
 char *get_extended_arg()
 {
   extended_buf.reset();
-  Char c = get_char();
+  Char c = read_byte();
   while (is_space_or_tab(c))
-    c = get_char();
-  for (; c != EOF; c = get_char()) {
+    c = read_byte();
+  for (; c != EOF; c = read_byte()) {
     if (c != '\n') {
       append_checked(extended_buf, c);
       continue;
     }
-    c = get_char();
+    c = read_byte();
     if (c != '+') {
       unget_char(c);
       newline_pending = c != EOF;
@@ -174,13 +177,13 @@ char *get_extended_arg()
 IntArray get_possibly_integer_args()
 {
   IntArray args;
-  Char c = get_char();
+  Char c = read_byte();
   for (;;) {
     while (is_space_or_tab(c))
-      c = get_char();
+      c = read_byte();
     bool negative = false;
     if (c == '-') {
-      Char next = get_char();
+      Char next = read_byte();
       if (is_digit(next)) {
         negative = true;
         c = next;
@@ -211,7 +214,7 @@ IntArray get_possibly_integer_args()
     }
     if (!is_space_or_tab(c)) {
       error("integer argument expected");
-      c = get_char();
+      c = read_byte();
     }
   }
 }
@@ -220,7 +223,7 @@ void skip_line()
 {
   Char c;
   do
-    c = get_char();
+    c = read_byte();
   while (!is_line_end(c));
   if (c == '\n')
     current_lineno++;
@@ -230,7 +233,7 @@ void skip_to_end_of_line()
 {
   Char c;
   do
-    c = get_char();
+    c = read_byte();
   while (!is_line_end(c));
   unget_char(c);
 }
@@ -238,9 +241,9 @@ void skip_to_end_of_line()
 // The newline is left for next_command, which counts it.
 bool skip_line_checked()
 {
-  Char c = get_char();
+  Char c = read_byte();
   while (is_space_or_tab(c))
-    c = get_char();
+    c = read_byte();
   if (is_line_end(c)) {
     unget_char(c);
     return true;
