@@ -208,6 +208,15 @@ ps_output &ps_output::put_string(const char *s, int n)
   int len = 0;
   for (int i = 0; i < n; i++)
     len += literal_cost(static_cast<unsigned char>(s[i]));
+  // Mostly plain bytes that fit on the line: no escapes, no breaks.
+  if (len == n && col + n + 2 <= max_line_length) {
+    putc_unlocked('(', fp);
+    put_bytes(s, size_t(n));
+    putc_unlocked(')', fp);
+    col += n + 2;
+    need_space = 0;
+    return *this;
+  }
   if (len > n * 2) {
     if (col + n * 2 + 2 > max_line_length && n * 2 + 2 <= max_line_length)
       newline();
