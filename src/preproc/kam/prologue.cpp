@@ -111,6 +111,8 @@ void table::init_output()
     prints(".nr 3cent \\n[.ce]\n");
   if (compatible_flag)
     prints(".ds 3a \\a\n");
+  prints(".nr 3ttop 0\n"
+         ".if n .nr 3ttop 1v\n");
   prints(state_block);
   if (!(flags & NOKEEP))
     prints(keep_block);

@@ -188,6 +188,7 @@ private:
   void add_vertical_rule(int start_row, int end_row, int col, char is_double);
   int vline_spanned(int r, int c) const;
   void compute_vrule_top_adjust(int start_row, int col, string& result) const;
+  bool meets_no_rule_above(int start_row, int col) const;
   void compute_vrule_bot_adjust(int end_row, int col, string& result) const;
   void rule_neighbours(int r, int col, int* left, int* right) const;
   void note_double_vrules();

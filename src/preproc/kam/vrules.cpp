@@ -17,13 +17,46 @@ int table::vline_spanned(int r, int c) const
          e->to_double_line_entry() == nullptr;
 }
 
+namespace {
+
+// A rule that meets no horizontal rule at its top starts at the line above
+// its first row.  On a terminal a rule fills whole lines, and that line is
+// text, so the top of a rule over several rows moves down to its first
+// row's own line (3ttop is one line there and 0 elsewhere; prologue).  A
+// rule of one row keeps its top: it would shrink to a point.
+const char TERMINAL_TOP_ADJUST[] = "\\n[3ttop]u";
+
+}  // namespace
+
 void table::add_vertical_rule(int start_row, int end_row, int col,
                               char is_double)
 {
   vrule_list.emplace_back(start_row, end_row, col, is_double);
   vertical_rule& v = vrule_list.back();
   compute_vrule_top_adjust(start_row, col, v.top_adjust);
+  if (start_row < end_row && meets_no_rule_above(start_row, col))
+    v.top_adjust += TERMINAL_TOP_ADJUST;
   compute_vrule_bot_adjust(end_row, col, v.bot_adjust);
+}
+
+// True when nothing horizontal is drawn where a rule starting in row s at
+// divide col begins: no box or rule row above it, no rule line between the
+// rows, no rule entry beside its top.
+bool table::meets_no_rule_above(int s, int col) const
+{
+  if (row_is_all_lines[s] && s < nrows - 1)
+    return false;
+  for (size_t i = first_stuff_from(s);
+       i < stuff_list.size() && stuff_list[i]->row == s; i++)
+    if (stuff_list[i]->is_single_line() || stuff_list[i]->is_double_line())
+      return false;
+  if (s == 0)
+    return !has_box();
+  if ((flags & ALLBOX) || row_is_all_lines[s - 1])
+    return false;
+  int left, right;
+  rule_neighbours(s - 1, col, &left, &right);
+  return left == 0 && right == 0;
 }
 
 void table::build_vrule_list()
