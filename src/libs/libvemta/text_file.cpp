@@ -43,7 +43,7 @@ int text_file::next()
   for (;;) {
     int i = 0;
     int c;
-    while ((c = getc(fp)) != EOF) {
+    while ((c = getc_unlocked(fp)) != EOF) {
       if (invalid_input_char(c)) {
         error("invalid input character code `%1'", c);
         continue;
