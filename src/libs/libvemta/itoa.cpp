@@ -4,27 +4,45 @@
 
 namespace {
 
-// Writes the digits of n backwards, ending at `end'; returns the first.
-// The digits come from the magnitude as unsigned, which holds INT_MIN's
-// too, and unsigned division by ten is the cheaper one.
+// "00" to "99": two digits at each division.
+constexpr char digit_pairs[] = "00010203040506070809"
+                               "10111213141516171819"
+                               "20212223242526272829"
+                               "30313233343536373839"
+                               "40414243444546474849"
+                               "50515253545556575859"
+                               "60616263646566676869"
+                               "70717273747576777879"
+                               "80818283848586878889"
+                               "90919293949596979899";
+
+// Writes the digits of n backwards, ending at `end', with a point before
+// the last `decimal_point' of them (no digits before the point when the
+// whole part is 0); returns the first.  The digits come from the
+// magnitude as unsigned, which holds INT_MIN's too.
 char* write_digits(char* end, int n, int decimal_point)
 {
   char* p = end;
   unsigned u = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-  if (decimal_point == 0) {
-    do {
+  if (decimal_point > 0) {
+    for (int count = 0; count < decimal_point; count++) {
       *--p = static_cast<char>('0' + u % 10);
       u /= 10;
-    } while (u != 0);
+    }
+    *--p = '.';
   }
-  else {
-    int count = 0;
-    do {
-      *--p = static_cast<char>('0' + u % 10);
-      u /= 10;
-      if (++count == decimal_point)
-        *--p = '.';
-    } while (u != 0 || count < decimal_point);
+  if (decimal_point == 0 || u != 0) {
+    for (; u >= 100; u /= 100) {
+      const char* pair = digit_pairs + 2 * (u % 100);
+      *--p = pair[1];
+      *--p = pair[0];
+    }
+    if (u >= 10) {
+      *--p = digit_pairs[2 * u + 1];
+      *--p = digit_pairs[2 * u];
+    }
+    else
+      *--p = static_cast<char>('0' + u);
   }
   if (n < 0)
     *--p = '-';
