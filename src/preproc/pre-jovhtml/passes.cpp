@@ -38,7 +38,7 @@ void redirect_to_file(int fd, const std::string &name)
 
 }  // namespace
 
-std::vector<std::string> image_pass_arguments(std::vector<std::string> args,
+std::vector<std::string> image_pass_arguments(std::vector<std::string> &args,
                                               int kazel_arg)
 {
   replace_words(args, "-Thtml", "-Tps");

@@ -48,8 +48,11 @@ private:
 };
 
 // The passes (passes.cpp): arguments is the program's argument vector,
-// kazel_arg the index of the formatter word in it.
-std::vector<std::string> image_pass_arguments(std::vector<std::string> args,
+// kazel_arg the index of the formatter word in it.  The image pass turns
+// its html device words into "-Tps" in place; the HTML pass turns every
+// "-Tps" into the dialect's device, so that -Txhtml comes back as itself
+// (and the front end gives the equations to zud as MathML).
+std::vector<std::string> image_pass_arguments(std::vector<std::string> &args,
                                               int kazel_arg);
 std::vector<std::string> html_pass_arguments(std::vector<std::string> args,
                                              int kazel_arg);
