@@ -107,7 +107,6 @@ void html_printer::special(char *arg, const environment *env, char type)
   record_control(env, &minv, &maxv);
   int minh = env->hpos;
   int maxh = env->hpos;
-  const char *markup = nullptr;
   int is_tag = 0;
   string text;
   if (begins(arg, "html:"))
@@ -138,7 +137,6 @@ void html_printer::special(char *arg, const environment *env, char type)
   }
   else
     return;
-  (void)markup;
   if (sbuf_style.f != nullptr) {
     page_contents->add_and_encode(&sbuf_style, text, line_number, minv, minh,
                                   maxv, maxh, is_tag);
@@ -162,9 +160,13 @@ void html_printer::kazel_tag(text_glob *g)
     do_end_para(g);
     return;
   }
+  if (begins(t, "math<?p>:") && current_paragraph->emitted_text()) {
+    do_math(g);
+    return;
+  }
   if (begins(t, "html<?p>:") || begins(t, "math<?p>:")) {
     if (begins(t, "math<?p>:"))
-      do_math(g);
+      do_font(g);
     if (current_paragraph->emitted_text())
       html.put_string(t + 9, int(g->text_length) - 9);
     else
@@ -476,9 +478,15 @@ void html_printer::shutdown_table()
   table = nullptr;
 }
 
+// An equation inside a paragraph's text: a gap before it on the line is a
+// blank, as before a word.  The words after it are measured from the word
+// before it (the equation has no width here), so they stand apart too.
 void html_printer::do_math(text_glob *g)
 {
   do_font(g);
+  if (output_hpos < g->minh)
+    current_paragraph->emit_space();
+  html.put_string(g->text_string + 9, int(g->text_length) - 9);
 }
 
 // Tables.
