@@ -19,8 +19,12 @@ std::vector<name_list*>& charcode_name_table = *new std::vector<name_list*>;
 
 const char* const SEPARATORS = " \t\n";
 
-void add_name(unsigned code, const char* name)
+// Codes above 0xFFFF name no character (the metric file's codes have 16
+// bits) and are not stored, so that a huge number cannot exhaust memory.
+void add_name(unsigned long code, const char* name)
 {
+  if (code > 0xFFFF)
+    return;
   if (code >= charcode_name_table.size())
     charcode_name_table.resize(code + 256, nullptr);
   charcode_name_table[code] =
@@ -97,11 +101,12 @@ bool read_map_line(char* line)
     return false;
   }
   if (is_short_uname(name))
-    add_name(unsigned(code), unicode_to_ucode_name(int(strtol(name + 1, nullptr, 16))));
+    add_name((unsigned long)code,
+             unicode_to_ucode_name(int(strtol(name + 1, nullptr, 16))));
   else
-    add_name(unsigned(code), name);
+    add_name((unsigned long)code, name);
   while ((name = strtok(nullptr, SEPARATORS)) != nullptr && name[0] != '#')
-    add_name(unsigned(code), name);
+    add_name((unsigned long)code, name);
   return true;
 }
 

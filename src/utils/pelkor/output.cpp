@@ -130,8 +130,12 @@ void output_font_header(File& f, const char* font_name)
   int slant = signed_value(require_tag(slant_tag));
   if (slant != 0)
     printf("slant %f\n", slant / 100.0);
-  std::vector<char> typeface = tag_text(f, require_tag(typeface_tag),
-                                        require_tag(typeface_tag).count);
+  // Held in the entry itself, the typeface is all of its four bytes (up to
+  // a NUL), whatever the count says.
+  const entry& typeface_entry = require_tag(typeface_tag);
+  std::vector<char> typeface =
+      tag_text(f, typeface_entry,
+               typeface_entry.count <= 4 ? 4 : typeface_entry.count);
   printf("pcltypeface %.*s\n", int(typeface.size()), typeface.data());
   printf("pclproportional %d\n", require_tag(spacing_tag).value == 0);
   printf("pclweight %d\n", pcl_weight(require_tag(stroke_weight_tag).value));
