@@ -3,6 +3,7 @@
 #define BREKUN_H
 
 #include "searchpath.h"
+#include "stringclass.h"
 
 // -I directories in the order given, then the current directory.
 extern search_path include_search_path;
@@ -23,8 +24,8 @@ enum file_result {
 file_result read_file(const char* name);
 
 // Expands one inclusion request: `line' is the text after the request name
-// up to and including its newline.
-void do_so(const char* line);
+// up to and including its newline (and a NUL after it).
+void do_so(const string& line);
 
 // Writes the location line of the current file and line, unless -r.
 void set_location();

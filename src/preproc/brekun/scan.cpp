@@ -56,6 +56,12 @@ void collect_rest_of_line(FILE* fp, int c, string& line)
   line += '\0';
 }
 
+// Writes a line collected by collect_rest_of_line, NUL bytes included.
+void write_line(const string& line)
+{
+  fwrite(line.contents(), 1, size_t(line.length() - 1), stdout);
+}
+
 bool ends_request_name(int c)
 {
   return c == ' ' || c == '\n' || compatible_flag;
@@ -123,7 +129,7 @@ void scan(FILE* fp)
     case HAD_so:
       if (ends_request_name(c)) {
         collect_rest_of_line(fp, c, line);
-        do_so(line.contents());
+        do_so(line);
         state = START;
       } else {
         fputs(".so", stdout);
@@ -135,7 +141,8 @@ void scan(FILE* fp)
       if (ends_request_name(c)) {
         collect_rest_of_line(fp, c, line);
         interpret_lf_args(line.contents());
-        printf(".lf%s", line.contents());
+        fputs(".lf", stdout);
+        write_line(line);
         state = START;
       } else {
         fputs(".lf", stdout);

@@ -9,12 +9,14 @@
 namespace {
 
 // Reads the file name of the request line into `name'; false when it holds
-// an escape that cannot be taken literally.
+// an escape that cannot be taken literally, or a NUL byte.
 bool read_file_name(const char* p, string& name)
 {
   while (*p == ' ')
     p++;
-  for (; *p != '\0' && *p != ' ' && *p != '\n'; p++) {
+  for (; *p != ' ' && *p != '\n'; p++) {
+    if (*p == '\0')
+      return false;
     if (*p != '\\') {
       name += *p;
       continue;
@@ -32,12 +34,12 @@ bool read_file_name(const char* p, string& name)
 
 }  // namespace
 
-void do_so(const char* line)
+void do_so(const string& line)
 {
   string name;
   const char* saved_filename = current_filename;
   int saved_lineno = current_lineno;
-  if (read_file_name(line, name) && !name.empty()) {
+  if (read_file_name(line.contents(), name) && !name.empty()) {
     name += '\0';
     current_lineno--;
     file_result result = read_file(name.contents());
@@ -52,5 +54,7 @@ void do_so(const char* line)
   }
   current_filename = saved_filename;
   current_lineno = saved_lineno;
-  printf(".so%s", line);
+  // The request as it was read, NUL bytes included.
+  fputs(".so", stdout);
+  fwrite(line.contents(), 1, size_t(line.length() - 1), stdout);
 }
