@@ -47,7 +47,7 @@ struct tty_options {
   output_character vline_char = '|';
 };
 
-extern tty_options opts;
+extern tty_options opts;  // set by the command line, then update_options
 
 // Sets opts.in_force from opts.asked and the drawing scheme.
 void update_options();

@@ -21,7 +21,7 @@ enum stage_index {
   NCOMMANDS
 };
 
-extern possible_command commands[NCOMMANDS];
+extern possible_command commands[NCOMMANDS];  // the stages, in pipeline order
 
 // Names one of the preprocessor stages (index below FORMATTER_INDEX) or the
 // formatter with its program, prefix in front.
