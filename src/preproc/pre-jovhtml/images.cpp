@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <errno.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -119,6 +120,14 @@ std::vector<std::string> words(const std::string &s)
   return v;
 }
 
+// v * num / den in wide arithmetic, so that no resolution or region
+// overflows; the result is clamped to what an int holds.
+int scaled(long long v, long long num, long long den)
+{
+  long long r = den != 0 ? v * num / den : 0;
+  return int(std::clamp<long long>(r, INT_MIN / 2, INT_MAX / 2));
+}
+
 void create_page(int page)
 {
   if (page == current_page)
@@ -139,7 +148,7 @@ void create_page(int page)
                         "-dDEVICEHEIGHTPOINTS=792"})
     gs.push_back(w);
   gs.push_back("-dDEVICEWIDTHPOINTS="
-               + std::to_string(max_x(page) * image_res / postscript_res));
+               + std::to_string(scaled(max_x(page), image_res, postscript_res)));
   gs.push_back("-dFIXEDMEDIA=true");
   gs.push_back("-sDEVICE=pnmraw");
   gs.push_back("-r" + std::to_string(image_res));
@@ -158,11 +167,11 @@ void create_image(const image_item &i)
     return;
   int r = image_res;
   int res = postscript_res;
-  int o = r * vertical_offset / 72;
-  int x1 = std::max(std::min(i.x1, i.x2) * r / res, 0);
-  int y1 = std::max(o + std::min(i.y1, i.y2) * r / res, 0);
-  int x2 = std::max(i.x1, i.x2) * r / res;
-  int y2 = o + std::max(i.y1, i.y2) * r / res + 1;
+  int o = scaled(vertical_offset, r, 72);
+  int x1 = std::max(scaled(std::min(i.x1, i.x2), r, res), 0);
+  int y1 = std::max(o + scaled(std::min(i.y1, i.y2), r, res), 0);
+  int x2 = scaled(std::max(i.x1, i.x2), r, res);
+  int y2 = o + scaled(std::max(i.y1, i.y2), r, res) + 1;
   create_page(i.page);
   run_tools({{"pnmcut", std::to_string(x1), std::to_string(y1),
               std::to_string(x2 - x1 + 1), std::to_string(y2 - y1 + 1)},
