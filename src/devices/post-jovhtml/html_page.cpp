@@ -131,54 +131,52 @@ void list::add(text_glob *in, int line, int min_vertical, int min_horizontal,
   element_list *p = tail;
   while (p != head && is_less(t, p))
     p = p->left;
-  if (is_less(t, p)) {
-    t->right = p;
-    t->left = p->left;
-    p->left->right = t;
-    p->left = t;
-    if (p == head)
-      head = t;
-  }
-  else {
-    t->left = p;
-    t->right = p->right;
-    p->right->left = t;
-    p->right = t;
-    if (p == tail)
-      tail = t;
-  }
+  if (is_less(t, p))
+    link_before(t, p);
+  else
+    link_after(t, p);
+}
+
+void list::link_before(element_list *t, element_list *p)
+{
+  t->right = p;
+  t->left = p->left;
+  p->left->right = t;
+  p->left = t;
+  if (p == head)
+    head = t;
+}
+
+void list::link_after(element_list *t, element_list *p)
+{
+  t->left = p;
+  t->right = p->right;
+  p->right->left = t;
+  p->right = t;
+  if (p == tail)
+    tail = t;
+}
+
+element_list *list::at_cursor(text_glob *in)
+{
+  if (head == nullptr)
+    fatal("list must not be empty if we are inserting data");
+  if (ptr == nullptr)
+    ptr = head;
+  return new element_list(in, ptr->lineno, ptr->minv, ptr->minh, ptr->maxv,
+                          ptr->maxh);
 }
 
 void list::insert(text_glob *in)
 {
-  if (head == nullptr)
-    fatal("list must not be empty if we are inserting data");
-  if (ptr == nullptr)
-    ptr = head;
-  element_list *t = new element_list(in, ptr->lineno, ptr->minv, ptr->minh,
-                                     ptr->maxv, ptr->maxh);
-  t->left = ptr;
-  t->right = ptr->right;
-  ptr->right->left = t;
-  ptr->right = t;
-  if (ptr == tail)
-    tail = t;
+  element_list *t = at_cursor(in);
+  link_after(t, ptr);
 }
 
 void list::insert_before(text_glob *in)
 {
-  if (head == nullptr)
-    fatal("list must not be empty if we are inserting data");
-  if (ptr == nullptr)
-    ptr = head;
-  element_list *t = new element_list(in, ptr->lineno, ptr->minv, ptr->minh,
-                                     ptr->maxv, ptr->maxh);
-  t->right = ptr;
-  t->left = ptr->left;
-  ptr->left->right = t;
-  ptr->left = t;
-  if (ptr == head)
-    head = t;
+  element_list *t = at_cursor(in);
+  link_before(t, ptr);
 }
 
 void list::sub_move_right()

@@ -173,6 +173,11 @@ private:
   element_list *ptr = nullptr;
 
   static int is_less(const element_list *a, const element_list *b);
+  // Link t in just left or right of p, moving head or tail with it.
+  void link_before(element_list *t, element_list *p);
+  void link_after(element_list *t, element_list *p);
+  // A new element for the glob with the key of the cursor's element.
+  element_list *at_cursor(text_glob *in);
 };
 
 // Strings appended one after another and freed together.
