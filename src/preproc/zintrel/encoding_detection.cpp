@@ -37,12 +37,26 @@ int count_line_ends(const string& s)
   return n;
 }
 
+// After a CR, the LF that makes one line end with it is taken as well.
+void take_lf_after_cr(FILE* fp, string& data)
+{
+  int next = getc(fp);
+  if (next == '\n')
+    data += '\n';
+  else if (next != EOF)
+    ungetc(next, fp);
+}
+
 // Reads on from fp, appending to data, until it holds two line ends.
 void get_tag_lines(FILE* fp, string& data)
 {
   int line_ends = count_line_ends(data);
   if (line_ends > 1)
     return;
+  // A CR at the end of the bytes read ahead may be the first half of a
+  // CR LF pair.
+  if (data.length() > 0 && data[data.length() - 1] == '\r')
+    take_lf_after_cr(fp, data);
   bool noted_null = false;
   int c;
   while (line_ends < 2 && (c = getc(fp)) != EOF) {
@@ -57,11 +71,7 @@ void get_tag_lines(FILE* fp, string& data)
       line_ends++;
     else if (c == '\r') {
       line_ends++;
-      int next = getc(fp);
-      if (next == '\n')
-        data += '\n';
-      else if (next != EOF)
-        ungetc(next, fp);
+      take_lf_after_cr(fp, data);
     }
   }
 }
