@@ -1,7 +1,7 @@
 #!/bin/sh
 # Speed and memory of the whole PostScript pipeline, beside plain TeX.
 #
-# usage: bench/ps-pipeline.sh [pages] [runs] [build-directory]
+# usage: bench/ps-pipeline.sh [pages] [runs] [build-directory] [baseline-build]
 #
 # Generates the benchmark document (bench/bench-doc.awk, default 200
 # pages) and the same paragraphs as a plain TeX file, then runs, alternately
@@ -13,15 +13,21 @@
 # the ratios of the pipeline and of kazel to TeX with dvips, and the peak
 # resident memory of each stage (kazel, jovps, tex, dvips).  Peak memory
 # should not grow with the number of pages: compare two runs of different
-# length.
+# length.  With a baseline build directory (say, a copy of build/bin made
+# before a change), its pipeline and kazel run in the same rounds, so that
+# before and after are measured side by side.
 set -e
 pages=${1:-200}
 runs=${2:-5}
 build=${3:-build}
+baseline=${4:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="$root/$build/bin"
-for p in vemta kazel jovps; do
-  [ -x "$bin/$p" ] || { echo "$0: $bin/$p not built" >&2; exit 1; }
+base_bin=${baseline:+"$root/$baseline/bin"}
+for b in "$bin" $base_bin; do
+  for p in vemta kazel jovps; do
+    [ -x "$b/$p" ] || { echo "$0: $b/$p not built" >&2; exit 1; }
+  done
 done
 for p in tex dvips; do
   command -v $p > /dev/null || { echo "$0: $p not installed" >&2; exit 1; }
@@ -49,6 +55,10 @@ while [ $i -lt "$runs" ]; do
   measure pipeline.t sh -c 'vemta -Tps doc.kz > doc.ps'
   measure kazel.t sh -c 'kazel -Tps doc.kz > doc.io'
   measure tex.t sh -c "$(command -v tex) -interaction=batchmode doc.tex > /dev/null && $(command -v dvips) -q doc.dvi -o doc-tex.ps"
+  if [ -n "$base_bin" ]; then
+    measure base-pipeline.t env PATH="$base_bin:$PATH" sh -c 'vemta -Tps doc.kz > doc.ps'
+    measure base-kazel.t env PATH="$base_bin:$PATH" sh -c 'kazel -Tps doc.kz > doc.io'
+  fi
   i=$((i + 1))
 done
 measure jovps.m jovps doc.io > /dev/null
@@ -78,3 +88,13 @@ awk -v p="$written" -v tp="$tex_pages" -v pipe="$(median pipeline.t)" \
     printf "ratios to tex + dvips: pipeline %.2f, kazel %.2f\n", pipe / tex, kaz / tex
   printf "peak memory KiB: kazel %d  jovps %d  tex %d  dvips %d\n", mk, mj, mt, md
 }'
+if [ -n "$base_bin" ]; then
+  awk -v pipe="$(median base-pipeline.t)" -v kaz="$(median base-kazel.t)" \
+      -v tex="$(median tex.t)" -v p="$written" -v b="$baseline" 'BEGIN {
+    printf "baseline %s:\n", b
+    printf "vemta -Tps       cpu %.2f s  pages/s %.0f\n", pipe, (pipe > 0 ? p / pipe : 0)
+    printf "kazel -Tps       cpu %.2f s  pages/s %.0f\n", kaz, (kaz > 0 ? p / kaz : 0)
+    if (tex > 0)
+      printf "ratios to tex + dvips: pipeline %.2f, kazel %.2f\n", pipe / tex, kaz / tex
+  }'
+fi
