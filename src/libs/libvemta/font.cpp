@@ -295,7 +295,10 @@ int font::get_width(glyph *g, int point_size)
   }
   if (unscaled)
     return m->width;
-  int *cache = cached_widths(zoomed);
+  // The size of the last call is at the head of the list.
+  int *cache = widths_cache != nullptr && widths_cache->point_size == zoomed
+                 ? widths_cache->width
+                 : cached_widths(zoomed);
   int slot = ch_index[index];
   if (cache[slot] < 0)
     cache[slot] = scale(m->width, point_size);
