@@ -16,34 +16,34 @@ constexpr char digit_pairs[] = "00010203040506070809"
                                "80818283848586878889"
                                "90919293949596979899";
 
-// Writes the digits of n backwards, ending at `end', with a point before
-// the last `decimal_point' of them (no digits before the point when the
-// whole part is 0); returns the first.  The digits come from the
-// magnitude as unsigned, which holds INT_MIN's too.
-char* write_digits(char* end, int n, int decimal_point)
+// Writes the digits of u backwards, ending at `end'; returns the first.
+char* write_whole(char* end, unsigned u)
 {
   char* p = end;
-  unsigned u = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-  if (decimal_point > 0) {
-    for (int count = 0; count < decimal_point; count++) {
-      *--p = static_cast<char>('0' + u % 10);
-      u /= 10;
-    }
-    *--p = '.';
+  for (; u >= 100; u /= 100) {
+    const char* pair = digit_pairs + 2 * (u % 100);
+    *--p = pair[1];
+    *--p = pair[0];
   }
-  if (decimal_point == 0 || u != 0) {
-    for (; u >= 100; u /= 100) {
-      const char* pair = digit_pairs + 2 * (u % 100);
-      *--p = pair[1];
-      *--p = pair[0];
-    }
-    if (u >= 10) {
-      *--p = digit_pairs[2 * u + 1];
-      *--p = digit_pairs[2 * u];
-    }
-    else
-      *--p = static_cast<char>('0' + u);
+  if (u >= 10) {
+    *--p = digit_pairs[2 * u + 1];
+    *--p = digit_pairs[2 * u];
   }
+  else
+    *--p = static_cast<char>('0' + u);
+  return p;
+}
+
+// The magnitude of n as unsigned, which holds INT_MIN's too.
+unsigned magnitude(int n)
+{
+  return n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+}
+
+// Writes the digits of n backwards, ending at `end'; returns the first.
+char* write_digits(char* end, int n)
+{
+  char* p = write_whole(end, magnitude(n));
   if (n < 0)
     *--p = '-';
   return p;
@@ -55,7 +55,7 @@ const char* i_to_a(int n)
 {
   static char buf[21];
   buf[20] = '\0';
-  return write_digits(buf + 20, n, 0);
+  return write_digits(buf + 20, n);
 }
 
 const char* ui_to_a(unsigned n)
@@ -72,21 +72,35 @@ const char* ui_to_a(unsigned n)
 
 const char* if_to_a(int n, int decimal_point)
 {
+  static const unsigned powers[] = {1,      10,      100,      1000,
+                                    10000,  100000,  1000000,  10000000,
+                                    100000000, 1000000000};
   static char buf[22];
   vemta_assert(decimal_point <= 19);  // digits, point and sign must fit
-  buf[21] = '\0';
-  char* start = write_digits(buf + 21, n, decimal_point);
-  if (decimal_point > 0) {
-    char* end = buf + 21;
-    while (end[-1] == '0')
-      end--;
-    if (end[-1] == '.') {
-      if (end - 1 == start)
-        end[-1] = '0';
-      else
-        end--;
-    }
-    *end = '\0';
+  if (decimal_point < 0)
+    decimal_point = 0;
+  char* p = buf + 21;
+  *p = '\0';
+  // From ten decimals on, every magnitude is all fraction.
+  unsigned whole = 0;
+  unsigned fraction = magnitude(n);
+  if (decimal_point < 10) {
+    whole = fraction / powers[decimal_point];
+    fraction %= powers[decimal_point];
   }
-  return start;
+  if (fraction != 0) {
+    int digits = decimal_point;
+    for (; fraction % 10 == 0; fraction /= 10)
+      digits--;
+    for (; digits > 0; digits--) {
+      *--p = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    *--p = '.';
+  }
+  if (whole != 0 || *p == '\0')
+    p = write_whole(p, whole);
+  if (n < 0)
+    *--p = '-';
+  return p;
 }
