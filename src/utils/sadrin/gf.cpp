@@ -71,6 +71,65 @@ private:
   FILE* fp;
 };
 
+// A left and a right adjustment read from a special, waiting for the boc
+// of its character.
+struct adjustment {
+  bool pending = false;
+  int left = 0, right = 0;
+};
+
+// The two yyy values after an "adjustment" special; false (the command
+// that is not yyy put back) when they do not follow.
+bool read_adjustment_values(gf_reader& r, adjustment* a)
+{
+  int next = r.byte();
+  if (r.eof || next != YYY) {
+    r.put_back(next);
+    return false;
+  }
+  int left = r.number(4, true);
+  next = r.byte();
+  if (r.eof || next != YYY) {
+    r.put_back(next);
+    return false;
+  }
+  a->left = left;
+  a->right = r.number(4, true);
+  a->pending = true;
+  return true;
+}
+
+// An xxx1 special; true when it was an adjustment with both its values.
+bool read_xxx1(gf_reader& r, adjustment* a)
+{
+  int len = r.byte();
+  char text[256];
+  for (int k = 0; k < len; k++)
+    text[k] = char(r.byte());
+  if (r.eof || len != 10 || memcmp(text, "adjustment", 10) != 0)
+    return false;
+  return read_adjustment_values(r, a);
+}
+
+// Skips the parameters of a command other than boc, xxx1 and post.
+void skip_command(gf_reader& r, int op)
+{
+  if (op < PAINT1 || op == EOC || op == SKIP0 ||
+      (op >= NEW_ROW_0 && op <= NEW_ROW_164) || op == NO_OP)
+    return;
+  if (op <= PAINT3)
+    r.skip(op - PAINT1 + 1);
+  else if (op >= SKIP1 && op <= SKIP3)
+    r.skip(op - SKIP1 + 1);
+  else if (op >= XXX2 && op <= XXX4) {
+    int n = op - XXX1 + 1;
+    r.skip(r.number(n, n == 4));
+  } else if (op == YYY)
+    r.skip(4);
+  else
+    fatal("unrecognized opcode `%1'", op);
+}
+
 }  // namespace
 
 bool gf::load(const char* filename)
@@ -95,8 +154,7 @@ bool gf::read_commands(FILE* fp)
   }
   r.skip(r.byte());
   bool got_an_adjustment = false;
-  bool pending = false;
-  int pending_left = 0, pending_right = 0;
+  adjustment pending;
   for (;;) {
     int op = r.byte();
     if (r.eof) {
@@ -105,52 +163,19 @@ bool gf::read_commands(FILE* fp)
     }
     if (op == POST)
       break;
-    {
-      if (op < PAINT1 || op == EOC || op == SKIP0 ||
-          (op >= NEW_ROW_0 && op <= NEW_ROW_164) || op == NO_OP)
-        continue;
-      if (op <= PAINT3) {
-        r.skip(op - PAINT1 + 1);
-      } else if (op >= SKIP1 && op <= SKIP3) {
-        r.skip(op - SKIP1 + 1);
-      } else if (op == BOC || op == BOC1) {
-        int code = op == BOC ? r.number(4, true) : r.byte();
-        r.skip(op == BOC ? 20 : 4);
-        if (pending) {
-          left[code & 255] = pending_left;
-          right[code & 255] = pending_right;
-          pending = false;
-        }
-      } else if (op == XXX1) {
-        int len = r.byte();
-        char text[256];
-        for (int k = 0; k < len; k++)
-          text[k] = char(r.byte());
-        if (r.eof || len != 10 || memcmp(text, "adjustment", 10) != 0)
-          continue;
-        int next = r.byte();
-        if (r.eof || next != YYY) {
-          r.put_back(next);
-          continue;
-        }
-        int l = r.number(4, true);
-        next = r.byte();
-        if (r.eof || next != YYY) {
-          r.put_back(next);
-          continue;
-        }
-        pending_left = l;
-        pending_right = r.number(4, true);
-        got_an_adjustment = pending = true;
-      } else if (op >= XXX2 && op <= XXX4) {
-        int n = op - XXX1 + 1;
-        long len = r.number(n, n == 4);
-        r.skip(len);
-      } else if (op == YYY) {
-        r.skip(4);
-      } else
-        fatal("unrecognized opcode `%1'", op);
-    }
+    if (op == BOC || op == BOC1) {
+      int code = op == BOC ? r.number(4, true) : r.byte();
+      r.skip(op == BOC ? 20 : 4);
+      if (pending.pending) {
+        left[code & 255] = pending.left;
+        right[code & 255] = pending.right;
+        pending.pending = false;
+      }
+    } else if (op == XXX1) {
+      if (read_xxx1(r, &pending))
+        got_an_adjustment = true;
+    } else
+      skip_command(r, op);
   }
   if (!got_an_adjustment)
     warning("no adjustment specials found in gf file");
