@@ -31,7 +31,12 @@ CASE_SEEDS = {
     "driver": ["jovtty-", "robustness-jovtty", "intermediate-output", "jovdvi",
                "jovlj4", "jovlbp", "jovps-", "post-jovhtml-"],
     "jovtty": ["jovtty-", "robustness-jovtty", "intermediate-output"],
-    "post_jovhtml": ["post-jovhtml-"],
+    "jovps": ["jovps-", "intermediate-output"],
+    "jovdvi": ["jovdvi", "intermediate-output"],
+    "jovlj4": ["jovlj4", "intermediate-output"],
+    "jovlbp": ["jovlbp", "intermediate-output"],
+    "post_jovhtml": ["post-jovhtml-", "intermediate-output"],
+    "ombrel": ["ombrel-"],
     "kam": ["kam-"], "zud": ["zud-"], "zud_mathml": ["zud-"], "vux": ["vux-"],
     "lurvik": ["lurvik-"], "zintrel": ["zintrel-"], "brekun": ["brekun-"],
     "tolmask": ["tolmask-", "fenwaly-", "ruspo-", "lurvik-"],
@@ -81,7 +86,7 @@ def file_seeds(target, build):
     if target == "desc":
         return sorted(glob.glob(os.path.join(fixtures, "font", "dev*", "DESC"))
                       + glob.glob(os.path.join(ROOT, "font", "dev*", "DESC")))
-    if target == "font":
+    if target in ("font", "ombrel"):
         return sorted(p for p in glob.glob(os.path.join(fixtures, "font", "dev*", "*"))
                       if not p.endswith("DESC") and os.path.isfile(p))
     if target == "sadrin":

@@ -23,6 +23,30 @@ bool get_option_number(const char *arg, long min, long max,
                        const char *no_digits, const char *out_of_range,
                        long *result);
 
+// Positions, lengths and sizes far beyond any page (some 4600 inches)
+// are clipped to this, so that the arithmetic on them cannot overflow;
+// only malformed input has them.
+constexpr int PAGE_LIMIT = 1 << 28;
+inline int clip_coordinate(long long v)
+{
+  return v > PAGE_LIMIT ? PAGE_LIMIT : v < -PAGE_LIMIT ? -PAGE_LIMIT : int(v);
+}
+inline int clip_coordinate(int v)
+{
+  return clip_coordinate(static_cast<long long>(v));
+}
+inline int clip_coordinate(double v)
+{
+  if (v != v)
+    return 0;
+  return v > PAGE_LIMIT ? PAGE_LIMIT : v < -PAGE_LIMIT ? -PAGE_LIMIT : int(v);
+}
+// Clips each of the np arguments of a drawing command.
+inline void clip_coordinates(int *p, int np)
+{
+  for (int i = 0; i < np; i++)
+    p[i] = clip_coordinate(p[i]);
+}
 extern environment *current_env;  // drawing state of the file being read
 extern FILE *current_file;        // the stream being read
 extern int npages;                // pages begun in the file being read

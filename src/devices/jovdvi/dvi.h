@@ -135,6 +135,10 @@ private:
   int output_pen_size = -1;  // milli-inches; -1: none written on this page
 };
 
+// Type sizes (scaled points) above this are clipped: TeX's scaling of a
+// width by eight times the size works in 32 bits.
+constexpr int DVI_SIZE_LIMIT = 1 << 23;
+
 // TeX's scaling of the fix_word x by the size z.
 int scale(int x, int z);
 // Device units to milli-inches, rounded.

@@ -9,12 +9,12 @@
 
 int milliinches(int n)
 {
-  return (n * 1000 + device_desc.res / 2) / device_desc.res;
+  return int((n * 1000LL + device_desc.res / 2) / device_desc.res);
 }
 
 int dvi_printer::default_thickness(const environment *env) const
 {
-  return env->size * 8 * linewidth / 1000;
+  return clip_coordinate(static_cast<long long>(env->size) * 8 * linewidth / 1000);
 }
 
 void dvi_printer::put_rule_at(int x, int y, int height, int width)
@@ -46,8 +46,8 @@ void dvi_printer::draw_rule_line(int *p, int np, const environment *env)
   int t = line_thickness < 0   ? default_thickness(env)
           : line_thickness > 0 ? line_thickness
                                : 1;
-  int h = env->hpos;
-  int v = env->vpos;
+  int h = clip_coordinate(env->hpos);
+  int v = clip_coordinate(env->vpos);
   int half = t / 2;
   int dh = p[0];
   int dv = p[1];
@@ -78,8 +78,8 @@ void dvi_printer::draw_rectangle(int *p, int np, const environment *env,
   int h = p[1];
   if (either ? (w == 0 || h == 0) : (w == 0 && h == 0))
     return;
-  int x = env->hpos;
-  int y = env->vpos;
+  int x = clip_coordinate(env->hpos);
+  int y = clip_coordinate(env->vpos);
   if (h > 0)
     y += h;
   if (w < 0)
@@ -89,6 +89,7 @@ void dvi_printer::draw_rectangle(int *p, int np, const environment *env,
 
 void dvi_printer::draw(int code, int *p, int np, const environment *env)
 {
+  clip_coordinates(p, np);
   switch (code) {
   case 'l':
     draw_rule_line(p, np, env);
@@ -145,7 +146,7 @@ void draw_dvi_printer::draw_ellipse(char code, int dx, int dy,
                                     const environment *env)
 {
   bool filled = code == 'C' || code == 'E';
-  moveto(env->hpos + dx / 2, env->vpos);
+  moveto(clip_coordinate(env->hpos + (long long)dx / 2), clip_coordinate(env->vpos));
   if (filled)
     fill_next(env);
   else
@@ -158,18 +159,18 @@ void draw_dvi_printer::draw_ellipse(char code, int dx, int dy,
 void draw_dvi_printer::draw_path(char code, int *p, int np,
                                  const environment *env)
 {
-  moveto(env->hpos, env->vpos);
+  moveto(clip_coordinate(env->hpos), clip_coordinate(env->vpos));
   if (code == 'P')
     fill_next(env);
   else
     set_line_thickness(env);
   special_printf("pa 0 0");
-  int dh = 0;
-  int dv = 0;
+  long long dh = 0;
+  long long dv = 0;
   for (int i = 0; i + 1 < np; i += 2) {
     dh += p[i];
     dv += p[i + 1];
-    special_printf("pa %d %d", milliinches(dh), milliinches(dv));
+    special_printf("pa %d %d", milliinches(clip_coordinate(dh)), milliinches(clip_coordinate(dv)));
   }
   if (code == '~') {
     special_printf("sp");
@@ -189,8 +190,9 @@ void draw_dvi_printer::draw_arc(int *p, const environment *env)
     draw_path('l', line, 2, env);
     return;
   }
-  int r = milliinches(int(sqrt(c[0] * c[0] + c[1] * c[1]) + 0.5));
-  moveto(env->hpos + int(c[0]), env->vpos + int(c[1]));
+  int r = milliinches(clip_coordinate(sqrt(c[0] * c[0] + c[1] * c[1]) + 0.5));
+  moveto(clip_coordinate(env->hpos + (long long)clip_coordinate(c[0])),
+         clip_coordinate(env->vpos + (long long)clip_coordinate(c[1])));
   double e = atan2(p[1] + p[3] - c[1], p[0] + p[2] - c[0]);
   double s = atan2(-c[1], -c[0]);
   if (s - e < 0)
@@ -200,6 +202,7 @@ void draw_dvi_printer::draw_arc(int *p, const environment *env)
 
 void draw_dvi_printer::draw(int code, int *p, int np, const environment *env)
 {
+  clip_coordinates(p, np);
   switch (code) {
   case 'C':
   case 'c':

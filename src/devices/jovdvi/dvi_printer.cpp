@@ -141,9 +141,11 @@ void dvi_printer::set_char(glyph *g, font *f, const environment *env, int w,
   if (*env->col != cur_color)
     set_color(env->col);
   int code = f->get_code(g);
-  if (env->size != cur_point_size || f != cur_font)
-    select_output_font(static_cast<dvi_font *>(f), env->size);
-  int h = env->hpos;
+  int size = env->size < 1 ? 1 : env->size > DVI_SIZE_LIMIT ? DVI_SIZE_LIMIT : env->size;
+  if (size != cur_point_size || f != cur_font)
+    select_output_font(static_cast<dvi_font *>(f), size);
+  int h = clip_coordinate(env->hpos);
+  int v = clip_coordinate(env->vpos);
   int d = h - cur_h;
   if (h != end_h && d != 0) {
     out_signed(right1, d);
@@ -157,13 +159,14 @@ void dvi_printer::set_char(glyph *g, font *f, const environment *env, int w,
     out_signed(right1, d + max_drift);
     cur_h = h + max_drift;
   }
-  if (env->vpos != cur_v) {
-    out_signed(down1, env->vpos - cur_v);
-    cur_v = env->vpos;
+  if (v != cur_v) {
+    out_signed(down1, v - cur_v);
+    cur_v = v;
   }
   possibly_begin_line();
-  end_h = h + w;
-  cur_h += scale(f->get_width(g, device_desc.unitwidth), cur_point_size * 8);
+  end_h = clip_coordinate((long long)h + w);
+  cur_h = clip_coordinate(cur_h + (long long)scale(f->get_width(g, device_desc.unitwidth),
+                                         cur_point_size * 8));
   raise_max(&max_h, cur_h);
   raise_max(&max_v, cur_v);
   if (code >= 0 && code <= 127)
@@ -223,7 +226,7 @@ void dvi_printer::special(char *arg, const environment *env, char type)
 {
   if (type != 'p')
     return;
-  moveto(env->hpos, env->vpos);
+  moveto(clip_coordinate(env->hpos), clip_coordinate(env->vpos));
   do_special(arg);
 }
 

@@ -81,6 +81,7 @@ private:
   void set_char(glyph *g, font *f, const environment *env, int w,
                 const char *name) override;
   const char *font_name(const lbp_font *f, int size);
+  static int scaled_size(int size);
   void select_font(lbp_font *f, int size);
   void select_symbol_set(unsigned short set, int size);
   void vdmstart();

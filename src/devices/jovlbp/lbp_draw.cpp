@@ -52,7 +52,9 @@ void lbp_printer::set_line_thickness(int size, const environment *env)
   if (size == 0)
     line_thickness = 1;
   else if (size < 0)
-    line_thickness = env->size * linewidth_factor * device_desc.res / 72000;
+    line_thickness = clip_coordinate(static_cast<long long>(env->size)
+                                     * linewidth_factor * device_desc.res
+                                     / 72000);
   else
     line_thickness = size;
   if (line_thickness < 1)
@@ -77,8 +79,9 @@ void lbp_printer::polygon(int hpos, int vpos, int np, const int *p)
 
 void lbp_printer::draw(int code, int *p, int np, const environment *env)
 {
-  int h = env->hpos;
-  int v = env->vpos;
+  clip_coordinates(p, np);
+  int h = clip_coordinate(env->hpos);
+  int v = clip_coordinate(env->vpos);
   if (req_linethickness < 0 && env->size != cur_size)
     set_line_thickness(req_linethickness, env);
   if (strchr("lpPcCeEa~", code) != nullptr && vdmoutput == nullptr)
@@ -128,7 +131,7 @@ void lbp_printer::draw(int code, int *p, int np, const environment *env)
     break;
   case 'a': {
     setfillmode(0);
-    int r = int(sqrt(double(p[0]) * p[0] + double(p[1]) * p[1]));
+    int r = clip_coordinate(sqrt(double(p[0]) * p[0] + double(p[1]) * p[1]));
     vdmvarc(h + p[0], v + p[1], r, p[2], p[3], -p[0], -p[1], 1, 2);
     break;
   }

@@ -108,11 +108,17 @@ const char *lbp_printer::font_name(const lbp_font *f, int size)
   return name_buf;
 }
 
+// A type size in the printer's units.
+int lbp_printer::scaled_size(int size)
+{
+  return clip_coordinate(static_cast<long long>(size) * device_desc.res / 72);
+}
+
 void lbp_printer::select_font(lbp_font *f, int size)
 {
   if (f->is_scalable)
     lbpprintf("\33Pz%s.IBML\33\\\33[%d C", f->lbpname,
-              size * device_desc.res / 72);
+              scaled_size(size));
   else
     lbpprintf("\33Pz%s.IBML\33\\\n", font_name(f, size));
 }
@@ -121,7 +127,7 @@ void lbp_printer::select_symbol_set(unsigned short set, int size)
 {
   if (cur_symbol_set == 3)
     lbpprintf("\33Pz%s.IBML\33\\\33[%d C", cur_font->lbpname,
-              size * device_desc.res / 72);
+              scaled_size(size));
   switch (set) {
   case 0:
     lbpputs("\33('$2\33)' 1");
@@ -133,7 +139,7 @@ void lbp_printer::select_symbol_set(unsigned short set, int size)
     lbpputs("\33('$2\33)'!0");
     break;
   case 3:
-    lbpprintf("\33PzSymbol.SYML\33\\\33[%d C", size * device_desc.res / 72);
+    lbpprintf("\33PzSymbol.SYML\33\\\33[%d C", scaled_size(size));
     lbpputs("\33(\"!!0\33)\"!!1");
     break;
   case 4:
@@ -166,20 +172,22 @@ void lbp_printer::set_char(glyph *g, font *f, const environment *env, int w,
     select_symbol_set(set, size);
   if (size != cur_size) {
     if (cur_font->is_scalable)
-      lbpprintf("\33[%d C", size * device_desc.res / 72);
+      lbpprintf("\33[%d C", scaled_size(size));
     else
       lbpprintf("\33Pz%s.IBML\33\\\n", font_name(cur_font, size));
     cur_size = size;
     if (req_linethickness < 0)
       set_line_thickness(req_linethickness, env);
   }
-  if (env->hpos != cur_hpos || env->vpos != cur_vpos) {
-    lbpmoveabs(env->hpos - 64, env->vpos - 64);
-    cur_hpos = env->hpos;
-    cur_vpos = env->vpos;
+  int h = clip_coordinate(env->hpos);
+  int v = clip_coordinate(env->vpos);
+  if (h != cur_hpos || v != cur_vpos) {
+    lbpmoveabs(h - 64, v - 64);
+    cur_hpos = h;
+    cur_vpos = v;
   }
   if ((byte & 127) < 32)
     lbpputs("\33[1.v");
   putc(byte, lbpoutput);
-  cur_hpos += w;
+  cur_hpos = clip_coordinate(static_cast<long long>(cur_hpos) + w);
 }

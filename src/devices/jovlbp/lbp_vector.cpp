@@ -198,8 +198,8 @@ void write_step(int dx, int dy)
 
 void splinerel(point p, int flush)
 {
-  int x = int(p.x);
-  int y = int(p.y);
+  int x = clip_coordinate(p.x);
+  int y = clip_coordinate(p.y);
   if (flush == -1) {
     steps.lx = x;
     steps.ly = y;
@@ -249,17 +249,21 @@ bool near(point a, point b)
   return fabs(a.x - b.x) < 1.0 && fabs(a.y - b.y) < 1.0;
 }
 
-void quadratic_spline(point a, point b, point c, point d)
+// Pieces of a segment are halved at most this many times, so that a
+// segment of any length ends in a bounded number of steps.
+const int MAX_SPLINE_DEPTH = 12;
+
+void quadratic_spline(point a, point b, point c, point d, int depth = 0)
 {
   point k = mid(b, c);
-  if (near(a, k))
+  if (depth >= MAX_SPLINE_DEPTH || near(a, k))
     splinerel(k, 0);
   else
-    quadratic_spline(a, mid(a, b), weigh(b, 3, c, 1), k);
-  if (near(k, d))
+    quadratic_spline(a, mid(a, b), weigh(b, 3, c, 1), k, depth + 1);
+  if (depth >= MAX_SPLINE_DEPTH || near(k, d))
     splinerel(d, 0);
   else
-    quadratic_spline(k, weigh(b, 1, c, 3), mid(c, d), d);
+    quadratic_spline(k, weigh(b, 1, c, 3), mid(c, d), d, depth + 1);
 }
 
 }  // namespace

@@ -107,7 +107,8 @@ void lj4_printer::draw_arc(int *p)
                    * 180.0 / M_PI;
     if (sweep > 0)
       sweep -= 360.0;
-    printf("PDAR%d,%d,%f", int(c[0]), int(c[1]), sweep);
+    printf("PDAR%d,%d,%f", clip_coordinate(c[0]), clip_coordinate(c[1]),
+           sweep);
   }
   else
     printf("PD%d,%d", p[0] + p[2], p[1] + p[3]);
@@ -128,8 +129,9 @@ void lj4_printer::draw_ellipse(int code, int dx, int dy, int size)
 
 void lj4_printer::draw(int code, int *p, int np, const environment *env)
 {
-  int h = env->hpos;
-  int v = env->vpos;
+  clip_coordinates(p, np);
+  int h = clip_coordinate(env->hpos);
+  int v = clip_coordinate(env->vpos);
   switch (code) {
   case 'R':
     draw_rule(p, np, env);

@@ -141,10 +141,10 @@ void lj4_printer::set_char(glyph *g, font *f, const environment *env, int w,
   }
   if (env->size != cur_size)
     select_size(env->size, w);
-  if (!moveto(env->hpos, env->vpos))
+  if (!moveto(clip_coordinate(env->hpos), clip_coordinate(env->vpos)))
     return;
   if (is_unprintable(byte))
     fputs("\33&p1X", stdout);
   putchar(byte);
-  cur_hpos += w;
+  cur_hpos = clip_coordinate(static_cast<long long>(cur_hpos) + w);
 }

@@ -38,9 +38,11 @@ label_info* lookup_label(const string& label)
   for (; label_table[i] != nullptr;
        i = i == 0 ? label_table_size - 1 : i - 1) {
     label_info* lp = label_table[i];
+    // An empty text has no contents to compare.
     if (lp->length == label.length()
-        && memcmp(label_pool.contents() + lp->start, label.contents(),
-                  size_t(lp->length)) == 0) {
+        && (lp->length == 0
+            || memcmp(label_pool.contents() + lp->start, label.contents(),
+                      size_t(lp->length)) == 0)) {
       lp->total += 1;
       return lp;
     }
