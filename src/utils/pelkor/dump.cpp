@@ -14,6 +14,73 @@ double ems(double v)
   return dump_upem < 0 ? 0.0 : v / dump_upem;
 }
 
+struct tag_label {
+  int tag;
+  const char* label;
+};
+
+const char* find_label(const tag_label* table, size_t n, int tag)
+{
+  for (size_t i = 0; i < n; i++)
+    if (table[i].tag == tag)
+      return table[i].label;
+  return nullptr;
+}
+
+// Unsigned tags shown with their value in design units and ems.
+const char* unsigned_measure_label(int tag)
+{
+  static const tag_label labels[] = {
+    {max_width_tag, " Maximum Width"},
+    {word_spacing_tag, " Interword Spacing"},
+    {recommended_line_spacing_tag, " Recommended Line Spacing"},
+    {cap_height_tag, " Cap Height"},
+    {x_height_tag, " x-Height"},
+    {max_ascent_tag, " Maximum Ascent"},
+    {lower_ascent_tag, " Lowercase Ascent"},
+    {underscore_thickness_tag, " Underscore Thickness"},
+    {uppercase_accent_height_tag, " Uppercase Accent Height"},
+    {lowercase_accent_height_tag, " Lowercase Accent Height"},
+  };
+  return find_label(labels, sizeof labels / sizeof labels[0], tag);
+}
+
+// Unsigned tags that hold the offset of an array.
+const char* unsigned_array_label(int tag)
+{
+  static const tag_label labels[] = {
+    {width_tag, " Horizontal Escapement array"},
+    {vertical_escapement_tag, " Vertical Escapement array"},
+    {right_extent_tag, " Right Extent array"},
+    {ascent_tag, " Character Ascent array"},
+    {panose_tag, " PANOSE Classification array"},
+  };
+  return find_label(labels, sizeof labels / sizeof labels[0], tag);
+}
+
+// The names of the file's symbol sets: their digits and letters, a comma
+// after each letter but in the last set.
+void dump_symbol_set_names(File& f, const entry& e)
+{
+  uint32_t n = e.count / 14;
+  for (uint32_t i = 0; i < n; i++) {
+    f.seek(uint32_t(e.value + 14 * i));
+    f.get_uint32();
+    uint32_t start = f.get_uint32(), end = f.get_uint32();
+    f.seek(start);
+    for (uint32_t k = start; k < end; k++) {
+      unsigned char c = f.get_byte();
+      if (c >= '0' && c <= '9')
+        putchar(c);
+      else if (c >= 'A' && c <= 'Z') {
+        putchar(c);
+        if (i + 1 < n)
+          putchar(',');
+      }
+    }
+  }
+}
+
 void unsigned_label(File& f, int tag, const entry& e)
 {
   uint32_t v = e.value;
@@ -24,27 +91,10 @@ void unsigned_label(File& f, int tag, const entry& e)
   case charcode_tag:
     printf(" Number of Symbols (%u)", e.count);
     return;
-  case symbol_set_tag: {
-    uint32_t n = e.count / 14;
-    printf(" Symbol Sets (%u): ", n);
-    for (uint32_t i = 0; i < n; i++) {
-      f.seek(uint32_t(e.value + 14 * i));
-      f.get_uint32();
-      uint32_t start = f.get_uint32(), end = f.get_uint32();
-      f.seek(start);
-      for (uint32_t k = start; k < end; k++) {
-        unsigned char c = f.get_byte();
-        if (c >= '0' && c <= '9')
-          putchar(c);
-        else if (c >= 'A' && c <= 'Z') {
-          putchar(c);
-          if (i + 1 < n)
-            putchar(',');
-        }
-      }
-    }
+  case symbol_set_tag:
+    printf(" Symbol Sets (%u): ", e.count / 14);
+    dump_symbol_set_names(f, e);
     return;
-  }
   case posture_tag:
     printf(" Posture (%s)", v == 0 ? "Upright" : v == 1 ? "Italic" : "Alternate Italic");
     return;
@@ -73,34 +123,12 @@ void unsigned_label(File& f, int tag, const entry& e)
     printf(" Kern Pairs (%u)", unsigned(f.get_uint16()));
     return;
   }
-  const char* label = nullptr;
-  bool with_units = true;
-  switch (tag) {
-  case max_width_tag: label = " Maximum Width"; break;
-  case word_spacing_tag: label = " Interword Spacing"; break;
-  case recommended_line_spacing_tag: label = " Recommended Line Spacing"; break;
-  case cap_height_tag: label = " Cap Height"; break;
-  case x_height_tag: label = " x-Height"; break;
-  case max_ascent_tag: label = " Maximum Ascent"; break;
-  case lower_ascent_tag: label = " Lowercase Ascent"; break;
-  case underscore_thickness_tag: label = " Underscore Thickness"; break;
-  case uppercase_accent_height_tag: label = " Uppercase Accent Height"; break;
-  case lowercase_accent_height_tag: label = " Lowercase Accent Height"; break;
-  default:
-    with_units = false;
-    switch (tag) {
-    case width_tag: label = " Horizontal Escapement array"; break;
-    case vertical_escapement_tag: label = " Vertical Escapement array"; break;
-    case right_extent_tag: label = " Right Extent array"; break;
-    case ascent_tag: label = " Character Ascent array"; break;
-    case panose_tag: label = " PANOSE Classification array"; break;
-    }
-  }
-  if (label == nullptr)
+  if (const char* label = unsigned_measure_label(tag)) {
+    printf("%s (%u DU: %.2f em)", label, v, ems(v));
     return;
-  fputs(label, stdout);
-  if (with_units)
-    printf(" (%u DU: %.2f em)", v, ems(v));
+  }
+  if (const char* label = unsigned_array_label(tag))
+    fputs(label, stdout);
 }
 
 void ascii_label(File& f, int tag, const entry& e)
