@@ -16,6 +16,18 @@ void note(const char* format, const char* arg = "")
     fprintf(stderr, format, arg);
 }
 
+// Two names of one encoding ("utf8" and "UTF-8"), compared by their
+// canonical names.
+bool same_encoding(const char* a, const char* b)
+{
+  char ca[MAX_ENCODING_LENGTH + 1], cb[MAX_ENCODING_LENGTH + 1];
+  copy_encoding_name(ca, a);
+  copy_encoding_name(cb, b);
+  quorel2mime(ca);
+  quorel2mime(cb);
+  return strcasecmp(ca, cb) == 0;
+}
+
 // The encoding named on the command line, by the byte order mark, by a
 // coding tag or by default, in that order of precedence.
 void choose_encoding(FILE* fp, lookahead& ahead, char* encoding)
@@ -27,7 +39,7 @@ void choose_encoding(FILE* fp, lookahead& ahead, char* encoding)
     chosen = user_encoding;
     note("  user-specified encoding `%s', no search for coding tag\n",
          user_encoding);
-    if (bom_encoding != nullptr && strcasecmp(bom_encoding, user_encoding) != 0)
+    if (bom_encoding != nullptr && !same_encoding(bom_encoding, user_encoding))
       note("  but BOM in data stream implies encoding `%s'!\n", bom_encoding);
   } else if (bom_encoding != nullptr) {
     chosen = bom_encoding;
