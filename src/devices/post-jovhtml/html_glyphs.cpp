@@ -263,7 +263,9 @@ void html_printer::do_font(text_glob *g)
   }
   if (g->text_style.point_size != output_style.point_size) {
     do_sup_or_sub(g);
-    if (output_style.point_size > 0 && g->text_style.point_size > 0)
+    if (output_style.point_size <= 0)
+      size_reference = g->text_style.point_size;
+    else if (g->text_style.point_size > 0)
       start_size(output_style.point_size, g->text_style.point_size);
     if (g->text_style.point_size > 0)
       output_style.point_size = g->text_style.point_size;
@@ -342,19 +344,30 @@ void html_printer::end_font(const char *name)
   }
 }
 
-// One step a bigger or smaller element for each two units, so that 10 to
-// 11 is one step up and 11 to 10 one step down again.  Browsers show no
-// more than a few steps; more would only nest elements without end.
+namespace {
+
+// How many bigger (or, below 0, smaller) elements stand for a size d units
+// from the reference: one for each two units, a last odd unit counted too.
+int size_steps(int d)
+{
+  return d >= 0 ? (d + 1) / 2 : -((1 - d) / 2);
+}
+
+}  // namespace
+
+// One step a bigger or smaller element for each two units from the
+// reference size, so that 10 to 11 is one step up, 11 to 10 one step down
+// again, and any way back to the reference closes every step.  Browsers
+// show no more than a few steps; more would only nest elements without end.
 void html_printer::start_size(int from, int to)
 {
   const int max_steps = 8;
-  int steps = 0;
-  if (from < to)
-    for (; from < to && steps < max_steps; from += 2, steps++)
-      current_paragraph->do_big();
-  else
-    for (; from > to && steps < max_steps; from -= 2, steps++)
-      current_paragraph->do_small();
+  int steps = size_steps(to - size_reference)
+              - size_steps(from - size_reference);
+  for (int i = 0; i < steps && i < max_steps; i++)
+    current_paragraph->do_big();
+  for (int i = 0; i > steps && i > -max_steps; i--)
+    current_paragraph->do_small();
 }
 
 // Superscripts are text set smaller and higher than the text before it;

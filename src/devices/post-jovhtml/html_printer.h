@@ -86,6 +86,9 @@ private:
   int last_sbuf_length = 0;
   int overstrike_detected = 0;
   style output_style;
+  // The size that stands for no bigger or smaller element: the first size
+  // written since the output style was reset.
+  int size_reference = 0;
   int page_begun = 0;  // a page was ever begun
   // The page is being written: state assertions apply (the table
   // detection walks the page before, and must not apply them twice).
