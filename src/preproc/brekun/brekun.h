@@ -27,6 +27,10 @@ file_result read_file(const char* name);
 // up to and including its newline (and a NUL after it).
 void do_so(const string& line);
 
+// Writes a request line collected by the scanner (its text up to the
+// closing NUL), NUL bytes within it included.
+void write_line(const string& line);
+
 // Writes the location line of the current file and line, unless -r.
 void set_location();
 

@@ -56,12 +56,6 @@ void collect_rest_of_line(FILE* fp, int c, string& line)
   line += '\0';
 }
 
-// Writes a line collected by collect_rest_of_line, NUL bytes included.
-void write_line(const string& line)
-{
-  fwrite(line.contents(), 1, size_t(line.length() - 1), stdout);
-}
-
 bool ends_request_name(int c)
 {
   return c == ' ' || c == '\n' || compatible_flag;
@@ -159,6 +153,11 @@ void scan(FILE* fp)
 }
 
 }  // namespace
+
+void write_line(const string& line)
+{
+  fwrite(line.contents(), 1, size_t(line.length() - 1), stdout);
+}
 
 void set_location()
 {

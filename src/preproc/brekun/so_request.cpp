@@ -56,5 +56,5 @@ void do_so(const string& line)
   current_lineno = saved_lineno;
   // The request as it was read, NUL bytes included.
   fputs(".so", stdout);
-  fwrite(line.contents(), 1, size_t(line.length() - 1), stdout);
+  write_line(line);
 }
