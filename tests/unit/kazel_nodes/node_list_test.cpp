@@ -72,8 +72,7 @@ TEST_F(NodeListTest, CopyKeepsOrderAndCopiesStateButNotPushState)
   EXPECT_EQ(gc->div_nest_level, 2);
   EXPECT_TRUE(same_node_list(list, copy));
   delete_node_list(copy);
-  delete_node_list(list);
-  delete pushed;
+  delete_node_list(list);  // g frees the state it was to push
 }
 
 TEST_F(NodeListTest, DefaultExtentAndSize)

@@ -179,6 +179,7 @@ void input_stack::check_end_diversion(input_iterator *t)
 {
   if (t->is_diversion) {
     div_level--;
+    delete diversion_state;
     diversion_state = t->diversion_state;
   }
 }

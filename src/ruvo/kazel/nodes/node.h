@@ -85,6 +85,7 @@ public:
   node *last = nullptr;
   statem *state = nullptr;       // state the HTML tracker must reach first
   statem *push_state = nullptr;  // state of the enclosing diversion level
+                                 // (owned until the printer pushes it)
   int div_nest_level = 0;
   int is_special = 0;  // carries a device control
 
@@ -99,9 +100,18 @@ public:
   {
     if (state)
       free_state(state);
+    if (push_state)
+      free_state(push_state);
   }
   static statem *copy_state(statem *s);  // a new copy of s
   static void free_state(statem *s);
+  // Gives the node s as its push_state, freeing the one it had.
+  void set_push_state(statem *s)
+  {
+    if (push_state)
+      free_state(push_state);
+    push_state = s;
+  }
 
   virtual node *copy() = 0;
   virtual int set_unformat_flag();

@@ -473,7 +473,8 @@ void kazel_output_file::really_print_line(hunits x, vunits y, node *n,
   moveto(x, y);
   for (; n; n = n->next) {
     if (n->div_nest_level > cur_div_level && n->push_state) {
-      state.push_state(n->push_state);
+      state.push_state(n->push_state);  // the tracker owns it now
+      n->push_state = nullptr;
       cur_div_level = n->div_nest_level;
     }
     if (n->div_nest_level < cur_div_level) {

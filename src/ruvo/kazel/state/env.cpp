@@ -233,7 +233,7 @@ void environment::add_char(charinfo *ci)
                    : (line && line->state == nullptr ? line : nullptr);
   if (target) {
     target->state = construct_state(0);
-    target->push_state = get_diversion_state();
+    target->set_push_state(get_diversion_state());
   }
 }
 
@@ -244,7 +244,7 @@ void environment::add_node(node *n)
   if (settings.is_html && !loop.suppress_push) {
     if (n->is_special && n->state == nullptr)
       n->state = construct_state(0);
-    n->push_state = get_diversion_state();
+    n->set_push_state(get_diversion_state());
   }
   if (current_tab != TAB_NONE || current_field)
     n->freeze_space();
