@@ -28,6 +28,10 @@ int html_printer::round_width(int w)
 void html_printer::set_char(glyph *g, font *f, const environment *env, int w,
                             const char *name)
 {
+  // The formatter placed the glyph with its width rounded to the device's
+  // steps; words are found with the same width, or at sizes where the two
+  // differ glyphs would look overstruck and spaces would vanish.
+  w = round_width(w);
   style sty(f, env->size, env->height, env->slant, env->fontno, *env->col);
   if (sty.slant != 0 && (sty.slant > 80 || sty.slant < -80)) {
     error("silly slant `%1' degrees", sty.slant);
