@@ -79,6 +79,11 @@ bool input_buffer::emit_kazel_output(int fd, bool is_html) const
   const char *p = text.data();
   const char *end = p + text.size();
   const char *written = p;  // bytes before it are out
+  // The image pass starts with output off: only the regions are drawn,
+  // so that no text around an image shows in it.  The document's lines
+  // keep their numbers.
+  if (!is_html && !write_text(fd, "\\O[0]\\c\n.lf 1\n"))
+    return false;
   while (const char *q = static_cast<const char *>(
            memchr(p, '\\', size_t(end - p)))) {
     size_t rest = size_t(end - q);
