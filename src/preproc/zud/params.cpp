@@ -209,6 +209,10 @@ void do_text(const char* s)
   if (output_format == kazel)
     printf(".eo\n.as 10 \"%s\n.ec\n", s);
   else {
+    // With xhtml each piece of text is a line of its own: one that begins
+    // with a control character stays text.
+    if (xhtml && (*s == '.' || *s == '\''))
+      fputs("\\&", stdout);
     fputs(s, stdout);
     if (xhtml && *s != '\0')
       putchar('\n');
