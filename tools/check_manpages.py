@@ -12,6 +12,13 @@ failures.
     tools/check_manpages.py --packages [PACKAGE...]   # pages of Debian packages
     (--no-leaks: leak reports are not counted)
 
+--devices also formats each page for the other devices through their
+drivers (ps, dvi, lj4, lbp, html, latin1; build the drivers in the same
+build first). --macros FILE reads FILE before each page: with
+tests/fixtures/manpages/page-macros.kz, a small page macro set of our own,
+the pages' headings, paragraphs and tags go through traps, diversions and
+indents instead of staying undefined-macro warnings.
+
 With --packages and no names, the pages of the packages the robustness
 issue names are taken (listed with dpkg -L). Prints one line per failure
 and the counts; the exit status is 1 when anything failed.
@@ -70,7 +77,16 @@ def run(command, data, env, timeout):
         return "hang", b""
 
 
-def check_page(path, bin_dir, timeout, leaks):
+# The two runs every page gets, then those --devices adds.
+RUNS = [("utf8", "kazel -Tutf8 | jovtty > /dev/null"),
+        ("ascii -z", "kazel -Tascii -z")]
+DEVICE_RUNS = [(d, "kazel -T%s | %s > /dev/null" % (d, driver))
+               for d, driver in (("ps", "jovps"), ("dvi", "jovdvi"), ("lj4", "jovlj4"),
+                                 ("lbp", "jovlbp"), ("html", "post-jovhtml"),
+                                 ("latin1", "jovtty"))]
+
+
+def check_page(path, bin_dir, timeout, leaks, runs, prologue):
     env = dict(os.environ,
                PATH=bin_dir + ":/usr/bin:/bin",
                VEMTA_FONT_PATH=os.path.join(ROOT, "font"),
@@ -78,11 +94,10 @@ def check_page(path, bin_dir, timeout, leaks):
                LC_ALL="C",
                ASAN_OPTIONS="detect_leaks=%d" % leaks,
                UBSAN_OPTIONS="print_stacktrace=1")
-    data = read_page(path)
+    data = prologue + read_page(path)
     failures = []
-    for label, command in (("utf8", ["bash", "-o", "pipefail", "-c", "kazel -Tutf8 | jovtty > /dev/null"]),
-                           ("ascii -z", ["kazel", "-Tascii", "-z"])):
-        kind, stderr = run(command, data, env, timeout)
+    for label, command in runs:
+        kind, stderr = run(["bash", "-o", "pipefail", "-c", command], data, env, timeout)
         if kind:
             first = next((l for l in stderr.decode("latin-1").split("\n")
                           if "ERROR" in l or "runtime error" in l or "fatal" in l), "")
@@ -98,19 +113,28 @@ def main():
     parser.add_argument("--packages", action="store_true")
     parser.add_argument("--no-leaks", dest="leaks", action="store_const", const=0, default=1,
                         help="do not count leak reports")
+    parser.add_argument("--devices", action="store_true",
+                        help="also format for the other devices through their drivers")
+    parser.add_argument("--macros", metavar="FILE", help="a file read before each page")
     parser.add_argument("pages", nargs="*")
     args = parser.parse_args()
     pages = package_pages(args.pages or PACKAGES) if args.packages else args.pages
     bin_dir = os.path.join(args.build, "bin")
+    runs = RUNS + (DEVICE_RUNS if args.devices else [])
+    prologue = b""
+    if args.macros:
+        with open(args.macros, "rb") as f:
+            prologue = f.read()
     kinds = {}
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        for failures in pool.map(lambda p: check_page(p, bin_dir, args.timeout, args.leaks), pages):
+        for failures in pool.map(lambda p: check_page(p, bin_dir, args.timeout, args.leaks,
+                                                      runs, prologue), pages):
             for line in failures:
                 print(line, flush=True)
                 kind = line.split(": ", 1)[1].split(" (")[0]
                 kinds[kind] = kinds.get(kind, 0) + 1
     summary = ", ".join("%d %s" % (n, k) for k, n in sorted(kinds.items())) or "no failures"
-    print("%d pages, two runs each: %s" % (len(pages), summary))
+    print("%d pages, %d runs each: %s" % (len(pages), len(runs), summary))
     return 1 if kinds else 0
 
 
