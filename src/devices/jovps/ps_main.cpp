@@ -56,14 +56,19 @@ int read_count(const char *arg, int min, const char *message, int fallback)
   return fallback;
 }
 
+// The text of the last -P handed to putenv, which keeps it as part of the
+// environment; an earlier one is freed once it is replaced.
+char *prologue_setting = nullptr;
+
 void set_prologue(const char *file)
 {
   string setting("JOVPS_PROLOGUE=");
   setting += file;
-  // putenv keeps the text: it stays allocated for the whole run.
   char *s = setting.extract();
   if (putenv(s) != 0)
     fatal("putenv failed");
+  delete[] prologue_setting;
+  prologue_setting = s;
 }
 
 }  // namespace
