@@ -6,8 +6,8 @@
 #
 # usage: tools/fuzz_run.sh [BUILD [SECONDS [JOBS]]]   (build-fuzz, 60, nproc)
 #
-# The random seed is fixed, so that a run from the seeds alone tries the
-# same inputs in the same order on every machine.
+# The random seed is fixed (FUZZ_SEED, default 1), so that a run from the
+# seeds alone tries the same inputs in the same order on every machine.
 set -eu
 if [ "${1-}" = --one ]; then
   fuzz=$2 seconds=$3 target=${4#fuzz_}
@@ -15,7 +15,7 @@ if [ "${1-}" = --one ]; then
   mkdir -p "$dir/corpus"
   dict=
   [ -f "$fuzz/$target.dict" ] && dict=-dict=$fuzz/$target.dict
-  if "$fuzz/fuzz_$target" -seed=1 -max_total_time="$seconds" -timeout=60 \
+  if "$fuzz/fuzz_$target" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=60 \
        -rss_limit_mb=4096 -print_final_stats=1 $dict -artifact_prefix="$dir/" \
        "$dir/corpus" "$dir/seeds" > "$dir/log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log")
