@@ -144,6 +144,10 @@ void check_units(File& f)
 void read_char_table(File& f)
 {
   const entry& codes = require_tag(charcode_tag);
+  // Each character has a two-byte code in the file: a count the file
+  // cannot hold is not read (nor allocated).
+  if (codes.count > f.size() / 2)
+    fatal("unexpected end of file");
   char_table.assign(codes.count, char_info{});
   read_array(f, charcode_tag, [](char_info& c, uint16_t v) { c.charcode = v; });
   read_array(f, width_tag, [](char_info& c, uint16_t v) { c.width = v; });

@@ -4,6 +4,7 @@
 #ifndef PELKOR_H
 #define PELKOR_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <vector>
@@ -21,6 +22,7 @@ public:
   uint32_t get_uint32(unsigned char raw[4]);
   void skip(uint32_t n);
   void seek(uint32_t offset);
+  size_t size() const { return size_t(end_ - buf_); }
 
 private:
   unsigned char* buf_;
