@@ -498,6 +498,18 @@ void interpolate_macro_with_args(const char* body)
   } while (c != ')' && c != EOF);
   if (excess > 0)
     lex_error("more than %1 macro arguments: %2 ignored", MAX_ARGS, excess);
+  // A call cut off by the end of input is still expanded; but a body that
+  // calls its macro again would then do so for ever, with the input used
+  // up: after a run of such calls the next one is dropped.
+  static int calls_at_end_of_input = 0;
+  const int MAX_CALLS_AT_END_OF_INPUT = 100;
+  if (c != EOF)
+    calls_at_end_of_input = 0;
+  else if (++calls_at_end_of_input > MAX_CALLS_AT_END_OF_INPUT) {
+    for (int i = 0; i < argc && i < MAX_ARGS; i++)
+      delete[] argv[i];
+    return;
+  }
   push_input(new argument_macro_input(body, argc, argv));
 }
 
