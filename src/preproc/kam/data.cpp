@@ -17,12 +17,12 @@ struct data_reader {
   table_input& in;
   format* f;
   options* opt;
-  table* tbl;
+  table* grid;
   int current_row = 0;
   int format_index = 0;
 
   data_reader(table_input& i, format* fmt, options* o, table* t)
-    : in(i), f(fmt), opt(o), tbl(t)
+    : in(i), f(fmt), opt(o), grid(t)
   {
   }
 
@@ -67,7 +67,7 @@ bool data_reader::formatter_line(int c)
     if (c == '\n')
       break;
   }
-  tbl->add_text_line(current_row, line, current_filename, lineno);
+  grid->add_text_line(current_row, line, current_filename, lineno);
   if (line.length() >= 4 && memcmp(line.contents(), ".T&", 3) == 0)
     return process_format(in, opt, f) != nullptr;
   if (line.length() >= 3 && memcmp(line.contents(), ".lf", 3) == 0) {
@@ -93,9 +93,9 @@ void data_reader::skip_full_rule_rows()
   while (format_index != f->nrows - 1 &&
          is_full_rule_row(f->entry[format_index], f->ncolumns)) {
     for (int col = 0; col < f->ncolumns; col++)
-      tbl->add_entry(current_row, col, string(), &f->entry[format_index][col],
+      grid->add_entry(current_row, col, string(), &f->entry[format_index][col],
                      current_filename, current_lineno);
-    tbl->add_vlines(current_row, f->vline[format_index].data());
+    grid->add_vlines(current_row, f->vline[format_index].data());
     format_index++;
     current_row++;
   }
@@ -104,9 +104,9 @@ void data_reader::skip_full_rule_rows()
 void data_reader::finish_row(int col, int lineno)
 {
   for (; col < f->ncolumns; col++)
-    tbl->add_entry(current_row, col, string(), &f->entry[format_index][col],
+    grid->add_entry(current_row, col, string(), &f->entry[format_index][col],
                    current_filename, lineno);
-  tbl->add_vlines(current_row, f->vline[format_index].data());
+  grid->add_vlines(current_row, f->vline[format_index].data());
   current_row++;
   format_index++;
 }
@@ -238,7 +238,7 @@ bool data_reader::data_line(int c)
     if (opt->flags & table::NOSPACES)
       strip_blanks(text);
     while (col < f->ncolumns && row[col].type == FORMAT_SPAN) {
-      tbl->add_entry(current_row, col, string(), &row[col], current_filename,
+      grid->add_entry(current_row, col, string(), &row[col], current_filename,
                      ln);
       col++;
     }
@@ -261,7 +261,7 @@ bool data_reader::data_line(int c)
       }
     }
     else
-      tbl->add_entry(current_row, col, text, &row[col], current_filename, ln);
+      grid->add_entry(current_row, col, text, &row[col], current_filename, ln);
     col++;
     if (c == '\n') {
       finish_row(col, current_lineno - 1);
@@ -276,11 +276,11 @@ bool data_reader::data_line(int c)
 
 table* process_data(table_input& in, format* f, options* opt)
 {
-  table* tbl = new table(f->ncolumns, opt->flags, opt->linesize,
+  table* grid = new table(f->ncolumns, opt->flags, opt->linesize,
                          opt->decimal_point_char);
   if (opt->delim[0] != '\0')
-    tbl->set_delim(opt->delim[0], opt->delim[1]);
-  data_reader r(in, f, opt, tbl);
+    grid->set_delim(opt->delim[0], opt->delim[1]);
+  data_reader r(in, f, opt, grid);
   bool failed = false;
   for (;;) {
     int c = in.get();
@@ -292,10 +292,10 @@ table* process_data(table_input& in, format* f, options* opt)
       ok = r.formatter_line(c);
       break;
     case SINGLE_HLINE:
-      tbl->add_single_hline(r.current_row);
+      grid->add_single_hline(r.current_row);
       break;
     case DOUBLE_HLINE:
-      tbl->add_double_hline(r.current_row);
+      grid->add_double_hline(r.current_row);
       break;
     case DATA_INPUT_LINE:
       ok = r.data_line(c);
@@ -311,18 +311,18 @@ table* process_data(table_input& in, format* f, options* opt)
     failed = true;
   }
   if (failed) {
-    delete tbl;
+    delete grid;
     return nullptr;
   }
   for (int c = 0; c < f->ncolumns; c++) {
     if (c < f->ncolumns - 1 && f->separation[c] >= 0)
-      tbl->set_column_separation(c, f->separation[c]);
+      grid->set_column_separation(c, f->separation[c]);
     if (!f->width[c].empty())
-      tbl->set_minimum_width(c, f->width[c]);
+      grid->set_minimum_width(c, f->width[c]);
     if (f->equal[c])
-      tbl->set_equal_column(c);
+      grid->set_equal_column(c);
     if (f->expand[c])
-      tbl->set_expand_column(c);
+      grid->set_expand_column(c);
   }
-  return tbl;
+  return grid;
 }

@@ -31,12 +31,12 @@ void process_table(table_input& in)
 {
   options* opt = process_options(in);
   format* form = process_format(in, opt, nullptr);
-  table* tbl = nullptr;
+  table* grid = nullptr;
   if (form != nullptr)
-    tbl = process_data(in, form, opt);
-  if (tbl != nullptr) {
-    tbl->print();
-    delete tbl;
+    grid = process_data(in, form, opt);
+  if (grid != nullptr) {
+    grid->print();
+    delete grid;
   }
   else {
     error("giving up on this table");

@@ -35,10 +35,10 @@ void text_stuff::print(table*)
 
 single_hline_stuff::single_hline_stuff(int r) : stuff(r) {}
 
-void single_hline_stuff::print(table* tbl)
+void single_hline_stuff::print(table* grid)
 {
   printed = 1;
-  tbl->print_single_hline(row);
+  grid->print_single_hline(row);
 }
 
 int single_hline_stuff::is_single_line() const
@@ -48,10 +48,10 @@ int single_hline_stuff::is_single_line() const
 
 double_hline_stuff::double_hline_stuff(int r) : stuff(r) {}
 
-void double_hline_stuff::print(table* tbl)
+void double_hline_stuff::print(table* grid)
 {
   printed = 1;
-  tbl->print_double_hline(row);
+  grid->print_double_hline(row);
 }
 
 int double_hline_stuff::is_double_line() const

@@ -18,7 +18,7 @@ class stuff {
 public:
   explicit stuff(int row);
   virtual ~stuff();
-  virtual void print(table* tbl) = 0;
+  virtual void print(table* grid) = 0;
   virtual int is_single_line() const;
   virtual int is_double_line() const;
 
@@ -30,7 +30,7 @@ class text_stuff : public stuff {
 public:
   text_stuff(const string& contents, int row, const char* filename,
              int lineno);
-  void print(table* tbl) override;
+  void print(table* grid) override;
 
 private:
   string contents;  // the line as read, with its newline
@@ -41,14 +41,14 @@ private:
 class single_hline_stuff : public stuff {
 public:
   explicit single_hline_stuff(int row);
-  void print(table* tbl) override;
+  void print(table* grid) override;
   int is_single_line() const override;
 };
 
 class double_hline_stuff : public stuff {
 public:
   explicit double_hline_stuff(int row);
-  void print(table* tbl) override;
+  void print(table* grid) override;
   int is_double_line() const override;
 };
 

@@ -1,4 +1,4 @@
-// Label specifications compiled into expression trees, and what labels
+// Label expressions compiled into expression trees, and what labels
 // share: one record per distinct tentative label.
 #ifndef LURVIK_LABEL_H
 #define LURVIK_LABEL_H
@@ -29,7 +29,7 @@ public:
   virtual unsigned analyze() { return 0; }
 };
 
-// The compiled specifications; null when empty or not yet given.
+// The compiled expressions; null when empty or not yet given.
 extern expression* parsed_label;
 extern expression* parsed_short_label;
 extern expression* parsed_date_label;

@@ -1,4 +1,4 @@
-/* The grammar of label specifications, and their compilation. */
+/* The grammar of label expressions, and their compilation. */
 
 %code requires {
 #include "label.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-// The specification being compiled: its text, the lexer's position and the
+// The expression being compiled: its text, the lexer's position and the
 // start of the last token (for messages).
 const char* spec_ptr;
 const char* spec_end;
@@ -245,10 +245,10 @@ void yyerror(const char* message)
     message = "yacc stack overflow";
   if (spec_cur < spec_end) {
     char* rest = string(spec_cur, int(spec_end - spec_cur)).extract();
-    command_error("label specification %1 before `%2'", message, rest);
+    command_error("label expression %1 before `%2'", message, rest);
     delete[] rest;
   } else
-    command_error("label specification %1 at end of string", message);
+    command_error("label expression %1 at end of string", message);
 }
 
 // Compiles spec into *pp, replacing the tree there; 0 after a syntax error.
@@ -260,7 +260,7 @@ int parse_label_spec(const char* spec, expression** pp)
   literals.clear();
   parse_result = nullptr;
   if (yyparse() != 0) {
-    // The whole specification may have been reduced before the error
+    // The whole expression may have been reduced before the error
     // after it was seen.
     delete parse_result;
     parse_result = nullptr;

@@ -51,7 +51,7 @@ int clamp(long n)
 
 // -l[m][,n]: labels of the first author's last name and the year.  Returns
 // where the scan of the argument goes on, or null when it ends; *set tells
-// whether the specification was set.
+// whether the expression was set.
 const char* label_option(const char* p, bool* set)
 {
   *set = false;
