@@ -16,6 +16,9 @@
 // not be opened or read (after the message); the driver then exits with
 // status 1.
 bool do_file(const char *filename);
+// Reads the files argv[first..argc) in turn, standard input when there are
+// none; the driver's exit status: 1 when a file could not be read.
+int do_files(int argc, char **argv, int first);
 
 // Reads an option's value as a base-10 number within [min, max] into
 // *result; false after the message no_digits or out_of_range.

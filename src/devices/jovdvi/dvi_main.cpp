@@ -94,10 +94,5 @@ int main(int argc, char **argv)
       usage(stderr);
       return 1;
     }
-  int status = 0;
-  if (optind >= argc)
-    status |= !do_file("-");
-  for (int i = optind; i < argc; i++)
-    status |= !do_file(argv[i]);
-  return status;
+  return do_files(argc, argv, optind);
 }

@@ -145,11 +145,7 @@ int main(int argc, char **argv)
       usage(stderr);
       return 1;
     }
-  int status = 0;
-  if (optind >= argc)
-    status |= !do_file("-");
-  for (int i = optind; i < argc; i++)
-    status |= !do_file(argv[i]);
+  int status = do_files(argc, argv, optind);
   fputs("\33c\33<", stdout);
   return status;
 }

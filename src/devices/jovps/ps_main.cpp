@@ -139,10 +139,5 @@ int main(int argc, char **argv)
       return 1;
     }
   font::set_unknown_desc_command_handler(handle_unknown_desc_command);
-  int status = 0;
-  if (optind >= argc)
-    status |= !do_file("-");
-  for (int i = optind; i < argc; i++)
-    status |= !do_file(argv[i]);
-  return status;
+  return do_files(argc, argv, optind);
 }

@@ -85,10 +85,5 @@ int main(int argc, char **argv)
       return 1;
     }
   update_options();
-  int status = 0;
-  if (optind >= argc)
-    status |= !do_file("-");
-  for (int i = optind; i < argc; i++)
-    status |= !do_file(argv[i]);
-  return status;
+  return do_files(argc, argv, optind);
 }

@@ -110,10 +110,6 @@ int main(int argc, char **argv)
       usage(stderr);
       return 1;
     }
-  int status = 0;
-  if (optind >= argc)
-    status |= !do_file("-");
-  for (int i = optind; i < argc; i++)
-    status |= !do_file(argv[i]);
+  int status = do_files(argc, argv, optind);
   return status | output_failed;
 }

@@ -578,3 +578,13 @@ bool do_file(const char *filename)
   delete_current_env();
   return ok;
 }
+
+int do_files(int argc, char **argv, int first)
+{
+  int status = 0;
+  if (first >= argc)
+    status |= !do_file("-");
+  for (int i = first; i < argc; i++)
+    status |= !do_file(argv[i]);
+  return status;
+}
