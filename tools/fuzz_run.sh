@@ -9,6 +9,22 @@
 # The random seed is fixed (FUZZ_SEED, default 1), so that a run from the
 # seeds alone tries the same inputs in the same order on every machine.
 set -eu
+
+# Processor seconds (user and system) in the output of `times' (the second
+# line, this shell's children so far: the fuzzer and every run it made).
+cpu_seconds()
+{
+  awk 'NR == 2 {
+    t = 0
+    for (i = 1; i <= 2; i++) {
+      split($i, ms, /m/)
+      sub(/s$/, "", ms[2])
+      t += ms[1] * 60 + ms[2]
+    }
+    printf "%.0f", t
+  }' "$1"
+}
+
 if [ "${1-}" = --one ]; then
   fuzz=$2 seconds=$3 target=${4#fuzz_}
   dir=$fuzz/$target
@@ -19,7 +35,8 @@ if [ "${1-}" = --one ]; then
        -rss_limit_mb=4096 -print_final_stats=1 $dict -artifact_prefix="$dir/" \
        "$dir/corpus" "$dir/seeds" > "$dir/log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log")
-    echo "$target: $runs runs, nothing found"
+    times > "$dir/times"
+    echo "$target: $runs runs in $(cpu_seconds "$dir/times") s of processor time, nothing found"
   else
     echo "$target: FOUND $(grep -m1 '==vemta-fuzz==\|ERROR: libFuzzer' "$dir/log") (see $dir/log)"
   fi
