@@ -9,8 +9,10 @@
 #   - the pipeline: vemta -Tps (kazel and jovps);
 #   - kazel -Tps alone;
 #   - plain TeX followed by dvips (Debian's texlive-binaries);
+#   - plain TeX alone;
 # and reports the median processor time of each with the pages per second,
-# the ratios of the pipeline and of kazel to TeX with dvips, and the peak
+# the ratio of the pipeline to TeX with dvips and of kazel to TeX alone
+# (the formatters side by side), and the peak
 # resident memory of each stage (kazel, jovps, tex, dvips).  Peak memory
 # should not grow with the number of pages: compare two runs of different
 # length.  With a baseline build directory (say, a copy of build/bin made
@@ -55,6 +57,7 @@ while [ $i -lt "$runs" ]; do
   measure pipeline.t sh -c 'vemta -Tps doc.kz > doc.ps'
   measure kazel.t sh -c 'kazel -Tps doc.kz > doc.io'
   measure tex.t sh -c "$(command -v tex) -interaction=batchmode doc.tex > /dev/null && $(command -v dvips) -q doc.dvi -o doc-tex.ps"
+  measure texalone.t sh -c "$(command -v tex) -interaction=batchmode doc.tex > /dev/null"
   if [ -n "$base_bin" ]; then
     measure base-pipeline.t env PATH="$base_bin:$PATH" sh -c 'vemta -Tps doc.kz > doc.ps'
     measure base-kazel.t env PATH="$base_bin:$PATH" sh -c 'kazel -Tps doc.kz > doc.io'
@@ -77,24 +80,25 @@ peak()
 written=$(grep -c '^%%Page: ' doc.ps || true)
 tex_pages=$(grep -c '^%%Page: ' doc-tex.ps || true)
 awk -v p="$written" -v tp="$tex_pages" -v pipe="$(median pipeline.t)" \
-    -v kaz="$(median kazel.t)" -v tex="$(median tex.t)" \
+    -v kaz="$(median kazel.t)" -v tex="$(median tex.t)" -v tx="$(median texalone.t)" \
     -v mk="$(peak kazel.m)" -v mj="$(peak jovps.m)" -v mt="$(peak texonly.m)" \
     -v md="$(peak dvips.m)" 'BEGIN {
   printf "pages: vemta %d, TeX %d\n", p, tp
   printf "vemta -Tps       cpu %.2f s  pages/s %.0f\n", pipe, (pipe > 0 ? p / pipe : 0)
   printf "kazel -Tps       cpu %.2f s  pages/s %.0f\n", kaz, (kaz > 0 ? p / kaz : 0)
   printf "tex + dvips      cpu %.2f s  pages/s %.0f\n", tex, (tex > 0 ? tp / tex : 0)
-  if (tex > 0)
-    printf "ratios to tex + dvips: pipeline %.2f, kazel %.2f\n", pipe / tex, kaz / tex
+  printf "tex alone        cpu %.2f s  pages/s %.0f\n", tx, (tx > 0 ? tp / tx : 0)
+  if (tex > 0 && tx > 0)
+    printf "ratios: pipeline to tex + dvips %.2f, kazel to tex %.2f\n", pipe / tex, kaz / tx
   printf "peak memory KiB: kazel %d  jovps %d  tex %d  dvips %d\n", mk, mj, mt, md
 }'
 if [ -n "$base_bin" ]; then
   awk -v pipe="$(median base-pipeline.t)" -v kaz="$(median base-kazel.t)" \
-      -v tex="$(median tex.t)" -v p="$written" -v b="$baseline" 'BEGIN {
+      -v tex="$(median tex.t)" -v tx="$(median texalone.t)" -v p="$written" -v b="$baseline" 'BEGIN {
     printf "baseline %s:\n", b
     printf "vemta -Tps       cpu %.2f s  pages/s %.0f\n", pipe, (pipe > 0 ? p / pipe : 0)
     printf "kazel -Tps       cpu %.2f s  pages/s %.0f\n", kaz, (kaz > 0 ? p / kaz : 0)
-    if (tex > 0)
-      printf "ratios to tex + dvips: pipeline %.2f, kazel %.2f\n", pipe / tex, kaz / tex
+    if (tex > 0 && tx > 0)
+      printf "ratios: pipeline to tex + dvips %.2f, kazel to tex %.2f\n", pipe / tex, kaz / tx
   }'
 fi
