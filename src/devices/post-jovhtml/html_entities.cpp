@@ -33,9 +33,19 @@ const char *get_html_entity(unsigned int code)
   return to_unicode(code);
 }
 
+bool is_glyph_name(const string &name)
+{
+  if (name.empty())
+    return false;
+  for (int i = 0; i < name.length(); i++)
+    if (name[i] == '\0' || name[i] == ' ' || name[i] == '\t' || name[i] == '\n')
+      return false;
+  return true;
+}
+
 const char *get_html_translation(font *f, const string &name)
 {
-  if (f == nullptr || name.empty())
+  if (f == nullptr || !is_glyph_name(name))
     return nullptr;
   string nm(name);
   nm += '\0';

@@ -9,8 +9,11 @@
 // for codes from 128 on without a name, null for the other ASCII codes
 // (written as themselves).  Numeric references share a static buffer.
 const char *get_html_entity(unsigned int code);
+// Whether name can name a glyph: not empty, and free of blanks and NULs
+// (text of a device control's `\[...]' may be anything).
+bool is_glyph_name(const string &name);
 // The reference of the glyph named name in f, or null when f lacks the
-// glyph or its code is written as itself.
+// glyph, the name cannot name one, or its code is written as itself.
 const char *get_html_translation(font *f, const string &name);
 
 #endif

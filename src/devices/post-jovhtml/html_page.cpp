@@ -346,7 +346,7 @@ void page::add_and_encode(const style *s, const string &str, int line,
       const char *form = get_html_translation(s->f, name);
       if (form != nullptr)
         html += form;
-      else if (!name.empty()) {
+      else if (is_glyph_name(name)) {
         name += '\0';
         glyph *g = name_to_glyph(name.contents());
         if (s->f->contains(g))
