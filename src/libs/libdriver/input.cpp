@@ -5,6 +5,7 @@
 
 #include "driver.h"
 #include "input_args.h"
+#include "input_buffer.h"
 
 environment *current_env = nullptr;
 FILE *current_file = nullptr;
@@ -537,8 +538,7 @@ bool command_loop()
 // standard input stays open, since "-" may be named again.
 bool close_input(const char *filename)
 {
-  bool ok = !ferror(current_file);
-  release_pushback();
+  bool ok = !ferror(current_file) && !current_input->failed();
   if (current_file != stdin)
     fclose(current_file);
   current_file = nullptr;
@@ -559,6 +559,7 @@ bool do_file(const char *filename)
     return false;
   }
   current_file = fp;
+  start_input(fp);
   remember_filename(filename);
   make_current_env();
   if (!has_command()) {

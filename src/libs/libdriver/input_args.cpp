@@ -3,6 +3,7 @@
 #include "input_args.h"
 
 #include "driver.h"
+#include "input_buffer.h"
 
 namespace {
 
@@ -11,23 +12,11 @@ StringBuf extended_buf;
 // The newline that ended an extended argument, counted when the next
 // command is read, so that what the command does is reported at its line.
 bool newline_pending = false;
-// The byte put back by unget_char, read again before the file; the
-// stream's own put-back is a call into the library on every argument.
-constexpr int NO_PUSHBACK = -2;
-int pushed_back = NO_PUSHBACK;
 
 bool is_digit(Char c) { return c >= '0' && c <= '9'; }
 
 // get_char, inlined in the argument readers of this file.
-inline Char read_byte()
-{
-  if (pushed_back != NO_PUSHBACK) {
-    int c = pushed_back;
-    pushed_back = NO_PUSHBACK;
-    return c;
-  }
-  return getc_unlocked(current_file);
-}
+inline Char read_byte() { return current_input->get(); }
 
 // Appends c to buf; a NUL byte would cut the text short and is dropped.
 void append_checked(StringBuf &buf, Char c)
@@ -38,19 +27,64 @@ void append_checked(StringBuf &buf, Char c)
     buf.append(c);
 }
 
-// Reads the digits starting with c; *valuep gets their value, or -1 when
-// it exceeds INTARG_MAX.  Returns the character after the digits.
-Char read_digits(Char c, long long *valuep)
+// Reads the digits that follow the digit c just read, leaving the byte
+// after them unread; the value, or -1 when it exceeds INTARG_MAX.
+long long read_digits(Char c)
 {
-  long long value = 0;
-  for (; is_digit(c); c = read_byte())
-    if (value >= 0) {
-      value = value * 10 + (int(c) - '0');
-      if (value > INTARG_MAX)
-        value = -1;
+  constexpr unsigned long long TOO_LARGE = INTARG_MAX + 1ULL;
+  unsigned long long value = unsigned(int(c) - '0');
+  input_buffer *in = current_input;
+  unsigned char *s = in->pos;
+  for (;;) {
+    // A value beyond INTARG_MAX stays just beyond it.
+    for (unsigned d; (d = unsigned(*s - '0')) <= 9; s++) {
+      value = value * 10 + d;
+      value = value > TOO_LARGE ? TOO_LARGE : value;
     }
-  *valuep = value;
-  return c;
+    if (s != in->limit)
+      break;
+    // The digits go on in the next block (the NUL at the limit ends them
+    // for the scan only).
+    in->pos = s;
+    if (!in->refill())
+      break;
+    s = in->pos;
+  }
+  in->pos = s;
+  return value == TOO_LARGE ? -1 : (long long)value;
+}
+
+// The bytes that end a word: blanks, the line end, and NUL (the
+// buffer's end, or a NUL byte of the input, which is dropped).
+bool ends_word(unsigned char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\0';
+}
+
+// Appends to buf the bytes of the word that begins with the byte just
+// read, leaving the byte after it unread.
+void read_word(StringBuf &buf)
+{
+  input_buffer *in = current_input;
+  unsigned char *s = in->pos - 1;
+  for (;;) {
+    unsigned char *start = s;
+    while (!ends_word(*s))
+      s++;
+    buf.append(reinterpret_cast<const char *>(start), size_t(s - start));
+    if (*s != '\0')
+      break;
+    in->pos = s;
+    if (s == in->limit) {
+      if (!in->refill())
+        break;
+    } else {
+      error("NUL character ignored");
+      in->pos++;
+    }
+    s = in->pos;
+  }
+  in->pos = s;
 }
 
 }  // namespace
@@ -59,19 +93,8 @@ Char get_char() { return read_byte(); }
 
 void unget_char(Char c)
 {
-  if (c == EOF)
-    return;
-  // A second byte put back goes before the first, which the stream keeps.
-  if (pushed_back != NO_PUSHBACK && ungetc(pushed_back, current_file) == EOF)
-    fatal("could not unget character");
-  pushed_back = c;
-}
-
-void release_pushback()
-{
-  if (pushed_back != NO_PUSHBACK && current_file == stdin)
-    ungetc(pushed_back, stdin);
-  pushed_back = NO_PUSHBACK;
+  if (c != EOF)
+    current_input->unget(c);
 }
 
 Char next_command()
@@ -120,8 +143,7 @@ IntArg get_integer_arg()
     unget_char(c);
     return 0;
   }
-  long long value;
-  unget_char(read_digits(c, &value));
+  long long value = read_digits(c);
   if (value < 0) {
     error("integer argument too large");
     return 0;
@@ -143,9 +165,10 @@ char *get_string_arg()
 {
   word_buf.reset();
   Char c = next_arg_begin();
-  for (; !is_space_or_tab(c) && !is_line_end(c); c = read_byte())
-    append_checked(word_buf, c);
-  unget_char(c);
+  if (is_line_end(c))
+    unget_char(c);
+  else
+    read_word(word_buf);
   word_buf.append(0);
   return word_buf.get_string();
 }
@@ -192,8 +215,8 @@ IntArray get_possibly_integer_args()
       }
     }
     if (is_digit(c)) {
-      long long value;
-      c = read_digits(c, &value);
+      long long value = read_digits(c);
+      c = read_byte();
       if (value < 0) {
         error("invalid integer argument, set to 0");
         value = 0;

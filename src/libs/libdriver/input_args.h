@@ -37,6 +37,14 @@ public:
       data.resize(2 * len);
     data[len++] = char(int(c));
   }
+  void append(const char *s, size_t n)
+  {
+    if (len + n > data.size())
+      data.resize(2 * (len + n));
+    for (size_t i = 0; i < n; i++)
+      data[len + i] = s[i];
+    len += n;
+  }
   void reset() { len = 0; }
   bool is_empty() const { return len == 0; }
   char *get_string() { return data.data(); }
@@ -48,9 +56,6 @@ private:
 
 Char get_char();
 void unget_char(Char c);
-// Before the input file is closed: a byte put back is handed to the
-// standard input, which stays open, and dropped for other files.
-void release_pushback();
 inline bool is_space_or_tab(Char c) { return c == ' ' || c == '\t'; }
 inline bool is_line_end(Char c) { return c == '\n' || c == EOF; }
 

@@ -1,0 +1,92 @@
+// The reader's input in blocks: arguments that straddle two blocks, NUL
+// bytes in a word, and the end of an input without a final newline.
+
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+
+#include "../../../src/libs/libdriver/input_args.h"
+#include "../../../src/libs/libdriver/input_buffer.h"
+#include "error.h"
+
+namespace {
+
+// A comment line that brings the input to length n.
+void pad_to(std::string &s, size_t n)
+{
+  ASSERT_GT(n, s.size() + 1);
+  s += '#';
+  s.append(n - s.size() - 1, '.');
+  s += '\n';
+}
+
+class InputBufferTest : public ::testing::Test {
+protected:
+  void SetUp() override { fp = tmpfile(); }
+  void TearDown() override { fclose(fp); }
+
+  void start(const std::string &text)
+  {
+    fwrite(text.data(), 1, text.size(), fp);
+    rewind(fp);
+    start_input(fp);
+    current_lineno = 1;
+  }
+
+  FILE *fp = nullptr;
+};
+
+TEST_F(InputBufferTest, ArgumentsAcrossBlocks)
+{
+  const size_t block = input_buffer::BLOCK;
+  std::string text;
+  pad_to(text, block - 3);
+  text += "h1234567\n";  // "12" ends the first block
+  pad_to(text, 2 * block - 2);
+  text += "tabcdef\n";  // "ta" ends the second block
+  pad_to(text, 3 * block - 1);
+  text += "h99999999999 9\n";  // "h" ends the third block
+  text += std::string("tq\0r s\n", 7);
+  text += "h42";
+  start(text);
+
+  EXPECT_EQ(next_command(), 'h');
+  EXPECT_EQ(get_integer_arg(), 1234567);
+  EXPECT_EQ(next_command(), 't');
+  EXPECT_STREQ(get_string_arg(), "abcdef");
+  EXPECT_EQ(next_command(), 'h');
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(get_integer_arg(), 0);  // too large
+  EXPECT_EQ(get_integer_arg(), 9);
+  EXPECT_EQ(next_command(), 't');
+  EXPECT_STREQ(get_string_arg(), "qr");
+  EXPECT_STREQ(get_string_arg(), "s");
+  std::string messages = testing::internal::GetCapturedStderr();
+  EXPECT_NE(messages.find("integer argument too large"), std::string::npos);
+  EXPECT_NE(messages.find("NUL character ignored"), std::string::npos);
+  EXPECT_EQ(next_command(), 'h');
+  EXPECT_EQ(get_integer_arg(), 42);
+  EXPECT_EQ(next_command(), EOF);
+  EXPECT_EQ(current_lineno, 8);
+}
+
+TEST_F(InputBufferTest, BytesPutBackAfterANewBlock)
+{
+  std::string text;
+  pad_to(text, input_buffer::BLOCK);
+  text += "xy";
+  start(text);
+  EXPECT_EQ(next_command(), 'x');
+  unget_char('x');
+  unget_char('w');
+  EXPECT_EQ(get_char(), 'w');
+  EXPECT_EQ(get_char(), 'x');
+  EXPECT_EQ(get_char(), 'y');
+  EXPECT_EQ(get_char(), EOF);
+  EXPECT_EQ(get_char(), EOF);
+}
+
+}  // namespace
