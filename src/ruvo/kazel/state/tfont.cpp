@@ -117,6 +117,24 @@ const unsigned TFONT_BUCKETS = 1021;
 tfont *tfont_bucket[TFONT_BUCKETS];
 }  // namespace
 
+namespace {
+// The ligature characters, looked up once.
+struct ligature_chars {
+  charinfo *ff, *fi, *fl, *ffi, *ffl;
+  ligature_chars()
+    : ff(get_charinfo(symbol("ff"))), fi(get_charinfo(symbol("fi"))),
+      fl(get_charinfo(symbol("fl"))), ffi(get_charinfo(symbol("Fi"))),
+      ffl(get_charinfo(symbol("Fl")))
+  {}
+};
+}  // namespace
+
+static const ligature_chars &lig_chars()
+{
+  static const ligature_chars chars;
+  return chars;
+}
+
 tfont *make_tfont(tfont_spec &spec)
 {
   for (tfont *p = tfont_bucket[spec.hash() % TFONT_BUCKETS]; p;
@@ -139,6 +157,8 @@ tfont::tfont(tfont_spec &spec) : tfont_spec(spec)
                   && fm->has_ligature(font::LIG_ff | font::LIG_fi | font::LIG_fl
                                       | font::LIG_ffi | font::LIG_ffl);
   has_kern_pairs = kern_mode != 0 && fm != nullptr && fm->has_kern_pairs();
+  if (has_ligatures)
+    ff_ligature = lig_chars().ff;
 }
 
 // Metrics of a font at a size.
@@ -188,11 +208,13 @@ const glyph_metrics &tfont::measure(charinfo *c)
 void tfont::forget_metrics(font *f)
 {
   for (tfont *p = tfont_list; p; p = p->next)
-    if (p->fm == f)
+    if (p->fm == f) {
       for (std::unique_ptr<glyph_page> &page : p->page_table)
         if (page != nullptr)
           for (glyph_entry &e : page->entries)
             e.measured = false;
+      p->kerns.clear();
+    }
 }
 
 hunits tfont::get_char_skew(charinfo *c)
@@ -212,31 +234,13 @@ hunits tfont::get_subscript_correction(charinfo *c)
     fm->get_subscript_correction(c->as_glyph(), size.to_scaled_points()));
 }
 
-int tfont::find_kern(charinfo *c1, charinfo *c2, hunits *res)
+int tfont::find_kern(charinfo *c1, charinfo *c2)
 {
-  int n = fm->get_kern(c1->as_glyph(), c2->as_glyph(), size.to_scaled_points());
-  if (n == 0)
-    return 0;
-  *res = hunits(n);
-  return 1;
-}
-
-namespace {
-// The ligature characters, looked up once.
-struct ligature_chars {
-  charinfo *ff, *fi, *fl, *ffi, *ffl;
-  ligature_chars()
-    : ff(get_charinfo(symbol("ff"))), fi(get_charinfo(symbol("fi"))),
-      fl(get_charinfo(symbol("fl"))), ffi(get_charinfo(symbol("Fi"))),
-      ffl(get_charinfo(symbol("Fl")))
-  {}
-};
-}  // namespace
-
-static const ligature_chars &lig_chars()
-{
-  static const ligature_chars chars;
-  return chars;
+  glyph *g1 = c1->as_glyph();
+  glyph *g2 = c2->as_glyph();
+  int n = fm->get_kern(g1, g2, size.to_scaled_points());
+  kerns.insert(glyph_to_index(g1), glyph_to_index(g2), n);
+  return n;
 }
 
 charinfo *tfont::find_lig(charinfo *c1, charinfo *c2)

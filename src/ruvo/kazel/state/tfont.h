@@ -7,6 +7,7 @@
 
 #include "charinfo.h"
 #include "env.h"
+#include "kern_cache.h"
 #include "symbol.h"
 #include "units.h"
 
@@ -182,13 +183,28 @@ public:
   }
   hunits get_left_italic_correction(charinfo *c);
   hunits get_subscript_correction(charinfo *c);
+  // Asked at every pair of adjacent glyphs: each pair's amount is looked
+  // up in the font once.
   int get_kern(charinfo *c1, charinfo *c2, hunits *res)
   {
-    return has_kern_pairs && find_kern(c1, c2, res);
+    if (!has_kern_pairs)
+      return 0;
+    int n;
+    if (!kerns.find(glyph_to_index(c1->as_glyph()),
+                    glyph_to_index(c2->as_glyph()), &n))
+      n = find_kern(c1, c2);
+    if (n == 0)
+      return 0;
+    *res = hunits(n);
+    return 1;
   }
+  // Every ligature begins with f or ff: other glyphs need no look-up.
   charinfo *get_lig(charinfo *c1, charinfo *c2)
   {
-    return has_ligatures ? find_lig(c1, c2) : nullptr;
+    if (!has_ligatures
+        || (c1->get_ascii_code() != 'f' && c1 != ff_ligature))
+      return nullptr;
+    return find_lig(c1, c2);
   }
   int contains(charinfo *c)
   {
@@ -241,7 +257,7 @@ private:
       return &pages[page]->entries[index & (PAGE_SIZE - 1)];
     return nullptr;
   }
-  int find_kern(charinfo *c1, charinfo *c2, hunits *res);
+  int find_kern(charinfo *c1, charinfo *c2);  // and stores it in kerns
   charinfo *find_lig(charinfo *c1, charinfo *c2);
   glyph_entry &entry(charinfo *c);
   const glyph_metrics &measure(charinfo *c);
@@ -252,6 +268,8 @@ private:
   size_t npages = 0;                             // page_table.size()
   bool has_ligatures;   // ligatures are on and the font has some
   bool has_kern_pairs;  // kerning is on and the font has pairs
+  charinfo *ff_ligature = nullptr;  // the ff ligature, with has_ligatures
+  kern_cache kerns;                 // the pairs looked up so far
   tfont *next;
   tfont *plain_version;
   tfont *hash_next = nullptr;  // chain of one bucket of make_tfont's table

@@ -1,0 +1,57 @@
+// The kern amounts a font at a size was asked for, by pair of glyph
+// indices: one probe of a small table instead of the font's look-up and
+// scaling at every pair of adjacent glyphs.
+#ifndef KAZEL_KERN_CACHE_H
+#define KAZEL_KERN_CACHE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class kern_cache {
+public:
+  // True with the amount (0 for none) when the pair was stored.
+  bool find(int index1, int index2, int *amount) const
+  {
+    if (slots.empty())
+      return false;
+    std::uint64_t k = key(index1, index2);
+    for (std::size_t i = home(k);; i = (i + 1) & mask()) {
+      const slot &s = slots[i];
+      if (s.key == k) {
+        *amount = s.amount;
+        return true;
+      }
+      if (s.key == 0)
+        return false;
+    }
+  }
+  // Stores the pair's amount; past a bound on the pairs kept (an odd
+  // document with thousands of glyphs) the pair is not stored.
+  void insert(int index1, int index2, int amount);
+  void clear();
+
+private:
+  struct slot {
+    std::uint64_t key;  // 0: empty
+    int amount;
+  };
+  enum { MIN_SLOTS = 256, MAX_PAIRS = 1 << 16 };
+
+  static std::uint64_t key(int index1, int index2)
+  {
+    return (std::uint64_t(std::uint32_t(index1)) + 1) << 32
+           | std::uint32_t(index2);
+  }
+  std::size_t mask() const { return slots.size() - 1; }
+  std::size_t home(std::uint64_t k) const
+  {
+    return std::size_t((k * 0x9E3779B97F4A7C15ull) >> 32) & mask();
+  }
+  void grow();
+
+  std::vector<slot> slots;  // a power of two of them, at most half used
+  std::size_t used = 0;
+};
+
+#endif
