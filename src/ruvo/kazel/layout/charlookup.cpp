@@ -81,18 +81,11 @@ static inline int current_font_position(environment *env)
   return fontno;
 }
 
-node *make_glyph_node(charinfo *s, environment *env, int no_error_message)
+// The node of s when the font at position fontno lacks it (or is a
+// style): a fallback, a glyph of a special font, or nothing.
+static node *glyph_from_other_font(charinfo *s, environment *env, int fontno,
+                                   int no_error_message)
 {
-  int fontno = current_font_position(env);
-  if (fontno < 0)
-    return nullptr;
-  // Mostly the current font holds the glyph.
-  if (!font_table[fontno]->is_style()) {
-    tfont *tf = environment_tfont(env, fontno, fontno);
-    if (const glyph_metrics *m = tf->get_metrics_if_contained(s))
-      return new glyph_node(s, tf, env->get_glyph_color(),
-                            env->get_fill_color(), m->width);
-  }
   int fn = fontno;
   if (!font_table[fontno]->contains(s)) {
     macro *mac = s->get_macro();
@@ -128,6 +121,31 @@ node *make_glyph_node(charinfo *s, environment *env, int no_error_message)
   }
   return new glyph_node(s, environment_tfont(env, fontno, fn),
                         env->get_glyph_color(), env->get_fill_color());
+}
+
+// The glyph node of s in the font at position fontno when that font holds
+// it, as it mostly does; else null.
+static inline glyph_node *glyph_in_font(charinfo *s, environment *env,
+                                        int fontno)
+{
+  if (font_table[fontno]->is_style())
+    return nullptr;
+  tfont *tf = environment_tfont(env, fontno, fontno);
+  const glyph_metrics *m = tf->get_metrics_if_contained(s);
+  if (m == nullptr)
+    return nullptr;
+  return new glyph_node(s, tf, env->get_glyph_color(), env->get_fill_color(),
+                        m->width);
+}
+
+node *make_glyph_node(charinfo *s, environment *env, int no_error_message)
+{
+  int fontno = current_font_position(env);
+  if (fontno < 0)
+    return nullptr;
+  if (glyph_node *gn = glyph_in_font(s, env, fontno))
+    return gn;
+  return glyph_from_other_font(s, env, fontno, no_error_message);
 }
 
 node *make_composite_node(charinfo *s, environment *env)
@@ -177,27 +195,48 @@ int character_exists(charinfo *ci, environment *env)
   return 0;
 }
 
-node *node::add_char(charinfo *ci, environment *env, hunits *widthp,
-                     int *spacep, node **glyph_comp_np)
+// Adds gn, the node of a character, after head (merging the two into a
+// ligature or a kern pair when their font asks for it) and returns the new
+// head.  Given a glyph_node, the merge is called without a virtual call.
+template <class glyph_or_node>
+static inline node *add_glyph_node(node *head, glyph_or_node *gn,
+                                   hunits *widthp)
+{
+  hunits old_width = head->width();
+  // Merging may delete the head node.
+  node *p = gn->merge_self(head);
+  if (p == nullptr) {
+    *widthp += gn->width();
+    gn->next = head;
+    return gn;
+  }
+  *widthp += p->width() - old_width;
+  return p;
+}
+
+// Everything add_char does: special translations, translations,
+// composites, glyphs of other fonts and the break flags.
+static node *add_any_char(node *head, charinfo *ci, environment *env,
+                          hunits *widthp, int *spacep, node **glyph_comp_np)
 {
   node *res;
   switch (ci->get_special_translation()) {
   case charinfo::TRANSLATE_SPACE:
     res = new space_char_hmotion_node(env->get_space_width(),
-                                      env->get_fill_color(), this);
+                                      env->get_fill_color(), head);
     *widthp += res->width();
     return res;
   case charinfo::TRANSLATE_STRETCHABLE_SPACE:
     res = new unbreakable_space_node(env->get_space_width(),
-                                     env->get_fill_color(), this);
+                                     env->get_fill_color(), head);
     res->freeze_space();
     *widthp += res->width();
     *spacep += res->nspaces();
     return res;
   case charinfo::TRANSLATE_DUMMY:
-    return new dummy_node(this);
+    return new dummy_node(head);
   case charinfo::TRANSLATE_HYPHEN_INDICATOR:
-    return add_discretionary_hyphen();
+    return head->add_discretionary_hyphen();
   }
   if (charinfo *tem = ci->get_translation())
     ci = tem;
@@ -206,26 +245,15 @@ node *node::add_char(charinfo *ci, environment *env, hunits *widthp,
     if (glyph_comp_np)
       *glyph_comp_np = res;
     if (res == nullptr)
-      return this;
-    res->next = this;
+      return head;
+    res->next = head;
     *widthp += res->width();
   }
   else {
     node *gn = make_glyph_node(ci, env);
     if (gn == nullptr)
-      return this;
-    hunits old_width = width();
-    // Merging may delete this node.
-    node *p = gn->merge_self(this);
-    if (p == nullptr) {
-      *widthp += gn->width();
-      gn->next = this;
-      res = gn;
-    }
-    else {
-      *widthp += p->width() - old_width;
-      res = p;
-    }
+      return head;
+    res = add_glyph_node(head, gn, widthp);
     if (glyph_comp_np)
       *glyph_comp_np = res;
   }
@@ -242,4 +270,31 @@ node *node::add_char(charinfo *ci, environment *env, hunits *widthp,
     res = new break_char_node(res, break_code, env->get_fill_color(), next1);
   }
   return res;
+}
+
+// A character that stands for itself, with no break flags: most of the
+// text, added by the short way.
+static inline bool is_plain_glyph(const charinfo *ci)
+{
+  return ci->get_special_translation() == charinfo::TRANSLATE_NONE
+         && ci->get_translation() == nullptr && ci->get_macro() == nullptr
+         && !ci->can_break_before() && !ci->can_break_after()
+         && !ci->ignore_hcodes();
+}
+
+node *node::add_char(charinfo *ci, environment *env, hunits *widthp,
+                     int *spacep, node **glyph_comp_np)
+{
+  if (is_plain_glyph(ci)) {
+    int fontno = env_definite_font(env);
+    glyph_node *gn = is_good_fontno(fontno) ? glyph_in_font(ci, env, fontno)
+                                            : nullptr;
+    if (gn != nullptr) {
+      node *res = add_glyph_node(this, gn, widthp);
+      if (glyph_comp_np)
+        *glyph_comp_np = res;
+      return res;
+    }
+  }
+  return add_any_char(this, ci, env, widthp, spacep, glyph_comp_np);
 }

@@ -56,12 +56,6 @@ void charinfo_node::asciify_char(macro *m)
 
 constinit cell_pool glyph_node::pool(sizeof(glyph_node), alignof(glyph_node));
 
-void *glyph_node::operator new(std::size_t n)
-{
-  vemta_assert(n == sizeof(glyph_node));
-  return pool.get();
-}
-
 std::size_t glyph_node::pool_free_count() { return pool.free_count(); }
 std::size_t glyph_node::pool_block_count() { return pool.block_count(); }
 
@@ -127,8 +121,6 @@ node *glyph_node::add_self(node *n, hyphen_list **p)
   }
   return consume_hyphen_entry(nn, p);
 }
-
-node *glyph_node::merge_self(node *nd) { return nd->merge_glyph_node(this); }
 
 node *glyph_node::merge_glyph_node(glyph_node *gn)
 {
@@ -214,15 +206,10 @@ node_kind ligature_node::kind() { return node_kind::ligature_node; }
 constinit cell_pool kern_pair_node::pool(sizeof(kern_pair_node),
                                          alignof(kern_pair_node));
 
-void *kern_pair_node::operator new(std::size_t n)
-{
-  vemta_assert(n == sizeof(kern_pair_node));
-  return pool.get();
-}
-
 kern_pair_node::kern_pair_node(hunits n, node *first, node *second, statem *s,
                                int divlevel, node *x)
-  : merged_pair(first, second, x, s, divlevel), amount(n)
+  : merged_pair(first, second, x, s, divlevel), amount(n),
+    wid(first->width() + second->width() + n)
 {}
 
 node *kern_pair_node::copy()
@@ -230,8 +217,6 @@ node *kern_pair_node::copy()
   return new kern_pair_node(amount, n1->copy(), n2->copy(), state,
                             div_nest_level);
 }
-
-hunits kern_pair_node::width() { return n1->width() + n2->width() + amount; }
 
 void kern_pair_node::vertical_extent(vunits *min, vunits *max)
 {
@@ -278,6 +263,7 @@ node *kern_pair_node::merge_glyph_node(glyph_node *gn)
   if (nd == nullptr)
     return nullptr;
   n2 = nd;
+  wid = n1->width() + n2->width() + amount;
   nd = n2->merge_self(n1);
   if (nd) {
     nd->next = next;

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "cell_pool.h"
+#include "lib.h"
 #include "node.h"
 #include "tfont.h"
 
@@ -46,7 +47,11 @@ public:
   {}
 
   // Glyph nodes come from a pool of blocks that is never given back.
-  static void *operator new(std::size_t n);
+  static void *operator new(std::size_t n)
+  {
+    vemta_assert(n == sizeof(glyph_node));
+    return pool.get();
+  }
   static void operator delete(void *p) { pool.put(p); }
 
   node *copy() override;
@@ -65,7 +70,7 @@ public:
   hyphenation_type get_hyphenation_type() override;
   hyphen_list *get_hyphen_list(hyphen_list *tail, int *count) override;
   node *add_self(node *n, hyphen_list **p) override;
-  node *merge_self(node *nd) override;
+  node *merge_self(node *nd) final { return nd->merge_glyph_node(this); }
   node *merge_glyph_node(glyph_node *gn) override;
   void ascii_print(ascii_output_file *ascii) override;
   void asciify(macro *m) override;
@@ -159,11 +164,15 @@ public:
                  int divlevel = 0, node *x = nullptr);
 
   // One at every kerned pair of glyphs: they come from a pool.
-  static void *operator new(std::size_t n);
+  static void *operator new(std::size_t n)
+  {
+    vemta_assert(n == sizeof(kern_pair_node));
+    return pool.get();
+  }
   static void operator delete(void *p) { pool.put(p); }
 
   node *copy() override;
-  hunits width() override;
+  hunits width() override { return wid; }
   void vertical_extent(vunits *min, vunits *max) override;
   hunits italic_correction() override;
   hunits subscript_correction() override;
@@ -177,6 +186,10 @@ public:
   node_kind kind() override;
 
 private:
+  // The members' widths and the amount: a member's width never changes,
+  // and nested pairs make the sum costly to take at each look.
+  hunits wid;
+
   static constinit cell_pool pool;
 };
 
