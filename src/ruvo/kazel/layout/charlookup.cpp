@@ -215,8 +215,9 @@ static inline node *add_glyph_node(node *head, glyph_or_node *gn,
 }
 
 // Everything add_char does: special translations, translations,
-// composites, glyphs of other fonts and the break flags.
-static node *add_any_char(node *head, charinfo *ci, environment *env,
+// composites, glyphs of other fonts and the break flags.  Kept out of
+// add_char so that its short way stays short.
+[[gnu::noinline]] static node *add_any_char(node *head, charinfo *ci, environment *env,
                           hunits *widthp, int *spacep, node **glyph_comp_np)
 {
   node *res;
