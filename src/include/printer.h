@@ -67,6 +67,25 @@ private:
   // of a text run is one.
   glyph *ascii_glyphs[256] = {};
 
+  // The widths of the one-byte glyphs in one font position and size, each
+  // looked up in the font on first use; a glyph the font lacks is looked
+  // up (and reported) every time.
+  struct byte_widths {
+    static constexpr int UNKNOWN = -2147483647 - 1;
+    int fontno = -1;
+    int size = -1;
+    font *f = nullptr;
+    int width[256];
+  };
+  // The last few positions and sizes used.
+  static constexpr int NBYTE_WIDTHS = 4;
+  byte_widths byte_widths_cache[NBYTE_WIDTHS];
+  int latest_byte_widths = 0;  // the entry used last
+  int oldest_byte_widths = 0;  // the entry to replace next
+
+  byte_widths &widths_for(const environment *env);
+  void forget_byte_widths();
+
   font *find_font(const char *nm);
   font *font_at(int fontno);
   glyph *glyph_and_width(glyph *g, const char *nm, const environment *env,

@@ -251,7 +251,8 @@ private:
   void draw_spline(int *p, int np, const environment *env);
   void draw_arc(int *p, const environment *env);
   int set_encoding_index(ps_font *f);
-  subencoding *set_subencoding(font *f, glyph *g, unsigned char *codep);
+  // The subencoding of glyph g of f, whose code has a high byte.
+  subencoding *set_subencoding(font *f, glyph *g, unsigned code);
   char *get_subfont(subencoding *sub, const char *stem);
   void define_encoding(const char *encoding, int encoding_index);
   void reencode_font(ps_font *f);

@@ -109,21 +109,16 @@ int ps_printer::set_encoding_index(ps_font *f)
   return f->encoding_index = next_encoding_index++;
 }
 
-subencoding *ps_printer::set_subencoding(font *f, glyph *g,
-                                         unsigned char *codep)
+subencoding *ps_printer::set_subencoding(font *f, glyph *g, unsigned code)
 {
-  unsigned code = unsigned(f->get_code(g));
-  *codep = static_cast<unsigned char>(code & 0xff);
   unsigned num = code >> 8;
-  if (num == 0)
-    return nullptr;
   subencoding *p = subencodings;
   while (p != nullptr && (p->p != f || p->num != num))
     p = p->next;
   if (p == nullptr)
     p = subencodings =
       new subencoding(f, num, next_subencoding_index++, subencodings);
-  p->glyphs[*codep] = f->get_special_device_encoding(g);
+  p->glyphs[code & 0xff] = f->get_special_device_encoding(g);
   return p;
 }
 

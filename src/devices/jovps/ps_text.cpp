@@ -8,8 +8,8 @@ void ps_printer::set_char(glyph *g, font *f, const environment *env, int w,
 {
   if (g == space_glyph || invis_count > 0)
     return;
-  unsigned char code;
-  subencoding *sub = set_subencoding(f, g, &code);
+  unsigned code = unsigned(f->get_code(g));
+  subencoding *sub = code >> 8 == 0 ? nullptr : set_subencoding(f, g, code);
   style sty(f, sub, env->size, env->height, env->slant);
   if (sty.slant > 80 || sty.slant < -80) {
     error("silly slant `%1' degrees", sty.slant);
@@ -17,11 +17,11 @@ void ps_printer::set_char(glyph *g, font *f, const environment *env, int w,
   }
   if (sbuf_len > 0) {
     if (sbuf_len < SBUF_SIZE && sty == sbuf_style && sbuf_vpos == env->vpos
-        && sbuf_color == *env->col && extend_run(code, sty, env->hpos, w))
+        && sbuf_color == *env->col && extend_run(static_cast<unsigned char>(code), sty, env->hpos, w))
       return;
     flush_sbuf();
   }
-  start_run(code, sty, env, w);
+  start_run(static_cast<unsigned char>(code), sty, env, w);
 }
 
 // Adds a glyph at h to the run, with a blank for the gap before it when

@@ -39,6 +39,7 @@ void printer::load_font(int n, const char *nm)
     nfonts = new_nfonts;
   }
   font_table[n] = find_font(nm);
+  forget_byte_widths();
 }
 
 font *printer::find_font(const char *nm)
@@ -122,11 +123,52 @@ void printer::print_glyph(glyph *g, const char *nm, const environment *env,
 void printer::set_ascii_char(unsigned char c, const environment *env,
                              int *widthp)
 {
-  char name[2] = {char(c), '\0'};
   glyph *&g = ascii_glyphs[c];
-  if (g == nullptr)
+  if (g == nullptr) {
+    char name[2] = {char(c), '\0'};
     g = name_to_glyph(name);
-  print_glyph(g, name, env, widthp, nullptr);
+  }
+  byte_widths &cache = widths_for(env);
+  int w = cache.width[c];
+  if (w == byte_widths::UNKNOWN) {
+    char name[2] = {char(c), '\0'};
+    font *f;
+    if (glyph_and_width(g, name, env, &w, &f) == nullptr)
+      return;
+    cache.f = f;
+    cache.width[c] = w;
+  }
+  set_char(g, cache.f, env, w, nullptr);
+  if (widthp != nullptr)
+    *widthp = w;
+}
+
+// The widths of env's font position and size; a position and size not
+// among them replaces the entry made longest ago.
+printer::byte_widths &printer::widths_for(const environment *env)
+{
+  byte_widths *cache = byte_widths_cache;
+  int &i = latest_byte_widths;
+  if (cache[i].fontno == env->fontno && cache[i].size == env->size)
+    return cache[i];
+  for (i = 0; i < NBYTE_WIDTHS; i++)
+    if (cache[i].fontno == env->fontno && cache[i].size == env->size)
+      return cache[i];
+  i = oldest_byte_widths;
+  oldest_byte_widths = (oldest_byte_widths + 1) % NBYTE_WIDTHS;
+  cache[i].fontno = env->fontno;
+  cache[i].size = env->size;
+  cache[i].f = nullptr;
+  for (int &w : cache[i].width)
+    w = byte_widths::UNKNOWN;
+  return cache[i];
+}
+
+// Sizes are never negative: no environment matches an entry forgotten.
+void printer::forget_byte_widths()
+{
+  for (byte_widths &cache : byte_widths_cache)
+    cache.size = -1;
 }
 
 void printer::set_special_char(const char *nm, const environment *env,
