@@ -17,6 +17,9 @@ const char* i_to_a(int n);
 const char* ui_to_a(unsigned n);
 // n / 10^decimal_point as text, trailing zero decimals dropped.
 const char* if_to_a(int n, int decimal_point);
+// The same text written backwards into a buffer ending at `end', without a
+// NUL (21 bytes hold any); returns its first byte.
+char* write_fixed(char* end, int n, int decimal_point);
 
 // A copy in new[] memory; null for null.
 char* strsave(const char* s);

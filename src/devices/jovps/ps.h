@@ -30,6 +30,7 @@ public:
   ps_output &put_fix_number(int i);
   ps_output &put_float(double d);
   ps_output &put_symbol(const char *s);
+  ps_output &put_symbol(char c);  // an operator of one letter
   ps_output &put_color(unsigned c);
   ps_output &put_literal_symbol(const char *s);
 

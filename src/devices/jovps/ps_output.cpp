@@ -148,8 +148,10 @@ ps_output &ps_output::put_number(int n)
 
 ps_output &ps_output::put_fix_number(int i)
 {
-  const char *s = if_to_a(i, fixed_point);
-  return put_token(s, strlen(s));
+  char buf[24];
+  char *end = buf + sizeof buf;
+  const char *s = write_fixed(end, i, fixed_point);
+  return put_token(s, size_t(end - s));
 }
 
 ps_output &ps_output::put_float(double d)
@@ -167,6 +169,11 @@ ps_output &ps_output::put_float(double d)
 ps_output &ps_output::put_symbol(const char *s)
 {
   return put_token(s, strlen(s));
+}
+
+ps_output &ps_output::put_symbol(char c)
+{
+  return put_token(&c, 1);
 }
 
 ps_output &ps_output::put_color(unsigned c)
@@ -227,7 +234,9 @@ ps_output &ps_output::put_string(const char *s, int n)
     for (int i = 0; i < n; i++) {
       if (col + 2 > max_line_length)
         newline();
-      fprintf(fp, "%02x", static_cast<unsigned char>(s[i]));
+      unsigned char c = static_cast<unsigned char>(s[i]);
+      putc_unlocked("0123456789abcdef"[c >> 4], fp);
+      putc_unlocked("0123456789abcdef"[c & 15], fp);
       col += 2;
     }
     putc_unlocked('>', fp);
@@ -247,12 +256,15 @@ ps_output &ps_output::put_string(const char *s, int n)
         putc_unlocked('\\', fp);
         newline();
       }
-      if (k == 1)
-        putc_unlocked(c, fp);
-      else if (k == 2)
-        fprintf(fp, "\\%c", c);
-      else
-        fprintf(fp, "\\%03o", c);
+      if (k == 2)
+        putc_unlocked('\\', fp);
+      else if (k == 4) {
+        putc_unlocked('\\', fp);
+        putc_unlocked('0' + (c >> 6), fp);
+        putc_unlocked('0' + ((c >> 3) & 7), fp);
+        c = static_cast<unsigned char>('0' + (c & 7));
+      }
+      putc_unlocked(c, fp);
       col += k;
     }
     putc_unlocked(')', fp);

@@ -147,10 +147,8 @@ void ps_printer::flush_sbuf()
     out.put_fix_number(sbuf_start_hpos).put_fix_number(sbuf_vpos);
     break;
   }
-  char op[2] = {"ABCDEFGHIJKLMNOPQRST"[motion * 4 + 2 * (sbuf_kern != 0)
-                                       + adjusted],
-                '\0'};
-  out.put_symbol(op);
+  out.put_symbol("ABCDEFGHIJKLMNOPQRST"[motion * 4 + 2 * (sbuf_kern != 0)
+                                       + adjusted]);
   output_hpos = sbuf_end_hpos;
   output_vpos = sbuf_vpos;
   sbuf_len = 0;

@@ -70,17 +70,15 @@ const char* ui_to_a(unsigned n)
   return p;
 }
 
-const char* if_to_a(int n, int decimal_point)
+char* write_fixed(char* end, int n, int decimal_point)
 {
   static const unsigned powers[] = {1,      10,      100,      1000,
                                     10000,  100000,  1000000,  10000000,
                                     100000000, 1000000000};
-  static char buf[22];
   vemta_assert(decimal_point <= 19);  // digits, point and sign must fit
   if (decimal_point < 0)
     decimal_point = 0;
-  char* p = buf + 21;
-  *p = '\0';
+  char* p = end;
   // From ten decimals on, every magnitude is all fraction.
   unsigned whole = 0;
   unsigned fraction = magnitude(n);
@@ -98,9 +96,16 @@ const char* if_to_a(int n, int decimal_point)
     }
     *--p = '.';
   }
-  if (whole != 0 || *p == '\0')
+  if (whole != 0 || p == end)
     p = write_whole(p, whole);
   if (n < 0)
     *--p = '-';
   return p;
+}
+
+const char* if_to_a(int n, int decimal_point)
+{
+  static char buf[22];
+  buf[21] = '\0';
+  return write_fixed(buf + 21, n, decimal_point);
 }
