@@ -50,7 +50,7 @@ int scale_round(int n, int x, int y);
 int scale_round(int n, int x, int y, int z);
 
 struct font_char_metric;
-struct font_kern_list;
+struct font_kern_table;
 struct font_widths_cache;
 
 class font {
@@ -86,7 +86,7 @@ public:
   int get_subscript_correction(glyph *g, int point_size);
   int get_space_width(int point_size);
   int get_kern(glyph *g1, glyph *g2, int point_size);  // 0 for no kern
-  bool has_kern_pairs() const { return kern_hash_table != nullptr; }
+  bool has_kern_pairs() const { return kern_table != nullptr; }
   int get_skew(glyph *g, int point_size, int sl);      // sl: extra slant
   int get_character_type(glyph *g);
   int get_code(glyph *g);
@@ -130,7 +130,7 @@ protected:
 
 protected:
   unsigned ligatures;
-  font_kern_list **kern_hash_table;
+  font_kern_table *kern_table;  // null when the font has no kern pairs
   int space_width;
   int special;
   char *name;
@@ -145,8 +145,6 @@ protected:
   font_widths_cache *widths_cache;
 
 private:
-  enum { KERN_HASH_BITS = 13, KERN_HASH_TABLE_SIZE = 1 << KERN_HASH_BITS };
-
   const font_char_metric *metric(glyph *g);
   const font_char_metric &known_metric(glyph *g);
   int scale(int w, int point_size);

@@ -12,7 +12,7 @@
 #include "unicode.h"
 
 font::font(const char *s)
-  : ligatures(0), kern_hash_table(nullptr), space_width(0), special(0),
+  : ligatures(0), kern_table(nullptr), space_width(0), special(0),
     name(strsave(s)), internalname(nullptr), slant(0.0), zoom(0),
     ch_index(nullptr), nindices(0), ch(nullptr), ch_used(0), ch_size(0),
     widths_cache(nullptr)
@@ -25,15 +25,7 @@ font::~font()
     delete[] ch[i].special_device_coding;
   delete[] ch;
   delete[] ch_index;
-  if (kern_hash_table) {
-    for (int i = 0; i < KERN_HASH_TABLE_SIZE; i++)
-      for (font_kern_list *k = kern_hash_table[i]; k;) {
-        font_kern_list *next = k->next;
-        delete k;
-        k = next;
-      }
-    delete[] kern_hash_table;
-  }
+  delete kern_table;
   delete[] name;
   delete[] internalname;
   while (widths_cache) {
@@ -126,18 +118,16 @@ int font::hash_kern(glyph *g1, glyph *g2)
 {
   unsigned h = unsigned(glyph_to_index(g1)) * 0x9E3779B1u
                ^ unsigned(glyph_to_index(g2)) * 0x85EBCA77u;
-  return int(h >> (32 - KERN_HASH_BITS));
+  return int(h >> (32 - font_kern_table::HASH_BITS));
 }
 
 void font::add_kern(glyph *g1, glyph *g2, int amount)
 {
-  if (!kern_hash_table) {
-    kern_hash_table = new font_kern_list *[KERN_HASH_TABLE_SIZE];
-    for (int i = 0; i < KERN_HASH_TABLE_SIZE; i++)
-      kern_hash_table[i] = nullptr;
-  }
-  font_kern_list *&head = kern_hash_table[hash_kern(g1, g2)];
-  head = new font_kern_list{g1, g2, amount, head};
+  if (!kern_table)
+    kern_table = new font_kern_table;
+  int &head = kern_table->heads[hash_kern(g1, g2)];
+  kern_table->pairs.push_back({g1, g2, amount, head});
+  head = int(kern_table->pairs.size()) - 1;
 }
 
 // Scaling.
@@ -347,11 +337,12 @@ int font::get_space_width(int point_size)
 
 int font::get_kern(glyph *g1, glyph *g2, int point_size)
 {
-  if (!kern_hash_table)
+  if (!kern_table)
     return 0;
-  for (font_kern_list *k = kern_hash_table[hash_kern(g1, g2)]; k; k = k->next)
-    if (k->glyph1 == g1 && k->glyph2 == g2)
-      return scale(k->amount, point_size);
+  const font_kern_pair *pairs = kern_table->pairs.data();
+  for (int i = kern_table->heads[hash_kern(g1, g2)]; i >= 0; i = pairs[i].next)
+    if (pairs[i].glyph1 == g1 && pairs[i].glyph2 == g2)
+      return scale(pairs[i].amount, point_size);
   return 0;
 }
 

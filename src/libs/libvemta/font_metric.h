@@ -2,6 +2,8 @@
 #ifndef VEMTA_FONT_METRIC_H
 #define VEMTA_FONT_METRIC_H
 
+#include <vector>
+
 #include "glyph.h"
 
 // One metric entry; several glyphs may share it.  Dimensions are device
@@ -18,11 +20,28 @@ struct font_char_metric {
   char *special_device_coding;  // owned; null for none
 };
 
-struct font_kern_list {
+// One kern pair; next is the index of the pair before it in its chain, or
+// -1.
+struct font_kern_pair {
   glyph *glyph1;
   glyph *glyph2;
   int amount;
-  font_kern_list *next;
+  int next;
+};
+
+// A font's kern pairs in one pool, chained by the hash of the two glyphs:
+// one allocation for them all instead of one a pair.
+struct font_kern_table {
+  static constexpr int HASH_BITS = 13;
+  static constexpr int HASH_SIZE = 1 << HASH_BITS;
+
+  font_kern_table()
+  {
+    for (int &h : heads)
+      h = -1;
+  }
+  int heads[HASH_SIZE];  // the latest pair of each chain, or -1
+  std::vector<font_kern_pair> pairs;
 };
 
 // Widths scaled to one size, one slot per metric entry, -1 until computed.
