@@ -27,10 +27,16 @@ public:
   ps_output &put_delimiter(char c);
   ps_output &put_string(const char *s, int n);
   ps_output &put_number(int n);
-  ps_output &put_fix_number(int i);
+  ps_output &put_fix_number(int i)
+  {
+    char buf[24];
+    char *end = buf + sizeof buf;
+    const char *s = write_fixed(end, i, fixed_point);
+    return put_token(s, size_t(end - s));
+  }
   ps_output &put_float(double d);
   ps_output &put_symbol(const char *s);
-  ps_output &put_symbol(char c);  // an operator of one letter
+  ps_output &put_symbol(char c) { return put_token(&c, 1); }  // one letter
   ps_output &put_color(unsigned c);
   ps_output &put_literal_symbol(const char *s);
 
@@ -41,8 +47,31 @@ private:
   int need_space;
   int fixed_point;
 
-  ps_output &put_token(const char *s, size_t len);
-  void put_bytes(const char *s, size_t len);
+  // The tokens of text runs are written inline: they are most of the
+  // output, a few bytes each.
+  ps_output &put_token(const char *s, size_t len)
+  {
+    int n = int(len);
+    if (col > 0 && col + n + need_space > max_line_length) {
+      newline();
+      need_space = 0;
+    }
+    if (need_space) {
+      putc_unlocked(' ', fp);
+      col++;
+    }
+    put_bytes(s, len);
+    col += n;
+    need_space = 1;
+    return *this;
+  }
+  // Byte by byte is cheaper than a call of the block writer.
+  void put_bytes(const char *s, size_t len)
+  {
+    FILE *f = fp;
+    for (size_t i = 0; i < len; i++)
+      putc_unlocked(s[i], f);
+  }
   void newline();
 };
 

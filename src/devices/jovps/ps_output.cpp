@@ -25,14 +25,6 @@ ps_output &ps_output::copy_file(FILE *infp)
   return *this;
 }
 
-// Tokens are a few bytes long: byte by byte is cheaper than a call of the
-// block writer.
-void ps_output::put_bytes(const char *s, size_t len)
-{
-  for (size_t i = 0; i < len; i++)
-    putc_unlocked(s[i], fp);
-}
-
 void ps_output::newline()
 {
   putc_unlocked('\n', fp);
@@ -123,35 +115,10 @@ ps_output &ps_output::put_delimiter(char c)
   return *this;
 }
 
-ps_output &ps_output::put_token(const char *s, size_t len)
-{
-  int n = int(len);
-  if (col > 0 && col + n + need_space > max_line_length) {
-    newline();
-    need_space = 0;
-  }
-  if (need_space) {
-    putc_unlocked(' ', fp);
-    col++;
-  }
-  put_bytes(s, len);
-  col += n;
-  need_space = 1;
-  return *this;
-}
-
 ps_output &ps_output::put_number(int n)
 {
   const char *s = i_to_a(n);
   return put_token(s, strlen(s));
-}
-
-ps_output &ps_output::put_fix_number(int i)
-{
-  char buf[24];
-  char *end = buf + sizeof buf;
-  const char *s = write_fixed(end, i, fixed_point);
-  return put_token(s, size_t(end - s));
 }
 
 ps_output &ps_output::put_float(double d)
@@ -169,11 +136,6 @@ ps_output &ps_output::put_float(double d)
 ps_output &ps_output::put_symbol(const char *s)
 {
   return put_token(s, strlen(s));
-}
-
-ps_output &ps_output::put_symbol(char c)
-{
-  return put_token(&c, 1);
 }
 
 ps_output &ps_output::put_color(unsigned c)
