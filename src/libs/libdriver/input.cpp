@@ -369,13 +369,16 @@ bool has_command()
 
 // The command loop.
 
-// A text run; a character that cannot be printed does not move (its
-// width stays 0), but the kern still applies.
-void print_word(const char *s, int kern)
+// The word of a text command, each glyph moved by its width and the kern;
+// a character that cannot be printed does not move (its width stays 0),
+// but the kern still applies.
+void print_word(int kern)
 {
-  for (; *s != '\0'; s++) {
+  size_t n;
+  const char *s = get_word_arg(&n);
+  for (size_t i = 0; i < n; i++) {
     int w = 0;
-    pr->set_ascii_char(static_cast<unsigned char>(*s), current_env, &w);
+    pr->set_ascii_char(static_cast<unsigned char>(s[i]), current_env, &w);
     move_by(&current_env->hpos, (long long)w + kern);
   }
 }
@@ -493,12 +496,11 @@ bool do_command(Char command)
   }
   case 't':
     require_page(command);
-    print_word(get_string_arg(), 0);
+    print_word(0);
     break;
   case 'u': {
     require_page(command);
-    IntArg kern = get_integer_arg();
-    print_word(get_string_arg(), kern);
+    print_word(get_integer_arg());
     break;
   }
   case 'v':

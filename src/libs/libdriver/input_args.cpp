@@ -173,6 +173,31 @@ char *get_string_arg()
   return word_buf.get_string();
 }
 
+const char *get_word_arg(size_t *lenp)
+{
+  Char c = next_arg_begin();
+  if (is_line_end(c)) {
+    unget_char(c);
+    *lenp = 0;
+    return "";
+  }
+  input_buffer *in = current_input;
+  unsigned char *start = in->pos - 1;
+  unsigned char *s = start;
+  while (!ends_word(*s))
+    s++;
+  if (*s != '\0') {
+    in->pos = s;
+    *lenp = size_t(s - start);
+    return reinterpret_cast<const char *>(start);
+  }
+  // A NUL byte, or the end of the block: the word is copied.
+  word_buf.reset();
+  read_word(word_buf);
+  *lenp = word_buf.length();
+  return word_buf.get_string();
+}
+
 char *get_extended_arg()
 {
   extended_buf.reset();

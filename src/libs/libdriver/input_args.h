@@ -47,6 +47,7 @@ public:
   }
   void reset() { len = 0; }
   bool is_empty() const { return len == 0; }
+  size_t length() const { return len; }
   char *get_string() { return data.data(); }
 
 private:
@@ -69,6 +70,10 @@ ColorArg get_color_arg();
 // Both return a text in a buffer that the next call reuses.
 char *get_string_arg();
 char *get_extended_arg();
+// The word of a text command: *lenp bytes, without a NUL after them, in
+// the input buffer itself when they lie whole in it; valid until the
+// input is read again.
+const char *get_word_arg(size_t *lenp);
 IntArray get_possibly_integer_args();
 
 void skip_line();

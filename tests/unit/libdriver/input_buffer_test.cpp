@@ -1,5 +1,6 @@
 // The reader's input in blocks: arguments that straddle two blocks, NUL
-// bytes in a word, and the end of an input without a final newline.
+// bytes in a word, words read in place, and the end of an input without a
+// final newline.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,13 @@ void pad_to(std::string &s, size_t n)
   s += '#';
   s.append(n - s.size() - 1, '.');
   s += '\n';
+}
+
+std::string word_arg()
+{
+  size_t n;
+  const char *s = get_word_arg(&n);
+  return std::string(s, n);
 }
 
 class InputBufferTest : public ::testing::Test {
@@ -50,27 +58,31 @@ TEST_F(InputBufferTest, ArgumentsAcrossBlocks)
   pad_to(text, 3 * block - 1);
   text += "h99999999999 9\n";  // "h" ends the third block
   text += std::string("tq\0r s\n", 7);
+  text += "tuv w\n";
   text += "h42";
   start(text);
 
   EXPECT_EQ(next_command(), 'h');
   EXPECT_EQ(get_integer_arg(), 1234567);
   EXPECT_EQ(next_command(), 't');
-  EXPECT_STREQ(get_string_arg(), "abcdef");
+  EXPECT_EQ(word_arg(), "abcdef");
   EXPECT_EQ(next_command(), 'h');
   testing::internal::CaptureStderr();
   EXPECT_EQ(get_integer_arg(), 0);  // too large
   EXPECT_EQ(get_integer_arg(), 9);
   EXPECT_EQ(next_command(), 't');
-  EXPECT_STREQ(get_string_arg(), "qr");
+  EXPECT_EQ(word_arg(), "qr");
   EXPECT_STREQ(get_string_arg(), "s");
   std::string messages = testing::internal::GetCapturedStderr();
   EXPECT_NE(messages.find("integer argument too large"), std::string::npos);
   EXPECT_NE(messages.find("NUL character ignored"), std::string::npos);
+  EXPECT_EQ(next_command(), 't');
+  EXPECT_EQ(word_arg(), "uv");
+  EXPECT_STREQ(get_string_arg(), "w");
   EXPECT_EQ(next_command(), 'h');
   EXPECT_EQ(get_integer_arg(), 42);
   EXPECT_EQ(next_command(), EOF);
-  EXPECT_EQ(current_lineno, 8);
+  EXPECT_EQ(current_lineno, 9);
 }
 
 TEST_F(InputBufferTest, BytesPutBackAfterANewBlock)
