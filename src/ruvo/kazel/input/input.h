@@ -107,6 +107,10 @@ public:
     return c;
   }
   static int peek();
+  // The byte at the front of the top source's window, not taken; -1 when
+  // the window is empty.  window_skip() takes it.
+  static int window_peek() { return top->ptr < top->eptr ? *top->ptr : -1; }
+  static void window_skip() { ++top->ptr; }
   static void push(input_iterator *);
   static void add_boundary();
   static void add_return_boundary();

@@ -329,10 +329,10 @@ bool token::classify_plain(int cc, node *n)
 }
 
 #ifdef VEMTA_FUZZ
-// The fuzz build ends a run quietly after this many tokens, so that the
-// loops the language allows (.while 1, traps that spring themselves) end
-// and the fuzzer looks for crashes instead.
-static void count_token_for_fuzzing()
+// A run ends after this many tokens, so that the loops the language allows
+// (.while 1, traps that spring themselves) end and the fuzzer looks for
+// crashes instead.
+void token::count_for_fuzzing()
 {
   static long tokens;
   if (++tokens > 500000)
@@ -340,18 +340,15 @@ static void count_token_for_fuzzing()
 }
 #endif
 
-void token::next()
+// The general way of next().
+void token::next_any()
 {
-#ifdef VEMTA_FUZZ
-  count_token_for_fuzzing();
-#endif
   if (nd != nullptr) {
     delete nd;
     nd = nullptr;
   }
   node *n = nullptr;
   int cc = input_stack::get(&n);
-  // Most codes are printable characters, which need no further look.
   if (cc > ' ' && cc < TITLE_REQUEST && cc != escape_char) {
     type = TOKEN_CHAR;
     c = static_cast<unsigned char>(cc);

@@ -3,6 +3,8 @@
 #ifndef KAZEL_TOKEN_H
 #define KAZEL_TOKEN_H
 
+#include "input.h"
+#include "input_codes.h"
 #include "symbol.h"
 #include "units.h"
 
@@ -45,6 +47,7 @@ enum token_type {
 struct simple_escape;
 
 class token {
+  void next_any();
   void next_from(int cc, node *n);
   bool read_simple_escape(const simple_escape &e);
   bool next_escape_done();
@@ -65,7 +68,22 @@ public:
   token(const token &);
   token &operator=(const token &);
 
-  void next();
+  // Reads the next token.  Most are printable characters already in the
+  // input's window, which need no further look.
+  void next()
+  {
+#ifdef VEMTA_FUZZ
+    count_for_fuzzing();
+#endif
+    int cc = nd == nullptr ? input_stack::window_peek() : -1;
+    if (cc > ' ' && cc < TITLE_REQUEST && cc != escape_char) {
+      input_stack::window_skip();
+      type = TOKEN_CHAR;
+      c = static_cast<unsigned char>(cc);
+      return;
+    }
+    next_any();
+  }
   void skip();
   void make_space() { type = TOKEN_SPACE; }
   void make_newline() { type = TOKEN_NEWLINE; }
@@ -100,6 +118,11 @@ public:
   int escape() const { return type == TOKEN_ESCAPE; }
   int numbered_char() const { return type == TOKEN_NUMBERED_CHAR; }
   unsigned char ch() const { return type == TOKEN_CHAR ? c : 0; }
+
+#ifdef VEMTA_FUZZ
+  // The fuzz build ends a run quietly after a bound on the tokens read.
+  static void count_for_fuzzing();
+#endif
 
   int operator==(const token &) const;
   int operator!=(const token &t) const { return !(*this == t); }
