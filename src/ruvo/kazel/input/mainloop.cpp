@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "charinfo.h"
+#include "charlookup.h"
 #include "div.h"
 #include "env.h"
 #include "env_requests.h"
@@ -101,6 +102,25 @@ void control_line(loop_state &st)
   st.suppress_next = 1;
 }
 
+// Adds the character of the current token and, by the short way, the
+// plain characters that follow it in the input's window, up to the first
+// one that needs the general way: it is the next token.
+void add_text_run(charinfo *first)
+{
+  glyph_run run(curenv);
+  if (!run.add(first)) {
+    curenv->add_char(first);
+    return;
+  }
+  for (int cc; token::is_plain_code(cc = input_stack::window_peek())
+               && run.add(charset_table[cc]);) {
+#ifdef VEMTA_FUZZ
+    token::count_for_fuzzing();
+#endif
+    input_stack::window_skip();
+  }
+}
+
 void text_characters(loop_state &st)
 {
   if (possibly_handle_first_page_transition())
@@ -109,8 +129,10 @@ void text_characters(loop_state &st)
     if (debug_state) {
       fprintf(stderr, "found [%c]\n", tok.ch());
       fflush(stderr);
+      curenv->add_char(charset_table[tok.ch()]);
     }
-    curenv->add_char(charset_table[tok.ch()]);
+    else
+      add_text_run(charset_table[tok.ch()]);
     tok.next();
   } while (tok.type == TOKEN_CHAR);
   st.suppress_next = 1;

@@ -349,7 +349,7 @@ void token::next_any()
   }
   node *n = nullptr;
   int cc = input_stack::get(&n);
-  if (cc > ' ' && cc < TITLE_REQUEST && cc != escape_char) {
+  if (is_plain_code(cc)) {
     type = TOKEN_CHAR;
     c = static_cast<unsigned char>(cc);
     return;

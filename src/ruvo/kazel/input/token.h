@@ -68,6 +68,11 @@ public:
   token(const token &);
   token &operator=(const token &);
 
+  // A code that is a printable character and nothing else.
+  static bool is_plain_code(int cc)
+  {
+    return cc > ' ' && cc < TITLE_REQUEST && cc != escape_char;
+  }
   // Reads the next token.  Most are printable characters already in the
   // input's window, which need no further look.
   void next()
@@ -76,7 +81,7 @@ public:
     count_for_fuzzing();
 #endif
     int cc = nd == nullptr ? input_stack::window_peek() : -1;
-    if (cc > ' ' && cc < TITLE_REQUEST && cc != escape_char) {
+    if (is_plain_code(cc)) {
       input_stack::window_skip();
       type = TOKEN_CHAR;
       c = static_cast<unsigned char>(cc);

@@ -1,5 +1,7 @@
 // Character look-up: the node that stands for a character in the current
 // environment, and adding characters to a line.
+#include "charlookup.h"
+
 #include <cstring>
 
 #include "charinfo.h"
@@ -9,7 +11,9 @@
 #include "kmessages.h"
 #include "lib.h"
 #include "nodes.h"
+#include "startup.h"
 #include "stringclass.h"
+#include "tabs.h"
 
 node *charinfo_to_node_list(charinfo *ci, const environment *env);
 
@@ -298,4 +302,43 @@ node *node::add_char(charinfo *ci, environment *env, hunits *widthp,
     }
   }
   return add_any_char(this, ci, env, widthp, spacep, glyph_comp_np);
+}
+
+// Runs of plain characters.
+
+glyph_run::glyph_run(environment *e)
+  : env(e),
+    open(!e->interrupted && e->current_tab == TAB_NONE && !e->current_field
+         && !settings.is_html),
+    found(false)
+{}
+
+bool glyph_run::find_font()
+{
+  found = true;
+  int fontno = env_definite_font(env);
+  if (!is_good_fontno(fontno) || font_table[fontno]->is_style())
+    return false;
+  tf = environment_tfont(env, fontno, fontno);
+  gcol = env->get_glyph_color();
+  fcol = env->get_fill_color();
+  return true;
+}
+
+bool glyph_run::add(charinfo *ci)
+{
+  if (!open || env->line == nullptr || ci == field_delimiter_char
+      || ci == env->hyphen_indicator_char || !is_plain_glyph(ci))
+    return false;
+  if (!found && !find_font())
+    open = false;
+  if (tf == nullptr)
+    return false;
+  const glyph_metrics *m = tf->get_metrics_if_contained(ci);
+  if (m == nullptr)
+    return false;
+  env->line = add_glyph_node(env->line,
+                             new glyph_node(ci, tf, gcol, fcol, m->width),
+                             &env->width_total);
+  return true;
 }

@@ -257,6 +257,8 @@ public:
 
   // The request handlers that set the fields directly.
   friend class env_requests;
+  // Adds plain characters to the line by the short way.
+  friend class glyph_run;
 
 private:
   int dummy = 0;
