@@ -37,8 +37,23 @@ public:
   printer &operator=(const printer &) = delete;
 
   void load_font(int n, const char *nm);
+  // Inline for a glyph whose width in the font and size is known already:
+  // every glyph of a text run comes here.
   void set_ascii_char(unsigned char c, const environment *env,
-                      int *widthp = 0);
+                      int *widthp = 0)
+  {
+    const byte_widths &cache = byte_widths_cache[latest_byte_widths];
+    glyph *g = ascii_glyphs[c];
+    int w = cache.width[c];
+    if (g == nullptr || w == byte_widths::UNKNOWN
+        || cache.fontno != env->fontno || cache.size != env->size) {
+      set_ascii_char_looked_up(c, env, widthp);
+      return;
+    }
+    set_char(g, cache.f, env, w, nullptr);
+    if (widthp != nullptr)
+      *widthp = w;
+  }
   void set_special_char(const char *nm, const environment *env,
                         int *widthp = 0);
   virtual void set_numbered_char(int n, const environment *env,
@@ -84,6 +99,8 @@ private:
   int oldest_byte_widths = 0;  // the entry to replace next
 
   byte_widths &widths_for(const environment *env);
+  void set_ascii_char_looked_up(unsigned char c, const environment *env,
+                                int *widthp);
   void forget_byte_widths();
 
   font *find_font(const char *nm);

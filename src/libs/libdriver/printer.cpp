@@ -120,8 +120,9 @@ void printer::print_glyph(glyph *g, const char *nm, const environment *env,
     *widthp = w;
 }
 
-void printer::set_ascii_char(unsigned char c, const environment *env,
-                             int *widthp)
+// The glyph's width is looked up (or its entry made) first.
+void printer::set_ascii_char_looked_up(unsigned char c,
+                                       const environment *env, int *widthp)
 {
   glyph *&g = ascii_glyphs[c];
   if (g == nullptr) {
