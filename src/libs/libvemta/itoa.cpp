@@ -1,8 +1,14 @@
-// Decimal text of integers in static buffers.
+// Decimal text of integers, in static buffers or in the caller's.
 
 #include "lib.h"
 
+#include <bit>
+
 namespace {
+
+constexpr unsigned powers_of_ten[] = {1,         10,        100,     1000,
+                                      10000,     100000,    1000000, 10000000,
+                                      100000000, 1000000000};
 
 // "00" to "99": two digits at each division.
 constexpr char digit_pairs[] = "00010203040506070809"
@@ -17,7 +23,7 @@ constexpr char digit_pairs[] = "00010203040506070809"
                                "90919293949596979899";
 
 // Writes the digits of u backwards, ending at `end'; returns the first.
-char* write_whole(char* end, unsigned u)
+inline char* write_whole(char* end, unsigned u)
 {
   char* p = end;
   for (; u >= 100; u /= 100) {
@@ -49,7 +55,27 @@ char* write_digits(char* end, int n)
   return p;
 }
 
+// The number of decimal digits of u.
+int decimal_length(unsigned u)
+{
+  // u | 1 has as many digits (10^k - 1 is odd) and at least one bit.
+  // Each bit is worth log10(2), about 1233 / 4096, of a digit.
+  unsigned v = u | 1;
+  int n = (std::bit_width(v) * 1233) >> 12;
+  return n + (v >= powers_of_ten[n]);
+}
+
 }  // namespace
+
+char* write_decimal(char* p, int n)
+{
+  if (n < 0)
+    *p++ = '-';
+  unsigned u = magnitude(n);
+  char* end = p + decimal_length(u);
+  write_whole(end, u);
+  return end;
+}
 
 const char* i_to_a(int n)
 {
@@ -72,9 +98,6 @@ const char* ui_to_a(unsigned n)
 
 char* write_fixed(char* end, int n, int decimal_point)
 {
-  static const unsigned powers[] = {1,      10,      100,      1000,
-                                    10000,  100000,  1000000,  10000000,
-                                    100000000, 1000000000};
   vemta_assert(decimal_point <= 19);  // digits, point and sign must fit
   if (decimal_point < 0)
     decimal_point = 0;
@@ -83,8 +106,8 @@ char* write_fixed(char* end, int n, int decimal_point)
   unsigned whole = 0;
   unsigned fraction = magnitude(n);
   if (decimal_point < 10) {
-    whole = fraction / powers[decimal_point];
-    fraction %= powers[decimal_point];
+    whole = fraction / powers_of_ten[decimal_point];
+    fraction %= powers_of_ten[decimal_point];
   }
   if (fraction != 0) {
     int digits = decimal_point;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits.h>
+#include <string.h>
 #include <stdio.h>
 
 #include "lib.h"
@@ -181,6 +182,20 @@ TEST(NumberText, Integers)
   EXPECT_STREQ(i_to_a(INT_MIN), "-2147483648");
   EXPECT_STREQ(ui_to_a(0), "0");
   EXPECT_STREQ(ui_to_a(UINT_MAX), "4294967295");
+}
+
+TEST(NumberText, WrittenInPlace)
+{
+  const int cases[] = { 0, 7, 9, 10, 99, 100, 999, 1000, 88580, 99999, 100000,
+                        612000, 999999999, 1000000000, INT_MAX, -1, -10, -72000,
+                        INT_MIN };
+  for (int n : cases) {
+    char buf[16];
+    memset(buf, 'x', sizeof buf);
+    char* end = write_decimal(buf, n);
+    EXPECT_EQ(std::string(buf, end), i_to_a(n)) << n;
+    EXPECT_EQ(*end, 'x') << n;
+  }
 }
 
 TEST(NumberText, FixedPoint)

@@ -3,6 +3,7 @@
 #include "kazelout.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "charinfo.h"
@@ -17,7 +18,7 @@
 #include "startup.h"
 #include "tfont.h"
 
-kazel_output_file::kazel_output_file()
+kazel_output_file::kazel_output_file() : buf(fp)
 {
   font_position = new symbol[nfont_positions];
   put("x T ");
@@ -31,12 +32,22 @@ kazel_output_file::kazel_output_file()
   put(device_desc.vert);
   put('\n');
   put("x init\n");
+  buf.drain();
 }
 
-kazel_output_file::~kazel_output_file() { delete[] font_position; }
+kazel_output_file::~kazel_output_file()
+{
+  buf.drain();
+  delete[] font_position;
+}
 
-void kazel_output_file::put(int i) { put(i_to_a(i)); }
 void kazel_output_file::put(unsigned int i) { put(ui_to_a(i)); }
+
+void kazel_output_file::flush()
+{
+  buf.drain();
+  real_output_file::flush();
+}
 
 // Motions.
 
@@ -45,15 +56,17 @@ void kazel_output_file::put(unsigned int i) { put(ui_to_a(i)); }
 void kazel_output_file::put_motion(char relative, units pos, units from)
 {
   units n = wrapping_sub(pos, from);
+  char *p = buf.room(2 + out_buffer::NUMBER_ROOM);
   if (n > 0 && n < pos) {
-    put(relative);
-    put(n);
+    *p++ = relative;
+    p = write_decimal(p, n);
   }
   else {
-    put(char(relative - 'a' + 'A'));
-    put(pos);
+    *p++ = char(relative - 'a' + 'A');
+    p = write_decimal(p, pos);
   }
-  put('\n');
+  *p++ = '\n';
+  buf.commit(p);
 }
 
 void kazel_output_file::do_motion()
@@ -76,45 +89,67 @@ void kazel_output_file::do_motion()
 
 // Text runs.
 
-void kazel_output_file::flush_tbuf()
+// A text run begins at the pending position in the given colours: the
+// command, then the glyphs, which put_char_width adds.
+void kazel_output_file::start_run(color *gcol, color *fcol, int kern)
 {
-  if (!is_on()) {
-    tbuf_len = 0;
-    return;
-  }
-  if (tbuf_len == 0)
-    return;
-  if (tbuf_kern == 0)
+  move_in_colors(gcol, fcol);
+  if (kern == 0)
     put('t');
   else {
     put('u');
-    put(tbuf_kern);
+    put(kern);
     put(' ');
   }
-  // The size is in scaled points; the limits are in basic units.
-  units size = scale(current_size, device_desc.res, device_desc.sizescale * 72);
-  check_output_limits(hpos, vpos);
-  check_output_limits(hpos, wrapping_sub(vpos, size));
-  for (int i = 0; i < tbuf_len; i++)
-    putc_unlocked(tbuf[i], fp);
+  run_kern = kern;
+}
+
+// The size of the text in basic units, kept for size_in_units.  A size
+// whose product with the resolution does not fit is never kept: scale()
+// reports an overflow at every use.
+units kazel_output_file::work_out_size_in_units()
+{
+  int res = device_desc.res;
+  units u = scale(current_size, res, device_desc.sizescale * 72);
+  size_known = res > 0 && current_size >= 0 && current_size <= INT_MAX / res;
+  known_size = current_size;
+  known_size_units = u;
+  return u;
+}
+
+// Ends the text run, if one is open.  Glyphs are added only while the
+// output is on, and switching it off ends the run first.
+void kazel_output_file::flush_tbuf()
+{
+  if (run_length == 0)
+    return;
+  run_box.add(hpos, vpos);
+  run_box.add(hpos, wrapping_sub(vpos, size_in_units()));
+  run_box.apply();
   put('\n');
-  tbuf_len = 0;
+  run_length = 0;
 }
 
 // Glyphs.
 
-// The bounding box of the output grows by the glyph at the pending
-// position; asked for every glyph printed.
-inline void kazel_output_file::check_charinfo(tfont *tf, charinfo *ci)
+// The box of the text run grows by the glyph at the pending position.
+inline void kazel_output_file::add_glyph_limits(tfont *tf, charinfo *ci)
 {
-  if (!is_on())
-    return;
   const glyph_metrics &m = tf->get_metrics(ci);
   int height = m.height.to_units();
   int width = wrapping_add(m.width.to_units(), m.italic_correction.to_units());
   int depth = m.depth.to_units();
-  check_output_limits(hpos, wrapping_sub(vpos, height));
-  check_output_limits(wrapping_add(hpos, width), wrapping_add(vpos, depth));
+  run_box.add(hpos, wrapping_sub(vpos, height));
+  run_box.add(wrapping_add(hpos, width), wrapping_add(vpos, depth));
+}
+
+// The output limits grow by a glyph printed outside a text run.
+void kazel_output_file::check_charinfo(tfont *tf, charinfo *ci)
+{
+  if (!is_on())
+    return;
+  add_glyph_limits(tf, ci);
+  run_box.apply();
 }
 
 // A glyph without an ASCII code at the pending position.
@@ -162,8 +197,32 @@ inline void kazel_output_file::put_ascii_char(unsigned char c, color *gcol,
   }
 }
 
+// A glyph at the pending position, which moves by w + k after it.  On a
+// device with text runs an ASCII glyph joins the run or begins one.
 void kazel_output_file::put_char_width(charinfo *ci, tfont *tf, color *gcol,
                                        color *fcol, hunits w, hunits k)
+{
+  unsigned char c = ci->get_ascii_code();
+  if (c == 0 || !device_desc.tcommand || !is_on()) {
+    put_char_outside_run(ci, tf, gcol, fcol, w, k);
+    return;
+  }
+  set_font(tf);
+  int kk = k.to_units();
+  if (!continues_run(gcol, fcol, kk))
+    start_run(gcol, fcol, kk);
+  add_glyph_limits(tf, ci);
+  put(char(c));
+  run_length++;
+  output_hpos = wrapping_add(output_hpos, wrapping_add(w.to_units(), kk));
+  hpos = output_hpos;
+}
+
+// put_char_width's other cases: the output off, a glyph without an ASCII
+// code, a device without text runs.
+void kazel_output_file::put_char_outside_run(charinfo *ci, tfont *tf,
+                                             color *gcol, color *fcol,
+                                             hunits w, hunits k)
 {
   int advance = wrapping_add(w.to_units(), k.to_units());
   if (!is_on()) {
@@ -177,31 +236,11 @@ void kazel_output_file::put_char_width(charinfo *ci, tfont *tf, color *gcol,
     move_in_colors(gcol, fcol);
     check_charinfo(tf, ci);
     put_glyph_name(ci);
-    hpos = wrapping_add(hpos, advance);
-    return;
   }
-  int kk = k.to_units();
-  if (device_desc.tcommand) {
-    if (tbuf_len > 0 && hpos == output_hpos && vpos == output_vpos
-        && (gcol == nullptr || gcol == current_glyph_color)
-        && (fcol == nullptr || fcol == current_fill_color) && kk == tbuf_kern
-        && tbuf_len < TBUF_SIZE) {
-      check_charinfo(tf, ci);
-      tbuf[tbuf_len++] = c;
-      output_hpos = wrapping_add(output_hpos, advance);
-      hpos = output_hpos;
-      return;
-    }
-    move_in_colors(gcol, fcol);
+  else {
     check_charinfo(tf, ci);
-    tbuf[tbuf_len++] = c;
-    tbuf_kern = kk;
-    output_hpos = wrapping_add(output_hpos, advance);
-    hpos = output_hpos;
-    return;
+    put_ascii_char(c, gcol, fcol);
   }
-  check_charinfo(tf, ci);
-  put_ascii_char(c, gcol, fcol);
   hpos = wrapping_add(hpos, advance);
 }
 
@@ -326,8 +365,6 @@ void kazel_output_file::put_color(color *col)
 void kazel_output_file::set_color(color *col, color **current,
                                   const char *command)
 {
-  if (col == nullptr || col == *current)
-    return;
   *current = col;
   if (!settings.color_flag)
     return;
@@ -336,16 +373,6 @@ void kazel_output_file::set_color(color *col, color **current,
   put(command);
   put_color(col);
   put('\n');
-}
-
-void kazel_output_file::glyph_color(color *col)
-{
-  set_color(col, &current_glyph_color, "m");
-}
-
-void kazel_output_file::fill_color(color *col)
-{
-  set_color(col, &current_fill_color, "DF");
 }
 
 // Drawings.
@@ -465,6 +492,7 @@ void kazel_output_file::really_begin_page(int pageno, vunits page_length)
   put('p');
   put(pageno);
   put('\n');
+  buf.drain();
 }
 
 void kazel_output_file::really_print_line(hunits x, vunits y, node *n,
@@ -505,9 +533,17 @@ void kazel_output_file::really_print_line(hunits x, vunits y, node *n,
   put(' ');
   put(after.to_units());
   put('\n');
+  buf.drain();
 }
 
-void kazel_output_file::really_transparent_char(unsigned char c) { put(c); }
+// Called outside the line printer, when the buffer is empty.
+void kazel_output_file::really_transparent_char(unsigned char c)
+{
+  if (buf.empty())
+    putc_unlocked(c, fp);
+  else
+    put(c);
+}
 
 void kazel_output_file::really_copy_file(hunits x, vunits y,
                                          const char *filename)
@@ -515,15 +551,16 @@ void kazel_output_file::really_copy_file(hunits x, vunits y,
   moveto(x, y);
   flush_tbuf();
   do_motion();
+  buf.drain();
   errno = 0;
   FILE *ifp = include_search_path.open_file_cautious(filename);
   if (ifp == nullptr)
     error("can't open `%1': %2", filename, strerror(errno));
   else {
-    char buf[8192];
+    char block[8192];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, ifp)) > 0)
-      fwrite(buf, 1, n, fp);
+    while ((n = fread(block, 1, sizeof block, ifp)) > 0)
+      fwrite(block, 1, n, fp);
     fclose(ifp);
   }
   force_motion = 1;
@@ -540,6 +577,7 @@ void kazel_output_file::really_put_filename(const char *filename, int po)
   if (po)
     put('>');
   put('\n');
+  buf.drain();
 }
 
 void kazel_output_file::really_on()
@@ -547,9 +585,14 @@ void kazel_output_file::really_on()
   flush_tbuf();
   force_motion = 1;
   do_motion();
+  buf.drain();
 }
 
-void kazel_output_file::really_off() { flush_tbuf(); }
+void kazel_output_file::really_off()
+{
+  flush_tbuf();
+  buf.drain();
+}
 
 void kazel_output_file::trailer(vunits page_length)
 {
@@ -561,6 +604,7 @@ void kazel_output_file::trailer(vunits page_length)
     put('\n');
   }
   put("x stop\n");
+  buf.drain();
 }
 
 // Output limits.

@@ -2,7 +2,9 @@
 #ifndef KAZEL_KAZELOUT_H
 #define KAZEL_KAZELOUT_H
 
+#include "out_buffer.h"
 #include "output.h"
+#include "run_limits.h"
 #include "stringclass.h"
 #include "symbol.h"
 
@@ -18,6 +20,7 @@ public:
   ~kazel_output_file() override;
 
   void trailer(vunits page_length) override;
+  void flush() override;
   void really_transparent_char(unsigned char c) override;
   void really_print_line(hunits x, vunits y, node *n, vunits before,
                          vunits after, hunits width) override;
@@ -27,16 +30,10 @@ public:
   void really_on() override;
   void really_off() override;
 
-  void put(char c) { putc_unlocked(c, fp); }
-  void put(unsigned char c) { putc_unlocked(c, fp); }
-  // Byte by byte: the pieces are a few bytes long, where a call of the
-  // block writer costs more than the copying.
-  void put(const char *s)
-  {
-    for (; *s != '\0'; s++)
-      putc_unlocked(*s, fp);
-  }
-  void put(int i);
+  void put(char c) { buf.put(c); }
+  void put(unsigned char c) { buf.put(char(c)); }
+  void put(const char *s) { buf.put(s); }
+  void put(int i) { buf.put(i); }
   void put(unsigned int i);
 
   // Positions wrap instead of overflowing on absurd distances.
@@ -61,8 +58,16 @@ public:
     if (tf != nullptr && tf != current_tfont)
       change_font(tf);
   }
-  void glyph_color(color *c);
-  void fill_color(color *c);
+  void glyph_color(color *c)
+  {
+    if (c != nullptr && c != current_glyph_color)
+      set_color(c, &current_glyph_color, "m");
+  }
+  void fill_color(color *c)
+  {
+    if (c != nullptr && c != current_fill_color)
+      set_color(c, &current_fill_color, "DF");
+  }
   void draw(char code, hvpair *point, int npoints, font_size fsize, color *gcol,
             color *fcol);
   void start_special(tfont *tf, color *gcol, color *fcol,
@@ -77,12 +82,37 @@ public:
   // Writes an unpaddable space of width w for the HTML device.
   void put_html_space(hunits w);
   // Has the state tracker write the tag line s at once.
-  void write_tag(const string &s) { state.add_tag(fp, s); }
+  void write_tag(const string &s)
+  {
+    buf.drain();
+    state.add_tag(fp, s);
+  }
 
 private:
-  enum { TBUF_SIZE = 256 };
+  enum { MAX_RUN_LENGTH = 256 };
 
   void put_motion(char relative, units pos, units from);
+  int continues_run(color *gcol, color *fcol, int kern) const
+  {
+    return run_length > 0 && hpos == output_hpos && vpos == output_vpos
+           && (gcol == nullptr || gcol == current_glyph_color)
+           && (fcol == nullptr || fcol == current_fill_color)
+           && kern == run_kern && run_length < MAX_RUN_LENGTH;
+  }
+  // Out of line, so that the glyphs of a run take a short path.
+  [[gnu::noinline]] void start_run(color *gcol, color *fcol, int kern);
+  [[gnu::noinline]] void put_char_outside_run(charinfo *ci, tfont *tf,
+                                              color *gcol, color *fcol,
+                                              hunits w, hunits k);
+  void add_glyph_limits(tfont *tf, charinfo *ci);
+  // The size of the text (in scaled points) in basic units.
+  units size_in_units()
+  {
+    if (size_known && current_size == known_size)
+      return known_size_units;
+    return work_out_size_in_units();
+  }
+  units work_out_size_in_units();
   void change_font(tfont *tf);
   void put_glyph_name(charinfo *ci);
   void put_ascii_char(unsigned char c, color *gcol, color *fcol);
@@ -104,6 +134,9 @@ private:
   int output_hpos = 0;
   int force_motion = 1;
   int current_size = 0;
+  bool size_known = false;  // known_size_units is current_size's
+  int known_size = 0;
+  units known_size_units = 0;
   int current_slant = 0;
   int current_height = 0;
   tfont *current_tfont = nullptr;
@@ -112,9 +145,12 @@ private:
   int current_font_number = -1;
   symbol *font_position = nullptr;
   int nfont_positions = 10;
-  char tbuf[TBUF_SIZE];
-  int tbuf_len = 0;
-  int tbuf_kern = 0;
+  out_buffer buf;
+  // The text run being written: its command and glyphs are in buf, its
+  // extent in run_box; the end of its line comes with flush_tbuf.
+  int run_length = 0;
+  int run_kern = 0;
+  run_limits run_box;
   int begun_page = 0;
   int cur_div_level = 0;
   string tag_list;

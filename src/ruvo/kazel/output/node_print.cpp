@@ -16,13 +16,13 @@ void node::zero_width_tprint(kazel_output_file *out)
 
 // Glyphs.
 
-void glyph_node::tprint(kazel_output_file *out)
+// A glyph of an emboldened, constant-spaced or track-kerned font: its
+// plain font's glyph with the extra motions.  Out of line, so that plain
+// glyphs take a short path.
+[[gnu::noinline]] static void tprint_styled_glyph(kazel_output_file *out, charinfo *ci,
+                                tfont *tf, color *gcol, color *fcol)
 {
   tfont *ptf = tf->get_plain();
-  if (ptf == tf) {
-    out->put_char_width(ci, ptf, gcol, fcol, width(), H0);
-    return;
-  }
   hunits offset;
   int bold = tf->get_bold(&offset);
   hunits w = ptf->get_width(ci);
@@ -44,6 +44,14 @@ void glyph_node::tprint(kazel_output_file *out)
     out->right(offset);
   }
   out->put_char_width(ci, ptf, gcol, fcol, w, k);
+}
+
+void glyph_node::tprint(kazel_output_file *out)
+{
+  if (tf->get_plain() == tf)
+    out->put_char_width(ci, tf, gcol, fcol, wid, H0);
+  else
+    tprint_styled_glyph(out, ci, tf, gcol, fcol);
 }
 
 void glyph_node::zero_width_tprint(kazel_output_file *out)

@@ -1,0 +1,75 @@
+// The extent of the glyphs of the text run being written: the writer
+// widens the output limits (registers opminx...) by the whole run when it
+// ends instead of by every glyph, which gives the same registers since the
+// document can read them only between runs.
+#ifndef KAZEL_RUN_LIMITS_H
+#define KAZEL_RUN_LIMITS_H
+
+#include <climits>
+
+#include "startup.h"
+
+class run_limits {
+public:
+  // Widens the box to (x, y).
+  void add(int x, int y)
+  {
+    if (x < minx || x > maxx || y < miny || y > maxy)
+      widen(x, y);
+  }
+  // Widens the output limits by the box, which is empty afterwards: as
+  // check_output_limits(minx, miny) and (maxx, maxy) would, of which only
+  // the near side can move each register.
+  void apply()
+  {
+    if (minx > maxx)
+      return;
+    lower(output_reg_minx_contents, minx);
+    raise(output_reg_maxx_contents, maxx);
+    lower(output_reg_miny_contents, miny);
+    raise(output_reg_maxy_contents, maxy);
+    minx = miny = INT_MAX;
+    maxx = maxy = INT_MIN;
+  }
+
+private:
+  // A register holding -1 is unset, so a point at -1 can take a register
+  // back to unset, and order matters then.  Whatever the order, the
+  // registers come out as if every point had been given to them in turn
+  // as long as no side of the box lies at -1; such a point goes to the
+  // registers at once, after the box so far.
+  void widen(int x, int y)
+  {
+    if (x == -1 || y == -1) {
+      apply();
+      check_output_limits(x, y);
+      return;
+    }
+    if (x < minx)
+      minx = x;
+    if (x > maxx)
+      maxx = x;
+    if (y < miny)
+      miny = y;
+    if (y > maxy)
+      maxy = y;
+  }
+
+  static void lower(int &reg, int v)
+  {
+    if (reg == -1 || v < reg)
+      reg = v;
+  }
+  static void raise(int &reg, int v)
+  {
+    if (reg == -1 || v > reg)
+      reg = v;
+  }
+
+  int minx = INT_MAX;
+  int maxx = INT_MIN;
+  int miny = INT_MAX;
+  int maxy = INT_MIN;
+};
+
+#endif

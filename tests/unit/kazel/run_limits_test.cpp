@@ -1,0 +1,94 @@
+// The box of a text run gives the output-limit registers the values that
+// widening them point by point gives, -1 (unset) included.
+#include <random>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "run_limits.h"
+#include "startup.h"
+
+namespace {
+
+struct Registers {
+  int minx, miny, maxx, maxy;
+  bool operator==(const Registers &) const = default;
+};
+
+Registers registers()
+{
+  Registers r;
+  get_output_registers(&r.minx, &r.miny, &r.maxx, &r.maxy);
+  return r;
+}
+
+using Points = std::vector<std::pair<int, int>>;
+
+// The registers after the points, from the given start, one by one and
+// through a box applied after every `run' points.
+std::pair<Registers, Registers> both_ways(Registers start, const Points &pts,
+                                          size_t run)
+{
+  assign_registers(0, 0, 0, 0);
+  output_reg_minx_contents = start.minx;
+  output_reg_miny_contents = start.miny;
+  output_reg_maxx_contents = start.maxx;
+  output_reg_maxy_contents = start.maxy;
+  for (auto [x, y] : pts)
+    check_output_limits(x, y);
+  Registers one_by_one = registers();
+  output_reg_minx_contents = start.minx;
+  output_reg_miny_contents = start.miny;
+  output_reg_maxx_contents = start.maxx;
+  output_reg_maxy_contents = start.maxy;
+  run_limits box;
+  for (size_t i = 0; i < pts.size(); i++) {
+    box.add(pts[i].first, pts[i].second);
+    if ((i + 1) % run == 0)
+      box.apply();
+  }
+  box.apply();
+  return {one_by_one, registers()};
+}
+
+TEST(RunLimits, PointsAtMinusOne)
+{
+  const Registers unset = {-1, -1, -1, -1};
+  const Points cases[] = {
+    {{5, 5}, {-1, 3}, {3, -1}},
+    {{-1, -1}, {5, 7}},
+    {{5, 7}, {-1, -1}},
+    {{-3, -3}, {-1, -1}, {4, 4}},
+    {{4, 4}, {-1, -1}, {-3, -3}},
+    {{-5, 2}, {-1, 2}, {-2, 2}},
+    {{-2, -2}, {-3, -3}},
+    {{0, 0}},
+    {{-1, -1}},
+  };
+  for (const Points &pts : cases)
+    for (size_t run = 1; run <= pts.size(); run++)
+      for (Registers start : {unset, Registers{2, 2, 3, 3},
+                              Registers{-4, -4, -2, -2}}) {
+        auto [expected, got] = both_ways(start, pts, run);
+        EXPECT_EQ(expected, got) << pts.size() << " points, runs of " << run;
+      }
+}
+
+TEST(RunLimits, RandomPointsNearMinusOne)
+{
+  std::mt19937 gen(12);
+  std::uniform_int_distribution<int> coord(-4, 2);
+  std::uniform_int_distribution<int> length(1, 9);
+  for (int trial = 0; trial < 20000; trial++) {
+    Points pts(length(gen));
+    for (auto &p : pts)
+      p = {coord(gen), coord(gen)};
+    Registers start = {coord(gen), coord(gen), coord(gen), coord(gen)};
+    size_t run = size_t(length(gen));
+    auto [expected, got] = both_ways(start, pts, run);
+    ASSERT_EQ(expected, got) << "trial " << trial;
+  }
+}
+
+}  // namespace
