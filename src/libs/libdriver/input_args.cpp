@@ -27,24 +27,33 @@ void append_checked(StringBuf &buf, Char c)
     buf.append(c);
 }
 
+// Values beyond INTARG_MAX stay at this one.
+constexpr unsigned long long TOO_LARGE = INTARG_MAX + 1ULL;
+
+// Adds the digits at s to *valuep, leaving s after them (at the latest at
+// the block's limit, where a NUL stands).
+inline void scan_digits(unsigned char *&s, unsigned long long *valuep)
+{
+  unsigned long long value = *valuep;
+  for (unsigned d; (d = unsigned(*s - '0')) <= 9; s++) {
+    value = value * 10 + d;
+    value = value > TOO_LARGE ? TOO_LARGE : value;
+  }
+  *valuep = value;
+}
+
 // Reads the digits that follow the digit c just read, leaving the byte
 // after them unread; the value, or -1 when it exceeds INTARG_MAX.
 long long read_digits(Char c)
 {
-  constexpr unsigned long long TOO_LARGE = INTARG_MAX + 1ULL;
   unsigned long long value = unsigned(int(c) - '0');
   input_buffer *in = current_input;
   unsigned char *s = in->pos;
   for (;;) {
-    // A value beyond INTARG_MAX stays just beyond it.
-    for (unsigned d; (d = unsigned(*s - '0')) <= 9; s++) {
-      value = value * 10 + d;
-      value = value > TOO_LARGE ? TOO_LARGE : value;
-    }
+    scan_digits(s, &value);
     if (s != in->limit)
       break;
-    // The digits go on in the next block (the NUL at the limit ends them
-    // for the scan only).
+    // The digits go on in the next block.
     in->pos = s;
     if (!in->refill())
       break;
@@ -52,6 +61,30 @@ long long read_digits(Char c)
   }
   in->pos = s;
   return value == TOO_LARGE ? -1 : (long long)value;
+}
+
+// An integer argument that lies whole in the block, ended by a byte other
+// than a digit before the limit: *valuep gets it (*too_large tells
+// whether it exceeds INTARG_MAX), and true.  False, with nothing read, for
+// anything else, which the general path reads byte by byte.
+inline bool scan_integer_in_block(IntArg *valuep, bool *too_large)
+{
+  input_buffer *in = current_input;
+  unsigned char *s = in->pos;
+  while (*s == ' ' || *s == '\t')
+    s++;
+  bool negative = *s == '-';
+  s += negative;
+  if (unsigned(*s - '0') > 9)
+    return false;
+  unsigned long long value = 0;
+  scan_digits(s, &value);
+  if (s == in->limit)
+    return false;
+  in->pos = s;
+  *too_large = value == TOO_LARGE;
+  *valuep = IntArg(negative ? -(long long)value : (long long)value);
+  return true;
 }
 
 // The bytes that end a word: blanks, the line end, and NUL (the
@@ -134,6 +167,15 @@ Char get_char_arg()
 
 IntArg get_integer_arg()
 {
+  IntArg n;
+  bool too_large;
+  if (scan_integer_in_block(&n, &too_large)) {
+    if (too_large) {
+      error("integer argument too large");
+      return 0;
+    }
+    return n;
+  }
   Char c = next_arg_begin();
   bool negative = c == '-';
   if (negative)

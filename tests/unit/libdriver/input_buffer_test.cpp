@@ -85,6 +85,23 @@ TEST_F(InputBufferTest, ArgumentsAcrossBlocks)
   EXPECT_EQ(current_lineno, 9);
 }
 
+TEST_F(InputBufferTest, IntegersWithinOneBlock)
+{
+  start("h-1 \t-2147483647 2147483648 007\nh-x\n");
+  EXPECT_EQ(next_command(), 'h');
+  EXPECT_EQ(get_integer_arg(), -1);
+  EXPECT_EQ(get_integer_arg(), -2147483647);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(get_integer_arg(), 0);
+  EXPECT_EQ(get_integer_arg(), 7);
+  EXPECT_EQ(next_command(), 'h');
+  EXPECT_EQ(get_integer_arg(), 0);
+  std::string messages = testing::internal::GetCapturedStderr();
+  EXPECT_NE(messages.find("integer argument too large"), std::string::npos);
+  EXPECT_NE(messages.find("integer argument expected"), std::string::npos);
+  EXPECT_EQ(get_char(), 'x');
+}
+
 TEST_F(InputBufferTest, BytesPutBackAfterANewBlock)
 {
   std::string text;
