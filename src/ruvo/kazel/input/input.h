@@ -110,7 +110,13 @@ public:
   // The byte at the front of the top source's window, not taken; -1 when
   // the window is empty.  window_skip() takes it.
   static int window_peek() { return top->ptr < top->eptr ? *top->ptr : -1; }
-  static void window_skip() { ++top->ptr; }
+  static void window_skip(int n = 1) { top->ptr += n; }
+  // The bytes of the top source's window not yet taken: [*begin, *end).
+  static void window(const unsigned char **begin, const unsigned char **end)
+  {
+    *begin = top->ptr;
+    *end = top->eptr;
+  }
   static void push(input_iterator *);
   static void add_boundary();
   static void add_return_boundary();

@@ -112,13 +112,17 @@ void add_text_run(charinfo *first)
     curenv->add_char(first);
     return;
   }
-  for (int cc; token::is_plain_code(cc = input_stack::window_peek())
-               && run.add(charset_table[cc]);) {
+  const unsigned char *begin, *end;
+  input_stack::window(&begin, &end);
+  const unsigned char *plain_end = begin;
+  while (plain_end < end && token::is_plain_code(*plain_end))
+    ++plain_end;
+  int n = int(run.add_plain_bytes(begin, plain_end) - begin);
 #ifdef VEMTA_FUZZ
+  for (int i = 0; i < n; i++)
     token::count_for_fuzzing();
 #endif
-    input_stack::window_skip();
-  }
+  input_stack::window_skip(n);
 }
 
 void text_characters(loop_state &st)

@@ -325,7 +325,7 @@ bool glyph_run::find_font()
   return true;
 }
 
-bool glyph_run::add(charinfo *ci)
+inline bool glyph_run::take(charinfo *ci)
 {
   if (!open || env->line == nullptr || ci == field_delimiter_char
       || ci == env->hyphen_indicator_char || !is_plain_glyph(ci))
@@ -342,3 +342,14 @@ bool glyph_run::add(charinfo *ci)
                              &env->width_total);
   return true;
 }
+
+const unsigned char *glyph_run::add_plain_bytes(const unsigned char *begin,
+                                                const unsigned char *end)
+{
+  const unsigned char *p = begin;
+  while (p < end && take(charset_table[*p]))
+    ++p;
+  return p;
+}
+
+bool glyph_run::add(charinfo *ci) { return take(ci); }

@@ -18,9 +18,15 @@ public:
   explicit glyph_run(environment *e);
   // True when ci was added; the run stays usable after a refusal.
   bool add(charinfo *ci);
+  // Adds the characters of the input bytes [begin, end), which are no
+  // escapes or codes, as far as add() takes them; returns the first byte
+  // refused, or end.
+  const unsigned char *add_plain_bytes(const unsigned char *begin,
+                                       const unsigned char *end);
 
 private:
   bool find_font();  // the run's font, at its first character
+  inline bool take(charinfo *ci);  // add(), inline in the loop
 
   environment *env;
   bool open;   // the environment lets characters go the short way
