@@ -1,38 +1,43 @@
 // Filling and growing the kern cache of a font at a size.
 #include "kern_cache.h"
 
+const kern_cache::slot kern_cache::no_slots[1] = {{0, 0}};
+
 void kern_cache::insert(int index1, int index2, int amount)
 {
   if (used >= MAX_PAIRS)
     return;
-  if (2 * (used + 1) > slots.size())
-    grow();
+  if (2 * (used + 1) > mask + 1)
+    resize(table == nullptr ? std::size_t(MIN_SLOTS) : 2 * (mask + 1));
   std::uint64_t k = key(index1, index2);
   std::size_t i = home(k);
-  while (slots[i].key != 0 && slots[i].key != k)
-    i = (i + 1) & mask();
-  if (slots[i].key == 0)
+  while (table[i].key != 0 && table[i].key != k)
+    i = (i + 1) & mask;
+  if (table[i].key == 0)
     used++;
-  slots[i] = slot{k, amount};
+  table[i] = slot{k, amount};
 }
 
-void kern_cache::grow()
+void kern_cache::resize(std::size_t n)
 {
-  std::vector<slot> old;
-  old.swap(slots);
-  slots.assign(old.empty() ? std::size_t(MIN_SLOTS) : 2 * old.size(),
-               slot{0, 0});
-  for (const slot &s : old)
-    if (s.key != 0) {
-      std::size_t i = home(s.key);
-      while (slots[i].key != 0)
-        i = (i + 1) & mask();
-      slots[i] = s;
+  std::unique_ptr<slot[]> old = std::move(table);
+  std::size_t old_size = old == nullptr ? 0 : mask + 1;
+  table = std::make_unique<slot[]>(n);  // zeroed: every slot empty
+  slots = table.get();
+  mask = n - 1;
+  for (std::size_t j = 0; j < old_size; j++)
+    if (old[j].key != 0) {
+      std::size_t i = home(old[j].key);
+      while (table[i].key != 0)
+        i = (i + 1) & mask;
+      table[i] = old[j];
     }
 }
 
 void kern_cache::clear()
 {
-  slots.clear();
+  table.reset();
+  slots = no_slots;
+  mask = 0;
   used = 0;
 }

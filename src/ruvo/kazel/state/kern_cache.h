@@ -6,17 +6,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 class kern_cache {
 public:
+  kern_cache() = default;
+  kern_cache(const kern_cache &) = delete;
+  kern_cache &operator=(const kern_cache &) = delete;
+
   // True with the amount (0 for none) when the pair was stored.
   bool find(int index1, int index2, int *amount) const
   {
-    if (slots.empty())
-      return false;
     std::uint64_t k = key(index1, index2);
-    for (std::size_t i = home(k);; i = (i + 1) & mask()) {
+    for (std::size_t i = home(k);; i = (i + 1) & mask) {
       const slot &s = slots[i];
       if (s.key == k) {
         *amount = s.amount;
@@ -43,14 +45,18 @@ private:
     return (std::uint64_t(std::uint32_t(index1)) + 1) << 32
            | std::uint32_t(index2);
   }
-  std::size_t mask() const { return slots.size() - 1; }
   std::size_t home(std::uint64_t k) const
   {
-    return std::size_t((k * 0x9E3779B97F4A7C15ull) >> 32) & mask();
+    return std::size_t((k * 0x9E3779B97F4A7C15ull) >> 32) & mask;
   }
-  void grow();
+  void resize(std::size_t n);
 
-  std::vector<slot> slots;  // a power of two of them, at most half used
+  // A power of two of slots, at most half of them used; until the first
+  // pair, the one empty slot below, so that find needs no test of its own.
+  static const slot no_slots[1];
+  std::unique_ptr<slot[]> table;
+  const slot *slots = no_slots;
+  std::size_t mask = 0;
   std::size_t used = 0;
 };
 
