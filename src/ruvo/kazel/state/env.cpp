@@ -296,7 +296,9 @@ void environment::add_italic_correction()
 
 void environment::space()
 {
-  space(env_space_width(this), env_sentence_space_width(this));
+  hunits sw, ssw;
+  env_space_widths(this, &sw, &ssw);
+  space(sw, ssw);
 }
 
 void environment::space(hunits space_width, hunits sentence_space_width)
@@ -333,8 +335,8 @@ void environment::space_newline()
   vemta_assert(current_tab == TAB_NONE && !current_field);
   if (interrupted)
     return;
-  hunits sw = env_space_width(this);
-  hunits ssw = env_sentence_space_width(this);
+  hunits sw, ssw;
+  env_space_widths(this, &sw, &ssw);
   hunits x = H0;
   int ends_sentence = node_list_ends_sentence(line) == 1;
   if (!translate_space_to_dummy) {

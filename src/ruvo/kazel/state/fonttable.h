@@ -72,6 +72,8 @@ inline int env_definite_font(environment *env)
 }
 hunits env_space_width(environment *env);
 hunits env_sentence_space_width(environment *env);
+// Both at once, as every input space asks for them.
+void env_space_widths(environment *env, hunits *word, hunits *sentence);
 hunits env_narrow_space_width(environment *env);
 hunits env_half_narrow_space_width(environment *env);
 hunits env_digit_width(environment *env);
