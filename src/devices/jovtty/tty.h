@@ -91,6 +91,9 @@ public:
   static constexpr int MAX_ROW = 1 << 20;
   // Cells of one page beyond this many are refused; they bound the page.
   static constexpr int MAX_PAGE_CELLS = 1 << 22;
+  // Columns written for one page, the blanks before each row's cells
+  // included, beyond this many are refused: they bound the page's output.
+  static constexpr long long MAX_PAGE_COLUMNS = 1LL << 25;
 
   explicit tty_printer(const char *dev);
   ~tty_printer() override;
@@ -110,6 +113,7 @@ private:
   int cached_vpos;
   int last_row;    // highest row holding a cell on this page; 0 for none
   int page_cells;  // cells made on this page
+  long long page_columns;  // columns the rows of this page will write
   bool page_full;  // cells have been refused on this page
   schar curr_fore_idx;
   schar curr_back_idx;

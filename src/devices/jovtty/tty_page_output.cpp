@@ -44,6 +44,7 @@ void tty_printer::end_page(int page_length)
   int last = last_row;
   last_row = 0;
   page_cells = 0;
+  page_columns = 0;
   page_full = false;
   for (int row = 0; row < last; row++) {
     tty_glyph *p = lines[row];

@@ -46,7 +46,7 @@ long long ceil_div(long long a, long long b) { return -floor_div(-a, b); }
 
 tty_printer::tty_printer(const char *dev)
   : is_utf8(strcmp(dev, "utf8") == 0), lines(INITIAL_LINES, nullptr),
-    cached_v(0), cached_vpos(0), last_row(0), page_cells(0), page_full(false),
+    cached_v(0), cached_vpos(0), last_row(0), page_cells(0), page_columns(0), page_full(false),
     curr_fore_idx(-1), curr_back_idx(-1), is_underline(0), is_bold(0),
     cu_flag(0)
 {
@@ -143,7 +143,13 @@ void tty_printer::add_char(output_character c, int w, int h, int v, color *fore,
       *resume = &q->next;
     return;
   }
-  if (page_cells == MAX_PAGE_CELLS) {
+  // The row's cells are in falling order of column, so its first one
+  // says how far the row reaches.
+  tty_glyph *first = lines[vpos - 1];
+  const long long reach = first ? std::max(first->hpos, 0) + 1 : 0;
+  const long long widening = std::max(0LL, std::max(hpos, 0) + 1 - reach);
+  if (page_cells == MAX_PAGE_CELLS
+      || page_columns + widening > MAX_PAGE_COLUMNS) {
     if (!page_full)
       error("too many characters on one page: the rest of the page is "
             "discarded");
@@ -151,6 +157,7 @@ void tty_printer::add_char(output_character c, int w, int h, int v, color *fore,
     return;
   }
   page_cells++;
+  page_columns += widening;
   tty_glyph *g = new tty_glyph;
   g->w = w;
   g->hpos = hpos;
