@@ -15,9 +15,6 @@ extern const char* revision_string;  // "0"
 // Decimal text in a static buffer, overwritten by the next call.
 const char* i_to_a(int n);
 const char* ui_to_a(unsigned n);
-// Writes the decimal text of n (at most 11 bytes, no null) from p on;
-// returns the end.
-char* write_decimal(char* p, int n);
 // n / 10^decimal_point as text, trailing zero decimals dropped.
 const char* if_to_a(int n, int decimal_point);
 // The same text written backwards into a buffer ending at `end', without a

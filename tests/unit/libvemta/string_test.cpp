@@ -4,6 +4,7 @@
 #include <string.h>
 #include <stdio.h>
 
+#include "decimal.h"
 #include "lib.h"
 #include "stringclass.h"
 

@@ -132,15 +132,17 @@ void kazel_output_file::flush_tbuf()
 
 // Glyphs.
 
-// The box of the text run grows by the glyph at the pending position.
-inline void kazel_output_file::add_glyph_limits(tfont *tf, charinfo *ci)
+// The box of the glyph at the pending position: its top left and bottom
+// right corners.
+inline kazel_output_file::corners kazel_output_file::glyph_box(tfont *tf,
+                                                               charinfo *ci)
 {
   const glyph_metrics &m = tf->get_metrics(ci);
   int height = m.height.to_units();
   int width = wrapping_add(m.width.to_units(), m.italic_correction.to_units());
   int depth = m.depth.to_units();
-  run_box.add(hpos, wrapping_sub(vpos, height));
-  run_box.add(wrapping_add(hpos, width), wrapping_add(vpos, depth));
+  return {hpos, wrapping_sub(vpos, height), wrapping_add(hpos, width),
+          wrapping_add(vpos, depth)};
 }
 
 // The output limits grow by a glyph printed outside a text run.
@@ -148,8 +150,9 @@ void kazel_output_file::check_charinfo(tfont *tf, charinfo *ci)
 {
   if (!is_on())
     return;
-  add_glyph_limits(tf, ci);
-  run_box.apply();
+  corners box = glyph_box(tf, ci);
+  check_output_limits(box.left, box.top);
+  check_output_limits(box.right, box.bottom);
 }
 
 // A glyph without an ASCII code at the pending position.
@@ -211,7 +214,9 @@ void kazel_output_file::put_char_width(charinfo *ci, tfont *tf, color *gcol,
   int kk = k.to_units();
   if (!continues_run(gcol, fcol, kk))
     start_run(gcol, fcol, kk);
-  add_glyph_limits(tf, ci);
+  corners box = glyph_box(tf, ci);
+  run_box.add(box.left, box.top);
+  run_box.add(box.right, box.bottom);
   put(char(c));
   run_length++;
   output_hpos = wrapping_add(output_hpos, wrapping_add(w.to_units(), kk));

@@ -104,7 +104,10 @@ private:
   [[gnu::noinline]] void put_char_outside_run(charinfo *ci, tfont *tf,
                                               color *gcol, color *fcol,
                                               hunits w, hunits k);
-  void add_glyph_limits(tfont *tf, charinfo *ci);
+  struct corners {
+    int left, top, right, bottom;
+  };
+  corners glyph_box(tfont *tf, charinfo *ci);
   // The size of the text (in scaled points) in basic units.
   units size_in_units()
   {

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "lib.h"
+#include "decimal.h"
 
 class out_buffer {
 public:
