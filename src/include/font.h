@@ -49,7 +49,20 @@ extern device_description device_desc;
 int scale_round(int n, int x, int y);
 int scale_round(int n, int x, int y, int z);
 
-struct font_char_metric;
+// One metric entry; several glyphs may share it.  Dimensions are device
+// units at unitwidth.
+struct font_char_metric {
+  signed char type;
+  int code;
+  int width;
+  int height;
+  int depth;
+  int pre_math_space;  // left italic correction
+  int italic_correction;
+  int subscript_correction;
+  char *special_device_coding;  // owned; null for none
+};
+
 struct font_kern_table;
 struct font_widths_cache;
 
@@ -89,7 +102,14 @@ public:
   bool has_kern_pairs() const { return kern_table != nullptr; }
   int get_skew(glyph *g, int point_size, int sl);      // sl: extra slant
   int get_character_type(glyph *g);
-  int get_code(glyph *g);
+  // Inline for the glyphs the font lists: the drivers ask for every glyph.
+  int get_code(glyph *g)
+  {
+    unsigned index = unsigned(glyph_to_index(g));
+    if (index < unsigned(nindices) && ch_index[index] >= 0)
+      return ch[ch_index[index]].code;
+    return get_unlisted_code(g);
+  }
   const char *get_special_device_encoding(glyph *g);   // or null
   int has_ligature(int mask);  // the bits of mask (LIG_...) the font has
   int is_special();
@@ -146,6 +166,7 @@ protected:
 
 private:
   const font_char_metric *metric(glyph *g);
+  int get_unlisted_code(glyph *g);
   const font_char_metric &known_metric(glyph *g);
   int scale(int w, int point_size);
   int zoomed_size(int point_size);

@@ -261,7 +261,9 @@ int font::contains(glyph *g)
   return device_desc.is_unicode && unicode_glyph_code(g) >= 0;
 }
 
-int font::get_code(glyph *g)
+// The code of a glyph the font does not list (or with a bad index, which
+// metric() refuses): only a Unicode device has such glyphs.
+int font::get_unlisted_code(glyph *g)
 {
   if (const font_char_metric *m = metric(g))
     return m->code;

@@ -1,24 +1,10 @@
-// The records behind class font.
+// The records behind class font (its metric entries are in font.h).
 #ifndef VEMTA_FONT_METRIC_H
 #define VEMTA_FONT_METRIC_H
 
 #include <vector>
 
 #include "glyph.h"
-
-// One metric entry; several glyphs may share it.  Dimensions are device
-// units at unitwidth.
-struct font_char_metric {
-  signed char type;
-  int code;
-  int width;
-  int height;
-  int depth;
-  int pre_math_space;  // left italic correction
-  int italic_correction;
-  int subscript_correction;
-  char *special_device_coding;  // owned; null for none
-};
 
 // One kern pair; next is the index of the pair before it in its chain, or
 // -1.
