@@ -217,25 +217,28 @@ char *get_string_arg()
 
 const char *get_word_arg(size_t *lenp)
 {
-  Char c = next_arg_begin();
-  if (is_line_end(c)) {
-    unget_char(c);
-    *lenp = 0;
-    return "";
-  }
+  // A word after blanks, ended by a blank or the line end in the block,
+  // is handed out in place.
   input_buffer *in = current_input;
-  unsigned char *start = in->pos - 1;
+  unsigned char *start = in->pos;
+  while (*start == ' ' || *start == '\t')
+    start++;
   unsigned char *s = start;
   while (!ends_word(*s))
     s++;
-  if (*s != '\0') {
+  if (s != start && *s != '\0') {
     in->pos = s;
     *lenp = size_t(s - start);
     return reinterpret_cast<const char *>(start);
   }
-  // A NUL byte, or the end of the block: the word is copied.
+  // A missing word, a NUL byte, or the end of the block: the word is read
+  // byte by byte and copied.
+  Char c = next_arg_begin();
   word_buf.reset();
-  read_word(word_buf);
+  if (is_line_end(c))
+    unget_char(c);
+  else
+    read_word(word_buf);
   *lenp = word_buf.length();
   return word_buf.get_string();
 }
