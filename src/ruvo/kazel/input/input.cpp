@@ -49,7 +49,7 @@ int input_iterator::peek() { return EOF; }
 int input_iterator::get_location(int, const char **, int *) { return 0; }
 
 file_iterator::file_iterator(FILE *f, const char *fn, int po)
-  : fp(f), lineno(1), filename(fn), popened(po), newline_flag(0)
+  : fp(f), in(f), lineno(1), filename(fn), popened(po), newline_flag(0)
 {
   if (device_desc.use_charnames_in_special && fn != nullptr)
     announce_filename(fn, po);
@@ -72,6 +72,7 @@ int file_iterator::next_file(FILE *f, const char *s)
   close();
   filename = s;
   fp = f;
+  in.reset(f);
   lineno = 1;
   newline_flag = 0;
   popened = 0;
@@ -84,7 +85,7 @@ int file_iterator::next_file(FILE *f, const char *s)
 // read (a directory, a closed descriptor) is not taken for an empty one.
 int file_iterator::read_valid_char()
 {
-  return checked_char(getc_unlocked(fp));  // the formatter is single-threaded
+  return checked_char(in.get());
 }
 
 // Byte c just read, or the next valid one after it.
@@ -101,8 +102,32 @@ int file_iterator::checked_char(int c)
     if (c == EOF || !invalid_input_char(c))
       return c;
     warning(WARN_INPUT, "invalid input character code %1", c);
-    c = getc_unlocked(fp);
+    c = in.get();
   }
+}
+
+// Makes the window the next piece of input in place in the bytes read
+// ahead, when they hold it whole and it needs no check: printable ASCII
+// and tabs up to a newline, or BUF_SIZE of them, the pieces fill makes.
+bool file_iterator::take_line_ahead()
+{
+  const unsigned char *start = in.ahead();
+  const unsigned char *limit = in.ahead_end();
+  if (limit - start > BUF_SIZE)
+    limit = start + BUF_SIZE;
+  const unsigned char *p = start;
+  while (p < limit && ((*p >= ' ' && *p <= '~') || *p == '\t'))
+    ++p;
+  if (p < limit && *p == '\n') {
+    newline_flag = 1;
+    ++p;
+  }
+  else if (p - start < BUF_SIZE)
+    return false;
+  in.take_to(p);
+  ptr = start;
+  eptr = p;
+  return true;
 }
 
 int file_iterator::fill(node **)
@@ -113,9 +138,11 @@ int file_iterator::fill(node **)
       ++lineno;
     newline_flag = 0;
   }
+  if (take_line_ahead())
+    return *ptr++;
   unsigned char *p = buf;
   while (p < buf + BUF_SIZE) {
-    int c = getc_unlocked(fp);  // the formatter is single-threaded
+    int c = in.get();
     // Printable ASCII is valid input: only other codes need the check.
     if (c < ' ' || c > '~') {
       c = checked_char(c);
@@ -142,7 +169,7 @@ int file_iterator::peek()
 {
   int c = read_valid_char();
   if (c != EOF)
-    ungetc(c, fp);
+    in.unget(c);
   return c;
 }
 

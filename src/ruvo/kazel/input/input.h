@@ -4,6 +4,8 @@
 #define KAZEL_INPUT_H
 
 #include <cstdio>
+
+#include "file_reader.h"
 #include "mainloop.h"
 #include "symbol.h"
 
@@ -63,6 +65,7 @@ public:
 
 class file_iterator : public input_iterator {
   FILE *fp;
+  file_reader in;  // the bytes of fp
   int lineno;
   const char *filename;
   int popened;
@@ -71,6 +74,7 @@ class file_iterator : public input_iterator {
   unsigned char buf[BUF_SIZE];
   int read_valid_char();
   int checked_char(int c);
+  bool take_line_ahead();
 
 public:
   file_iterator(FILE *fp, const char *filename, int popened = 0);
