@@ -123,9 +123,8 @@ void kazel_output_file::flush_tbuf()
 {
   if (run_length == 0)
     return;
-  run_box.add(hpos, vpos);
-  run_box.add(hpos, wrapping_sub(vpos, size_in_units()));
-  run_box.apply();
+  limits.add(hpos, vpos);
+  limits.add(hpos, wrapping_sub(vpos, size_in_units()));
   put('\n');
   run_length = 0;
 }
@@ -151,8 +150,8 @@ void kazel_output_file::check_charinfo(tfont *tf, charinfo *ci)
   if (!is_on())
     return;
   corners box = glyph_box(tf, ci);
-  check_output_limits(box.left, box.top);
-  check_output_limits(box.right, box.bottom);
+  limits.add(box.left, box.top);
+  limits.add(box.right, box.bottom);
 }
 
 // A glyph without an ASCII code at the pending position.
@@ -215,8 +214,8 @@ void kazel_output_file::put_char_width(charinfo *ci, tfont *tf, color *gcol,
   if (!continues_run(gcol, fcol, kk))
     start_run(gcol, fcol, kk);
   corners box = glyph_box(tf, ci);
-  run_box.add(box.left, box.top);
-  run_box.add(box.right, box.bottom);
+  limits.add(box.left, box.top);
+  limits.add(box.right, box.bottom);
   put(char(c));
   run_length++;
   output_hpos = wrapping_add(output_hpos, wrapping_add(w.to_units(), kk));
@@ -522,6 +521,7 @@ void kazel_output_file::really_print_line(hunits x, vunits y, node *n,
       flush_tbuf();
       do_motion();
       force_motion = 1;
+      limits.apply();  // such a node can read or reset the limits
       flush();
       state.flush(fp, n->state, tag_list);
       tag_list.clear();
@@ -538,6 +538,7 @@ void kazel_output_file::really_print_line(hunits x, vunits y, node *n,
   put(' ');
   put(after.to_units());
   put('\n');
+  limits.apply();
   buf.drain();
 }
 
@@ -625,16 +626,16 @@ void kazel_output_file::determine_line_limits(char code, hvpair *point,
   case 'c':
   case 'C': {
     int d = point[0].h.to_units();
-    check_output_limits(x, wrapping_sub(y, d / 2));
-    check_output_limits(wrapping_add(x, d), wrapping_add(y, d / 2));
+    limits.add(x, wrapping_sub(y, d / 2));
+    limits.add(wrapping_add(x, d), wrapping_add(y, d / 2));
     return;
   }
   case 'e':
   case 'E': {
     int h = point[0].h.to_units();
     int v = point[0].v.to_units();
-    check_output_limits(x, wrapping_sub(y, v / 2));
-    check_output_limits(wrapping_add(x, h), wrapping_add(y, v / 2));
+    limits.add(x, wrapping_sub(y, v / 2));
+    limits.add(wrapping_add(x, h), wrapping_add(y, v / 2));
     return;
   }
   case 'a':
@@ -646,8 +647,8 @@ void kazel_output_file::determine_line_limits(char code, hvpair *point,
         int minx, maxx, miny, maxy;
         check_output_arc_limits(x, y, p[0], p[1], p[2], p[3], c[0], c[1], &minx,
                                 &maxx, &miny, &maxy);
-        check_output_limits(minx, miny);
-        check_output_limits(maxx, maxy);
+        limits.add(minx, miny);
+        limits.add(maxx, maxy);
         return;
       }
     }
@@ -655,7 +656,7 @@ void kazel_output_file::determine_line_limits(char code, hvpair *point,
   case 'p':
   case 'P':
   case 'l':
-    check_output_limits(x, y);
+    limits.add(x, y);
     break;
   default:
     break;
@@ -663,6 +664,6 @@ void kazel_output_file::determine_line_limits(char code, hvpair *point,
   for (int i = 0; i < npoints; i++) {
     x = wrapping_add(x, point[i].h.to_units());
     y = wrapping_add(y, point[i].v.to_units());
-    check_output_limits(x, y);
+    limits.add(x, y);
   }
 }

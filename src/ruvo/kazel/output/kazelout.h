@@ -4,7 +4,7 @@
 
 #include "out_buffer.h"
 #include "output.h"
-#include "run_limits.h"
+#include "pending_limits.h"
 #include "stringclass.h"
 #include "symbol.h"
 
@@ -149,11 +149,15 @@ private:
   symbol *font_position = nullptr;
   int nfont_positions = 10;
   out_buffer buf;
-  // The text run being written: its command and glyphs are in buf, its
-  // extent in run_box; the end of its line comes with flush_tbuf.
+  // The text run being written: its command and glyphs are in buf; the
+  // end of its line comes with flush_tbuf.
   int run_length = 0;
   int run_kern = 0;
-  run_limits run_box;
+  // What the line printed so far adds to the output limits (registers
+  // opminx...), which the document can read only between lines, and a
+  // device control or tag in a line only after the line printer has
+  // handed the box over.
+  pending_limits limits;
   int begun_page = 0;
   int cur_div_level = 0;
   string tag_list;

@@ -1,15 +1,14 @@
-// The extent of the glyphs of the text run being written: the writer
-// widens the output limits (registers opminx...) by the whole run when it
-// ends instead of by every glyph, which gives the same registers since the
-// document can read them only between runs.
-#ifndef KAZEL_RUN_LIMITS_H
-#define KAZEL_RUN_LIMITS_H
+// The box of what the writer printed since it last widened the output
+// limits (registers opminx...): it widens them by the box at the end of a
+// line, and before a node that may read them, instead of at every glyph.
+#ifndef KAZEL_PENDING_LIMITS_H
+#define KAZEL_PENDING_LIMITS_H
 
 #include <climits>
 
 #include "startup.h"
 
-class run_limits {
+class pending_limits {
 public:
   // Widens the box to (x, y).
   void add(int x, int y)

@@ -1,4 +1,4 @@
-// The box of a text run gives the output-limit registers the values that
+// The pending box gives the output-limit registers the values that
 // widening them point by point gives, -1 (unset) included.
 #include <random>
 #include <utility>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run_limits.h"
+#include "pending_limits.h"
 #include "startup.h"
 
 namespace {
@@ -42,7 +42,7 @@ std::pair<Registers, Registers> both_ways(Registers start, const Points &pts,
   output_reg_miny_contents = start.miny;
   output_reg_maxx_contents = start.maxx;
   output_reg_maxy_contents = start.maxy;
-  run_limits box;
+  pending_limits box;
   for (size_t i = 0; i < pts.size(); i++) {
     box.add(pts[i].first, pts[i].second);
     if ((i + 1) % run == 0)
@@ -52,7 +52,7 @@ std::pair<Registers, Registers> both_ways(Registers start, const Points &pts,
   return {one_by_one, registers()};
 }
 
-TEST(RunLimits, PointsAtMinusOne)
+TEST(PendingLimits, PointsAtMinusOne)
 {
   const Registers unset = {-1, -1, -1, -1};
   const Points cases[] = {
@@ -75,7 +75,7 @@ TEST(RunLimits, PointsAtMinusOne)
       }
 }
 
-TEST(RunLimits, RandomPointsNearMinusOne)
+TEST(PendingLimits, RandomPointsNearMinusOne)
 {
   std::mt19937 gen(12);
   std::uniform_int_distribution<int> coord(-4, 2);
