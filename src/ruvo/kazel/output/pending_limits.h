@@ -40,8 +40,7 @@ private:
   void widen(int x, int y)
   {
     if (x == -1 || y == -1) {
-      apply();
-      check_output_limits(x, y);
+      add_in_order(x, y);
       return;
     }
     if (x < minx)
@@ -53,6 +52,8 @@ private:
     if (y > maxy)
       maxy = y;
   }
+
+  void add_in_order(int x, int y);
 
   static void lower(int &reg, int v)
   {

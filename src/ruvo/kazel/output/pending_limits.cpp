@@ -1,0 +1,9 @@
+// The pending box of the output limits: points at -1, which go to the
+// registers in their turn.
+#include "pending_limits.h"
+
+void pending_limits::add_in_order(int x, int y)
+{
+  apply();
+  check_output_limits(x, y);
+}
