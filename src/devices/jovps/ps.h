@@ -4,6 +4,7 @@
 #define VEMTA_JOVPS_PS_H
 
 #include <stdio.h>
+#include <string.h>
 
 #include "driver.h"
 #include "searchpath.h"
@@ -14,8 +15,19 @@
 class ps_output {
 public:
   ps_output(FILE *f, int n);
-  ps_output &set_file(FILE *f);
-  FILE *get_file() { return fp; }
+  // With hold_bytes, the bytes are kept in memory and handed to f in
+  // blocks: for the temporary file of the pages, which nothing reads
+  // before the document ends (the standard output gets every byte at once,
+  // so that a fatal error leaves what was written).
+  ps_output &set_file(FILE *f, bool hold_bytes = false);
+  // Hands the bytes held to the file; get_file does too, for writers that
+  // go to the stream themselves.
+  ps_output &release();
+  FILE *get_file()
+  {
+    release();
+    return fp;
+  }
   ps_output &copy_file(FILE *infp);
   ps_output &end_line();
   ps_output &special(const char *s);
@@ -41,7 +53,12 @@ public:
   ps_output &put_literal_symbol(const char *s);
 
 private:
+  static constexpr size_t HOLD_SIZE = 8192;
+
   FILE *fp;
+  bool hold = false;     // bytes are held in memory first
+  char held[HOLD_SIZE];  // the bytes held
+  size_t nheld = 0;
   int col;
   int max_line_length;
   int need_space;
@@ -57,7 +74,7 @@ private:
       need_space = 0;
     }
     if (need_space) {
-      putc_unlocked(' ', fp);
+      put_byte(' ');
       col++;
     }
     put_bytes(s, len);
@@ -68,10 +85,19 @@ private:
   // Byte by byte is cheaper than a call of the block writer.
   void put_bytes(const char *s, size_t len)
   {
-    FILE *f = fp;
+    if (!hold || len > HOLD_SIZE - nheld) {
+      write_through(s, len);
+      return;
+    }
+    char *p = held + nheld;
     for (size_t i = 0; i < len; i++)
-      putc_unlocked(s[i], f);
+      p[i] = s[i];
+    nheld += len;
   }
+  void put_byte(char c) { put_bytes(&c, 1); }
+  void put_text(const char *s) { put_bytes(s, strlen(s)); }
+  // Writes s after the bytes held, holding it when it fits.
+  void write_through(const char *s, size_t len);
   void newline();
 };
 

@@ -28,7 +28,7 @@ ps_printer::ps_printer(double pl)
     ndefs(0), invis_count(0)
 {
   tempfp = xtmpfile();
-  out.set_file(tempfp);
+  out.set_file(tempfp, true);
   if (linewidth < 0)
     linewidth = 40;
   if (device_desc.hor != 1)
@@ -178,6 +178,7 @@ void ps_printer::write_setup()
 ps_printer::~ps_printer()
 {
   out.simple_comment("Trailer").put_symbol("end").simple_comment("EOF");
+  out.release();
   if (fseek(tempfp, 0L, SEEK_SET) < 0)
     fatal("fseek on temporary file failed");
   write_header();

@@ -9,15 +9,39 @@ ps_output::ps_output(FILE *f, int n)
 {
 }
 
-ps_output &ps_output::set_file(FILE *f)
+ps_output &ps_output::set_file(FILE *f, bool hold_bytes)
 {
+  release();
   fp = f;
+  hold = hold_bytes;
   col = 0;
   return *this;
 }
 
+ps_output &ps_output::release()
+{
+  if (nheld > 0)
+    fwrite_unlocked(held, 1, nheld, fp);
+  nheld = 0;
+  return *this;
+}
+
+void ps_output::write_through(const char *s, size_t len)
+{
+  release();
+  if (hold && len <= HOLD_SIZE) {
+    memcpy(held, s, len);
+    nheld = len;
+    return;
+  }
+  FILE *f = fp;
+  for (size_t i = 0; i < len; i++)
+    putc_unlocked(s[i], f);
+}
+
 ps_output &ps_output::copy_file(FILE *infp)
 {
+  release();
   char buf[8192];
   size_t n;
   while ((n = fread(buf, 1, sizeof buf, infp)) > 0)
@@ -27,7 +51,7 @@ ps_output &ps_output::copy_file(FILE *infp)
 
 void ps_output::newline()
 {
-  putc_unlocked('\n', fp);
+  put_byte('\n');
   col = 0;
 }
 
@@ -46,9 +70,9 @@ ps_output &ps_output::special(const char *s)
     return *this;
   if (col != 0)
     newline();
-  fputs_unlocked(s, fp);
+  put_text(s);
   if (strchr(s, '\0')[-1] != '\n')
-    putc_unlocked('\n', fp);
+    put_byte('\n');
   col = 0;
   need_space = 0;
   return *this;
@@ -58,9 +82,9 @@ ps_output &ps_output::simple_comment(const char *s)
 {
   if (col != 0)
     newline();
-  fputs_unlocked("%%", fp);
-  fputs_unlocked(s, fp);
-  putc_unlocked('\n', fp);
+  put_text("%%");
+  put_text(s);
+  put_byte('\n');
   col = 0;
   need_space = 0;
   return *this;
@@ -70,8 +94,8 @@ ps_output &ps_output::begin_comment(const char *s)
 {
   if (col != 0)
     newline();
-  fputs_unlocked("%%", fp);
-  fputs_unlocked(s, fp);
+  put_text("%%");
+  put_text(s);
   col = int(strlen(s)) + 2;
   return *this;
 }
@@ -80,12 +104,12 @@ ps_output &ps_output::comment_arg(const char *s)
 {
   int len = int(strlen(s));
   if (col + len + 1 > max_line_length) {
-    putc_unlocked('\n', fp);
-    fputs_unlocked("%%+", fp);
+    put_byte('\n');
+    put_text("%%+");
     col = 3;
   }
-  putc_unlocked(' ', fp);
-  fputs_unlocked(s, fp);
+  put_byte(' ');
+  put_text(s);
   col += len + 1;
   return *this;
 }
@@ -109,7 +133,7 @@ ps_output &ps_output::put_delimiter(char c)
 {
   if (col + 1 > max_line_length)
     newline();
-  putc_unlocked(c, fp);
+  put_byte(c);
   col++;
   need_space = 0;
   return *this;
@@ -150,7 +174,7 @@ ps_output &ps_output::put_literal_symbol(const char *s)
   int len = int(strlen(s));
   if (col > 0 && col + len + 1 > max_line_length)
     newline();
-  putc_unlocked('/', fp);
+  put_byte('/');
   put_bytes(s, size_t(len));
   col += len + 1;
   need_space = 1;
@@ -186,9 +210,9 @@ ps_output &ps_output::put_string(const char *s, int n)
     len += literal_cost(static_cast<unsigned char>(s[i]));
   // Mostly plain bytes that fit on the line: no escapes, no breaks.
   if (len == n && col + n + 2 <= max_line_length) {
-    putc_unlocked('(', fp);
+    put_byte('(');
     put_bytes(s, size_t(n));
-    putc_unlocked(')', fp);
+    put_byte(')');
     col += n + 2;
     need_space = 0;
     return *this;
@@ -198,17 +222,17 @@ ps_output &ps_output::put_string(const char *s, int n)
       newline();
     if (col + 1 > max_line_length)
       newline();
-    putc_unlocked('<', fp);
+    put_byte('<');
     col++;
     for (int i = 0; i < n; i++) {
       if (col + 2 > max_line_length)
         newline();
       unsigned char c = static_cast<unsigned char>(s[i]);
-      putc_unlocked("0123456789abcdef"[c >> 4], fp);
-      putc_unlocked("0123456789abcdef"[c & 15], fp);
+      put_byte("0123456789abcdef"[c >> 4]);
+      put_byte("0123456789abcdef"[c & 15]);
       col += 2;
     }
-    putc_unlocked('>', fp);
+    put_byte('>');
     col++;
   }
   else {
@@ -216,27 +240,27 @@ ps_output &ps_output::put_string(const char *s, int n)
       newline();
     if (col + 2 > max_line_length)
       newline();
-    putc_unlocked('(', fp);
+    put_byte('(');
     col++;
     for (int i = 0; i < n; i++) {
       unsigned char c = static_cast<unsigned char>(s[i]);
       int k = literal_cost(c);
       if (col + k + 1 > max_line_length) {
-        putc_unlocked('\\', fp);
+        put_byte('\\');
         newline();
       }
       if (k == 2)
-        putc_unlocked('\\', fp);
+        put_byte('\\');
       else if (k == 4) {
-        putc_unlocked('\\', fp);
-        putc_unlocked('0' + (c >> 6), fp);
-        putc_unlocked('0' + ((c >> 3) & 7), fp);
+        put_byte('\\');
+        put_byte('0' + (c >> 6));
+        put_byte('0' + ((c >> 3) & 7));
         c = static_cast<unsigned char>('0' + (c & 7));
       }
-      putc_unlocked(c, fp);
+      put_byte(c);
       col += k;
     }
-    putc_unlocked(')', fp);
+    put_byte(')');
     col++;
   }
   need_space = 0;
