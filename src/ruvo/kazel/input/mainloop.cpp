@@ -105,11 +105,11 @@ void control_line(loop_state &st)
 // Adds the character of the current token and, by the short way, the
 // plain characters that follow it in the input's window, up to the first
 // one that needs the general way: it is the next token.
-void add_text_run(charinfo *first)
+void add_text_run(unsigned char first)
 {
   glyph_run run(curenv);
-  if (!run.add(first)) {
-    curenv->add_char(first);
+  if (run.add_plain_bytes(&first, &first + 1) == &first) {
+    curenv->add_char(charset_table[first]);
     return;
   }
   const unsigned char *begin, *end;
@@ -136,7 +136,7 @@ void text_characters(loop_state &st)
       curenv->add_char(charset_table[tok.ch()]);
     }
     else
-      add_text_run(charset_table[tok.ch()]);
+      add_text_run(tok.ch());
     tok.next();
   } while (tok.type == TOKEN_CHAR);
   st.suppress_next = 1;

@@ -313,43 +313,43 @@ glyph_run::glyph_run(environment *e)
     found(false)
 {}
 
-bool glyph_run::find_font()
+void glyph_run::find_font()
 {
   found = true;
   int fontno = env_definite_font(env);
   if (!is_good_fontno(fontno) || font_table[fontno]->is_style())
-    return false;
+    return;
   tf = environment_tfont(env, fontno, fontno);
   gcol = env->get_glyph_color();
   fcol = env->get_fill_color();
-  return true;
-}
-
-inline bool glyph_run::take(charinfo *ci)
-{
-  if (!open || env->line == nullptr || ci == field_delimiter_char
-      || ci == env->hyphen_indicator_char || !is_plain_glyph(ci))
-    return false;
-  if (!found && !find_font())
-    open = false;
-  if (tf == nullptr)
-    return false;
-  const glyph_metrics *m = tf->get_metrics_if_contained(ci);
-  if (m == nullptr)
-    return false;
-  env->line = add_glyph_node(env->line,
-                             new glyph_node(ci, tf, gcol, fcol, m->width),
-                             &env->width_total);
-  return true;
 }
 
 const unsigned char *glyph_run::add_plain_bytes(const unsigned char *begin,
                                                 const unsigned char *end)
 {
+  if (!open || env->line == nullptr)
+    return begin;
+  // Nothing below changes these: they are kept at hand for the loop.
+  const charinfo *delimiter = field_delimiter_char;
+  const charinfo *hyphen_indicator = env->hyphen_indicator_char;
+  node *line = env->line;
+  hunits width = env->width_total;
   const unsigned char *p = begin;
-  while (p < end && take(charset_table[*p]))
-    ++p;
+  for (; p < end; ++p) {
+    charinfo *ci = charset_table[*p];
+    if (ci == delimiter || ci == hyphen_indicator || !is_plain_glyph(ci))
+      break;
+    if (!found)
+      find_font();
+    if (tf == nullptr)
+      break;
+    const glyph_metrics *m = tf->get_metrics_if_contained(ci);
+    if (m == nullptr)
+      break;
+    line = add_glyph_node(line, new glyph_node(ci, tf, gcol, fcol, m->width),
+                          &width);
+  }
+  env->line = line;
+  env->width_total = width;
   return p;
 }
-
-bool glyph_run::add(charinfo *ci) { return take(ci); }
