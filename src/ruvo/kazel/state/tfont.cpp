@@ -448,6 +448,7 @@ void font_info::set_zoom(int zoom)
 {
   vemta_assert(fm != nullptr);
   fm->set_zoom(zoom);
+  zoom_changes++;
   tfont::forget_metrics(fm);
 }
 
@@ -460,12 +461,14 @@ int font_info::contains(charinfo *ci)
   return fm != nullptr && fm->contains(ci->as_glyph());
 }
 
-hunits font_info::get_space_width(font_size fs, int space_size)
+unsigned font_info::zoom_changes = 0;
+
+hunits font_info::find_space_width(font_size fs, int space_size)
 {
   if (is_constant_spaced != CONSTANT_SPACE_NONE)
     return constant_width(fs);
-  // Asked for at every input space: the last answer is kept.
   int zoom = fm->get_zoom();
+  space.zooms = zoom_changes;
   if (!space.known || fs != space.size || space_size != space.space_size
       || zoom != space.zoom) {
     space.width =

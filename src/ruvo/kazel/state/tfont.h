@@ -91,7 +91,15 @@ public:
   int is_style() const { return fm == nullptr; }
   int is_special();
   int contains(charinfo *ci);
-  hunits get_space_width(font_size fs, int space_size);
+  // Asked for at every input space: the last answer is kept.
+  hunits get_space_width(font_size fs, int space_size)
+  {
+    if (is_constant_spaced == CONSTANT_SPACE_NONE && space.known
+        && space.zooms == zoom_changes && fs == space.size
+        && space_size == space.space_size)
+      return space.width;
+    return find_space_width(fs, space_size);
+  }
   hunits get_narrow_space_width(font_size fs);
   hunits get_half_narrow_space_width(font_size fs);
 
@@ -99,6 +107,7 @@ public:
 
 private:
   hunits constant_width(font_size fs) const;
+  hunits find_space_width(font_size fs, int space_size);
   tfont *make_tfont_for(font_size fs, int height, int slant, int fontno);
 
   tfont *last_tfont = nullptr;
@@ -122,8 +131,11 @@ private:
     font_size size;
     int space_size = 0;
     int zoom = 0;
+    unsigned zooms = 0;  // zoom_changes when the zoom was last looked at
     hunits width;
   } space;  // the last space width asked for
+  // Zooms set on any font: a font's zoom needs a look only after one.
+  static unsigned zoom_changes;
 };
 
 class tfont_spec {
