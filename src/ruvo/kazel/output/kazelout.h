@@ -2,15 +2,15 @@
 #ifndef KAZEL_KAZELOUT_H
 #define KAZEL_KAZELOUT_H
 
+#include "charinfo.h"
 #include "out_buffer.h"
 #include "output.h"
 #include "pending_limits.h"
 #include "stringclass.h"
 #include "symbol.h"
+#include "tfont.h"
 
-class charinfo;
 class color;
-class tfont;
 class font_size;
 struct hvpair;
 
@@ -162,5 +162,45 @@ private:
   int cur_div_level = 0;
   string tag_list;
 };
+
+// Inline, since every glyph printed comes here; put_char_width always,
+// since it is too large for the compiler to choose it itself.
+
+// The box of the glyph at the pending position: its top left and bottom
+// right corners.
+inline kazel_output_file::corners kazel_output_file::glyph_box(tfont *tf,
+                                                               charinfo *ci)
+{
+  const glyph_metrics &m = tf->get_metrics(ci);
+  int height = m.height.to_units();
+  int width = wrapping_add(m.width.to_units(), m.italic_correction.to_units());
+  int depth = m.depth.to_units();
+  return {hpos, wrapping_sub(vpos, height), wrapping_add(hpos, width),
+          wrapping_add(vpos, depth)};
+}
+
+// A glyph at the pending position, which moves by w + k after it.  On a
+// device with text runs an ASCII glyph joins the run or begins one.
+[[gnu::always_inline]] inline void
+kazel_output_file::put_char_width(charinfo *ci, tfont *tf, color *gcol,
+                                  color *fcol, hunits w, hunits k)
+{
+  unsigned char c = ci->get_ascii_code();
+  if (c == 0 || !device_desc.tcommand || !is_on()) {
+    put_char_outside_run(ci, tf, gcol, fcol, w, k);
+    return;
+  }
+  set_font(tf);
+  int kk = k.to_units();
+  if (!continues_run(gcol, fcol, kk))
+    start_run(gcol, fcol, kk);
+  corners box = glyph_box(tf, ci);
+  limits.add(box.left, box.top);
+  limits.add(box.right, box.bottom);
+  put(char(c));
+  run_length++;
+  output_hpos = wrapping_add(output_hpos, wrapping_add(w.to_units(), kk));
+  hpos = output_hpos;
+}
 
 #endif

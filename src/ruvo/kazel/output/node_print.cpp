@@ -19,8 +19,9 @@ void node::zero_width_tprint(kazel_output_file *out)
 // A glyph of an emboldened, constant-spaced or track-kerned font: its
 // plain font's glyph with the extra motions.  Out of line, so that plain
 // glyphs take a short path.
-[[gnu::noinline]] static void tprint_styled_glyph(kazel_output_file *out, charinfo *ci,
-                                tfont *tf, color *gcol, color *fcol)
+[[gnu::noinline]] static void tprint_styled_glyph(kazel_output_file *out,
+                                                  charinfo *ci, tfont *tf,
+                                                  color *gcol, color *fcol)
 {
   tfont *ptf = tf->get_plain();
   hunits offset;
