@@ -10,6 +10,14 @@
 #include "searchpath.h"
 #include "stringclass.h"
 
+// A sum or product of positions, sizes and drawing arguments, kept in the
+// range of int: bad input can reach its ends.
+inline int clip(long long n)
+{
+  return n > 2147483647LL ? 2147483647 : n < -2147483648LL ? -2147483647 - 1
+                                                               : int(n);
+}
+
 // Writes PostScript tokens within a line width, with a blank only where
 // two tokens would run together (ps_output.cpp).
 class ps_output {
@@ -293,7 +301,18 @@ private:
 
   void set_char(glyph *g, font *f, const environment *env, int w,
                 const char *name) override;
-  bool extend_run(unsigned char code, const style &sty, int h, int w);
+  // Adds a glyph at h to the run; false when it cannot join.  Inline for
+  // a glyph where the run ends, most of them.
+  bool extend_run(unsigned char code, const style &sty, int h, int w)
+  {
+    if (h != sbuf_end_hpos)
+      return extend_run_after_gap(code, sty, h, w);
+    sbuf[sbuf_len++] = char(code);
+    sbuf_end_hpos = clip((long long)sbuf_end_hpos + w + sbuf_kern);
+    return true;
+  }
+  bool extend_run_after_gap(unsigned char code, const style &sty, int h,
+                            int w);
   void start_run(unsigned char code, const style &sty,
                  const environment *env, int w);
   void flush_sbuf();
@@ -359,14 +378,6 @@ extern search_path include_search_path;
 
 extern const char *const dict_name;
 extern const char *const defs_dict_name;
-
-// A sum or product of positions, sizes and drawing arguments, kept in the
-// range of int: bad input can reach its ends.
-inline int clip(long long n)
-{
-  return n > 2147483647LL ? 2147483647 : n < -2147483648LL ? -2147483647 - 1
-                                                               : int(n);
-}
 
 const char *make_encoding_name(int encoding_index);
 const char *make_subencoding_name(int subencoding_index);

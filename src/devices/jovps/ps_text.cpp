@@ -17,23 +17,19 @@ void ps_printer::set_char(glyph *g, font *f, const environment *env, int w,
   }
   if (sbuf_len > 0) {
     if (sbuf_len < SBUF_SIZE && sty == sbuf_style && sbuf_vpos == env->vpos
-        && sbuf_color == *env->col && extend_run(static_cast<unsigned char>(code), sty, env->hpos, w))
+        && sbuf_color == *env->col
+        && extend_run(static_cast<unsigned char>(code), sty, env->hpos, w))
       return;
     flush_sbuf();
   }
   start_run(static_cast<unsigned char>(code), sty, env, w);
 }
 
-// Adds a glyph at h to the run, with a blank for the gap before it when
-// the run allows one; false when it cannot join.
-bool ps_printer::extend_run(unsigned char code, const style &sty, int h,
-                            int w)
+// Adds a glyph at h, past the run's end, to the run, with a blank for the
+// gap before it when the run allows one; false when it cannot join.
+bool ps_printer::extend_run_after_gap(unsigned char code, const style &sty,
+                                      int h, int w)
 {
-  if (h == sbuf_end_hpos) {
-    sbuf[sbuf_len++] = char(code);
-    sbuf_end_hpos = clip((long long)sbuf_end_hpos + w + sbuf_kern);
-    return true;
-  }
   if (sbuf_len == 1 && sbuf_kern == 0) {
     sbuf_kern = clip((long long)h - sbuf_end_hpos);
     sbuf_end_hpos = clip((long long)h + sbuf_kern + w);
