@@ -2,6 +2,8 @@
 
 #include "input_args.h"
 
+#include <algorithm>
+
 #include "driver.h"
 #include "input_buffer.h"
 
@@ -34,12 +36,18 @@ constexpr unsigned long long TOO_LARGE = INTARG_MAX + 1ULL;
 // the block's limit, where a NUL stands).
 inline void scan_digits(unsigned char *&s, unsigned long long *valuep)
 {
-  unsigned long long value = *valuep;
-  for (unsigned d; (d = unsigned(*s - '0')) <= 9; s++) {
+  unsigned long long value = *valuep;  // at most TOO_LARGE
+  unsigned char *start = s;
+  for (unsigned d; (d = unsigned(*s - '0')) <= 9; s++)
     value = value * 10 + d;
-    value = value > TOO_LARGE ? TOO_LARGE : value;
+  // Nine digits more cannot overflow; from ten on (leading zeros, or a
+  // value too large) they are added again, the value kept at TOO_LARGE.
+  if (s - start >= 10) {
+    value = *valuep;
+    for (unsigned char *p = start; p < s; p++)
+      value = std::min(value * 10 + unsigned(*p - '0'), TOO_LARGE);
   }
-  *valuep = value;
+  *valuep = std::min(value, TOO_LARGE);
 }
 
 // Reads the digits that follow the digit c just read, leaving the byte

@@ -87,13 +87,14 @@ TEST_F(InputBufferTest, ArgumentsAcrossBlocks)
 
 TEST_F(InputBufferTest, IntegersWithinOneBlock)
 {
-  start("h-1 \t-2147483647 2147483648 007\nh-x\n");
+  start("h-1 \t-2147483647 2147483648 007 000000000012\nh-x\n");
   EXPECT_EQ(next_command(), 'h');
   EXPECT_EQ(get_integer_arg(), -1);
   EXPECT_EQ(get_integer_arg(), -2147483647);
   testing::internal::CaptureStderr();
   EXPECT_EQ(get_integer_arg(), 0);
   EXPECT_EQ(get_integer_arg(), 7);
+  EXPECT_EQ(get_integer_arg(), 12);
   EXPECT_EQ(next_command(), 'h');
   EXPECT_EQ(get_integer_arg(), 0);
   std::string messages = testing::internal::GetCapturedStderr();
