@@ -52,8 +52,10 @@ void kazel_output_file::flush()
 // Motions.
 
 // One motion line: relative (the lower-case command) only forwards and
-// only for a distance below the new position, else absolute.
-void kazel_output_file::put_motion(char relative, units pos, units from)
+// only for a distance below the new position, else absolute.  Inline in
+// do_motion, since a motion comes with almost every text run.
+[[gnu::always_inline]] inline void
+kazel_output_file::put_motion(char relative, units pos, units from)
 {
   units n = wrapping_sub(pos, from);
   char *p = buf.room(2 + out_buffer::NUMBER_ROOM);
