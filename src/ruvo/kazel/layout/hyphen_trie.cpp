@@ -45,6 +45,7 @@ trie::~trie()
 void trie::insert(const char *pat, int patlen, void *val)
 {
   vemta_assert(patlen > 0 && pat != nullptr);
+  indexed = false;
   trie_node **p = &tp;
   for (;;) {
     while (*p != nullptr && before((*p)->c, *pat))
@@ -61,17 +62,32 @@ void trie::insert(const char *pat, int patlen, void *val)
   (*p)->val = val;
 }
 
+void trie::index_first_level()
+{
+  for (trie_node *&n : first_level)
+    n = nullptr;
+  for (trie_node *p = tp; p != nullptr; p = p->right)
+    first_level[(unsigned char)p->c] = p;
+  indexed = true;
+}
+
 void trie::find(const char *pat, int patlen)
 {
-  trie_node *p = tp;
-  for (int i = 0; p != nullptr && i < patlen; i++) {
-    while (p != nullptr && before(p->c, pat[i]))
-      p = p->right;
-    if (p == nullptr || p->c != pat[i])
-      return;
+  if (patlen <= 0)
+    return;
+  if (!indexed)
+    index_first_level();
+  trie_node *p = first_level[(unsigned char)pat[0]];
+  for (int i = 0; p != nullptr; i++) {
     if (p->val != nullptr)
       do_match(i + 1, p->val);
+    if (i + 1 == patlen)
+      return;
     p = p->down;
+    while (p != nullptr && before(p->c, pat[i + 1]))
+      p = p->right;
+    if (p == nullptr || p->c != pat[i + 1])
+      return;
   }
 }
 
@@ -91,6 +107,7 @@ void trie::clear()
 {
   delete_trie_node(tp);
   tp = nullptr;
+  indexed = false;
 }
 
 hyphen_trie::~hyphen_trie() { clear(); }

@@ -33,7 +33,14 @@ protected:
   void delete_trie_node(trie_node *p);
 
 private:
+  void index_first_level();
+
   trie_node *tp = nullptr;
+  // The first-level node of each byte, or null: a search begins at every
+  // letter of a word, and the first level holds the most alternatives.
+  // Made at the first search after a change.
+  trie_node *first_level[256] = {};
+  bool indexed = false;
 };
 
 struct operation;
