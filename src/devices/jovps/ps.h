@@ -49,10 +49,10 @@ public:
   ps_output &put_number(int n);
   ps_output &put_fix_number(int i)
   {
-    char buf[24];
-    char *end = buf + sizeof buf;
-    const char *s = write_fixed(end, i, fixed_point);
-    return put_token(s, size_t(end - s));
+    fixed_text &t = fixed_texts[(unsigned(i) * 2654435761u) >> 24];
+    if (t.len == 0 || t.value != i)
+      remember_fixed_text(&t, i);
+    return put_token(t.text, t.len);
   }
   ps_output &put_float(double d);
   ps_output &put_symbol(const char *s);
@@ -62,6 +62,16 @@ public:
 
 private:
   static constexpr size_t HOLD_SIZE = 8192;
+
+  // The text of a fixed-point number; len 0 for none.
+  struct fixed_text {
+    int value;
+    unsigned char len = 0;
+    char text[23];
+  };
+  // The numbers written last, by a hash of their value: a page's kerns,
+  // word spaces and motions repeat, and most are found here.
+  fixed_text fixed_texts[256];
 
   FILE *fp;
   bool hold = false;     // bytes are held in memory first
@@ -107,6 +117,7 @@ private:
   // Writes s after the bytes held, holding it when it fits.
   void write_through(const char *s, size_t len);
   void newline();
+  void remember_fixed_text(fixed_text *t, int i);
 };
 
 class ps_font : public font {

@@ -126,7 +126,18 @@ ps_output &ps_output::set_fixed_point(int n)
 {
   vemta_assert(n >= 0 && n <= 10);
   fixed_point = n;
+  for (fixed_text &t : fixed_texts)
+    t.len = 0;
   return *this;
+}
+
+void ps_output::remember_fixed_text(fixed_text *t, int i)
+{
+  char *end = t->text + sizeof t->text;
+  const char *s = write_fixed(end, i, fixed_point);
+  t->value = i;
+  t->len = static_cast<unsigned char>(end - s);
+  memmove(t->text, s, t->len);
 }
 
 ps_output &ps_output::put_delimiter(char c)
