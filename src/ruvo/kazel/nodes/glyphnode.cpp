@@ -136,7 +136,8 @@ node *glyph_node::merge_glyph_node(glyph_node *gn)
   if (tf->get_kern(ci, gn->ci, &kern)) {
     node *next1 = next;
     next = nullptr;
-    return new kern_pair_node(kern, this, gn, state, gn->div_nest_level, next1);
+    return new kern_pair_node(kern, wid + gn->wid + kern, this, gn, state,
+                              gn->div_nest_level, next1);
   }
   return nullptr;
 }
@@ -206,15 +207,14 @@ node_kind ligature_node::kind() { return node_kind::ligature_node; }
 constinit cell_pool kern_pair_node::pool(sizeof(kern_pair_node),
                                          alignof(kern_pair_node));
 
-kern_pair_node::kern_pair_node(hunits n, node *first, node *second, statem *s,
-                               int divlevel, node *x)
-  : merged_pair(first, second, x, s, divlevel), amount(n),
-    wid(first->width() + second->width() + n)
+kern_pair_node::kern_pair_node(hunits n, hunits w, node *first, node *second,
+                               statem *s, int divlevel, node *x)
+  : merged_pair(first, second, x, s, divlevel), amount(n), wid(w)
 {}
 
 node *kern_pair_node::copy()
 {
-  return new kern_pair_node(amount, n1->copy(), n2->copy(), state,
+  return new kern_pair_node(amount, wid, n1->copy(), n2->copy(), state,
                             div_nest_level);
 }
 

@@ -160,8 +160,9 @@ class kern_pair_node : public merged_pair<node> {
 public:
   hunits amount;  // added between the two nodes
 
-  kern_pair_node(hunits n, node *first, node *second, statem *s = nullptr,
-                 int divlevel = 0, node *x = nullptr);
+  // w: the width of the pair, the members' widths and n.
+  kern_pair_node(hunits n, hunits w, node *first, node *second,
+                 statem *s = nullptr, int divlevel = 0, node *x = nullptr);
 
   // One at every kerned pair of glyphs: they come from a pool.
   static void *operator new(std::size_t n)
