@@ -1,5 +1,7 @@
 // Colour definitions, the colour switch and the colour escapes.
+#include <array>
 #include <cstring>
+#include <map>
 
 #include "charinfo.h"
 #include "color.h"
@@ -18,6 +20,12 @@
 static dictionary &color_dictionary = *new dictionary(501);
 
 static symbol default_color_name("default");
+
+// The colours made by drawing commands, by scheme and components
+// (lasting_color); they live for the run.
+using color_value = std::array<unsigned, 5>;
+static std::map<color_value, color *> &lasting_colors =
+  *new std::map<color_value, color *>;
 
 color *lookup_color(symbol nm)
 {
@@ -253,4 +261,14 @@ void init_color_requests()
 {
   init_request("defcolor", define_color);
   init_request("color", activate_color);
+}
+
+color *lasting_color(color *c)
+{
+  color_value key{};
+  key[0] = c->get_components(key.data() + 1);
+  auto [it, is_new] = lasting_colors.try_emplace(key, c);
+  if (!is_new)
+    delete c;
+  return it->second;
 }

@@ -194,6 +194,8 @@ void read_color_draw_node(token &start)
   default:
     break;
   }
+  if (col != nullptr && col != &default_color)
+    col = lasting_color(col);
   if (col != nullptr)
     curenv->set_fill_color(col);
   while (tok != start) {

@@ -149,5 +149,10 @@ color *read_rgb(char end = 0);
 color *read_cmy(char end = 0);
 color *read_cmyk(char end = 0);
 color *read_gray(char end = 0);
+// The colour of the run equal to c, which is given up: c itself the first
+// time its value is seen, else the one kept then (c is freed).  Colours
+// made by drawing commands live for the run, one for each value, since
+// nodes made while one is current may outlive every setting that names it.
+color *lasting_color(color *c);
 
 #endif
