@@ -91,6 +91,12 @@ private:
     int size = -1;
     font *f = nullptr;
     int width[256];
+
+    byte_widths()
+    {
+      for (int &w : width)
+        w = UNKNOWN;
+    }
   };
   // The last few positions and sizes used.
   static constexpr int NBYTE_WIDTHS = 4;
