@@ -1,5 +1,5 @@
-// The kern cache of fonts at a size: stored pairs, growth, the bound, and
-// the amounts a new zoom changes.
+// The kern cache of fonts at a size: stored pairs, growth, the bound, large
+// amounts, and the amounts a new zoom changes.
 #include <gtest/gtest.h>
 
 #include "fonttable.h"
@@ -10,27 +10,52 @@ namespace {
 
 TEST(KernCacheTest, FindsWhatWasStoredThroughGrowthUntilCleared)
 {
+  // The first glyphs' pairs (in a square of their own) and others (in the
+  // table, which grows several times).
+  for (int base : {0, 120, 1000}) {
+    kern_cache kc;
+    int amount = 7;
+    EXPECT_FALSE(kc.find(base + 1, base + 2, &amount));
+    // Amounts of 0 (a pair without a kern) are stored too, and (i, j) is
+    // not (j, i).
+    for (int i = base; i < base + 40; i++)
+      for (int j = base; j < base + 40; j++)
+        kc.insert(i, j, i > j ? i - j : 0);
+    kc.insert(base + 3, base + 1, -5);  // stored again
+    for (int i = base; i < base + 40; i++)
+      for (int j = base; j < base + 40; j++) {
+        ASSERT_TRUE(kc.find(i, j, &amount)) << i << " " << j;
+        EXPECT_EQ(amount, i == base + 3 && j == base + 1 ? -5
+                          : i > j                        ? i - j
+                                                         : 0);
+      }
+    EXPECT_FALSE(kc.find(base + 40, base, &amount));
+    EXPECT_FALSE(kc.find(base, base + 40, &amount));
+    kc.clear();
+    EXPECT_FALSE(kc.find(base + 3, base + 1, &amount));
+    kc.insert(base + 3, base + 1, 2);
+    ASSERT_TRUE(kc.find(base + 3, base + 1, &amount));
+    EXPECT_EQ(amount, 2);
+  }
+}
+
+TEST(KernCacheTest, AmountsOfAnySizeComeBackWhole)
+{
   kern_cache kc;
-  int amount = 7;
-  EXPECT_FALSE(kc.find(1, 2, &amount));
-  // Enough pairs to grow the table several times; amounts of 0 (a pair
-  // without a kern) are stored too, and (i, j) is not (j, i).
-  for (int i = 0; i < 40; i++)
-    for (int j = 0; j < 40; j++)
-      kc.insert(i, j, i > j ? i - j : 0);
-  kc.insert(3, 1, -5);  // stored again
-  for (int i = 0; i < 40; i++)
-    for (int j = 0; j < 40; j++) {
-      ASSERT_TRUE(kc.find(i, j, &amount)) << i << " " << j;
-      EXPECT_EQ(amount, i == 3 && j == 1 ? -5 : i > j ? i - j : 0);
-    }
-  EXPECT_FALSE(kc.find(40, 0, &amount));
-  EXPECT_FALSE(kc.find(0, 40, &amount));
-  kc.clear();
-  EXPECT_FALSE(kc.find(3, 1, &amount));
-  kc.insert(3, 1, 2);
-  ASSERT_TRUE(kc.find(3, 1, &amount));
-  EXPECT_EQ(amount, 2);
+  const int amounts[] = {32767, -32767, 32768, -32768, -32769, 1 << 20,
+                         -(1 << 20)};
+  int i = 0;
+  for (int a : amounts) {
+    kc.insert(i, i + 1, a);
+    i++;
+  }
+  i = 0;
+  for (int a : amounts) {
+    int amount = 0;
+    ASSERT_TRUE(kc.find(i, i + 1, &amount));
+    EXPECT_EQ(amount, a);
+    i++;
+  }
 }
 
 TEST(KernCacheTest, StopsStoringPastItsBound)

@@ -5,6 +5,16 @@ const kern_cache::slot kern_cache::no_slots[1] = {{0, 0}};
 
 void kern_cache::insert(int index1, int index2, int amount)
 {
+  if (unsigned(index1 | index2) < SQUARE_SIDE && amount > UNKNOWN
+      && amount <= INT16_MAX) {
+    if (square == nullptr) {
+      square = std::make_unique<std::int16_t[]>(SQUARE_SIDE * SQUARE_SIDE);
+      for (int i = 0; i < SQUARE_SIDE * SQUARE_SIDE; i++)
+        square[i] = UNKNOWN;
+    }
+    square[index1 * SQUARE_SIDE + index2] = std::int16_t(amount);
+    return;
+  }
   if (used >= MAX_PAIRS)
     return;
   if (2 * (used + 1) > mask + 1)
@@ -36,6 +46,7 @@ void kern_cache::resize(std::size_t n)
 
 void kern_cache::clear()
 {
+  square.reset();
   table.reset();
   slots = no_slots;
   mask = 0;

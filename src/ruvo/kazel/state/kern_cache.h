@@ -1,6 +1,7 @@
 // The kern amounts a font at a size was asked for, by pair of glyph
-// indices: one probe of a small table instead of the font's look-up and
-// scaling at every pair of adjacent glyphs.
+// indices: instead of the font's look-up and scaling at every pair of
+// adjacent glyphs, an entry of a square of the first glyphs (those of the
+// input bytes of ASCII, most of any text) or one probe of a small table.
 #ifndef KAZEL_KERN_CACHE_H
 #define KAZEL_KERN_CACHE_H
 
@@ -17,6 +18,13 @@ public:
   // True with the amount (0 for none) when the pair was stored.
   bool find(int index1, int index2, int *amount) const
   {
+    if (unsigned(index1 | index2) < SQUARE_SIDE && square != nullptr) {
+      std::int16_t a = square[index1 * SQUARE_SIDE + index2];
+      if (a != UNKNOWN) {
+        *amount = a;
+        return true;
+      }
+    }
     std::uint64_t k = key(index1, index2);
     for (std::size_t i = home(k);; i = (i + 1) & mask) {
       const slot &s = slots[i];
@@ -39,6 +47,8 @@ private:
     int amount;
   };
   enum { MIN_SLOTS = 256, MAX_PAIRS = 1 << 16 };
+  enum { SQUARE_SIDE = 128 };
+  static constexpr std::int16_t UNKNOWN = INT16_MIN;  // in the square
 
   static std::uint64_t key(int index1, int index2)
   {
@@ -54,6 +64,9 @@ private:
   // A power of two of slots, at most half of them used; until the first
   // pair, the one empty slot below, so that find needs no test of its own.
   static const slot no_slots[1];
+  // The amounts of the pairs of the first SQUARE_SIDE glyphs that fit
+  // (others go to the table), made at the first such pair.
+  std::unique_ptr<std::int16_t[]> square;
   std::unique_ptr<slot[]> table;
   const slot *slots = no_slots;
   std::size_t mask = 0;
