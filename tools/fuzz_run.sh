@@ -34,11 +34,17 @@ if [ "${1-}" = --one ]; then
   if "$fuzz/fuzz_$target" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=60 \
        -rss_limit_mb=4096 -print_final_stats=1 $dict -artifact_prefix="$dir/" \
        "$dir/corpus" "$dir/seeds" > "$dir/log" 2>&1; then
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log")
-    times > "$dir/times"
-    echo "$target: $runs runs in $(cpu_seconds "$dir/times") s of processor time, nothing found"
+    found=
   else
-    echo "$target: FOUND $(grep -m1 '==vemta-fuzz==\|ERROR: libFuzzer' "$dir/log") (see $dir/log)"
+    found=$(grep -m1 '==vemta-fuzz==\|ERROR: libFuzzer' "$dir/log" || echo 'a failure without a report line')
+  fi
+  times > "$dir/times"
+  cpu=$(cpu_seconds "$dir/times")
+  if [ -z "$found" ]; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log")
+    echo "$target: $runs runs in $cpu s of processor time, nothing found"
+  else
+    echo "$target: FOUND after $cpu s of processor time: $found (see $dir/log)"
   fi
   exit 0
 fi
