@@ -309,6 +309,11 @@ private:
   int ndefs;
   resource_manager rm;
   int invis_count;
+  // The width of the space in the font and size asked for last: every run
+  // with blanks needs it.
+  font *space_width_font = nullptr;
+  int space_width_size = -1;
+  int space_width_value = 0;
 
   void set_char(glyph *g, font *f, const environment *env, int w,
                 const char *name) override;
@@ -328,6 +333,7 @@ private:
                  const environment *env, int w);
   void flush_sbuf();
   int space_adjustment(bool *adjusted);
+  int space_width(const style &sty);
   void set_style(const style &sty);
   void set_space_code(unsigned char c);
   void set_color(color *c, int fill = 0);

@@ -79,6 +79,16 @@ void ps_printer::start_run(unsigned char code, const style &sty,
     set_color(env->col);
 }
 
+int ps_printer::space_width(const style &sty)
+{
+  if (sty.f != space_width_font || sty.point_size != space_width_size) {
+    space_width_font = sty.f;
+    space_width_size = sty.point_size;
+    space_width_value = sty.f->get_width(space_glyph, sty.point_size);
+  }
+  return space_width_value;
+}
+
 // The extra width of each blank of the run, when its gap is not the
 // font's space; *adjusted tells whether there is any.
 int ps_printer::space_adjustment(bool *adjusted)
@@ -86,7 +96,7 @@ int ps_printer::space_adjustment(bool *adjusted)
   *adjusted = false;
   if (sbuf_space_code < 0)
     return 0;
-  int ws = sbuf_style.f->get_width(space_glyph, sbuf_style.point_size);
+  int ws = space_width(sbuf_style);
   if ((long long)ws + sbuf_kern == sbuf_space_width)
     return 0;
   if (sbuf_space_code != output_space_code) {
