@@ -169,6 +169,10 @@ void read_symbol_sets(File& f)
 {
   const entry& e = tag_info(symbol_set_tag);
   uint32_t n = e.present ? e.count / 14 : 0;
+  // Each set has fourteen bytes in the file: a count the file cannot hold
+  // is not read (nor allocated).
+  if (n > f.size() / 14)
+    fatal("unexpected end of file");
   for (char_info& c : char_table)
     c.symbol_set = NO_SYMBOL_SET;
   symbol_set_table.assign(n, symbol_set{});
