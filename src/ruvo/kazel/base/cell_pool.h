@@ -24,7 +24,6 @@ public:
       grow();
     cell *p = free_list;
     free_list = p->next;
-    n_free--;
     return p;
   }
   void put(void *p)
@@ -32,9 +31,9 @@ public:
     if (p == nullptr)
       return;
     free_list = new (p) cell{free_list};
-    n_free++;
   }
-  std::size_t free_count() const { return n_free; }
+  // Counted along the free list: for tests, not for every cell.
+  std::size_t free_count() const;
   std::size_t block_count() const { return n_blocks; }
 
 private:
@@ -51,7 +50,6 @@ private:
   std::size_t cell_align;
   std::size_t cells_per_block;
   cell *free_list = nullptr;
-  std::size_t n_free = 0;
   std::size_t n_blocks = 0;
 };
 
