@@ -114,10 +114,7 @@ void add_text_run(unsigned char first)
   }
   const unsigned char *begin, *end;
   input_stack::window(&begin, &end);
-  const unsigned char *plain_end = begin;
-  while (plain_end < end && token::is_plain_code(*plain_end))
-    ++plain_end;
-  int n = int(run.add_plain_bytes(begin, plain_end) - begin);
+  int n = int(run.add_plain_bytes(begin, end) - begin);
 #ifdef VEMTA_FUZZ
   for (int i = 0; i < n; i++)
     token::count_for_fuzzing();

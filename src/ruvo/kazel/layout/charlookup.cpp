@@ -14,6 +14,7 @@
 #include "startup.h"
 #include "stringclass.h"
 #include "tabs.h"
+#include "token.h"
 
 node *charinfo_to_node_list(charinfo *ci, const environment *env);
 
@@ -335,7 +336,7 @@ const unsigned char *glyph_run::add_plain_bytes(const unsigned char *begin,
   node *line = env->line;
   hunits width = env->width_total;
   const unsigned char *p = begin;
-  for (; p < end; ++p) {
+  for (; p < end && token::is_plain_code(*p); ++p) {
     charinfo *ci = charset_table[*p];
     if (ci == delimiter || ci == hyphen_indicator || !is_plain_glyph(ci))
       break;

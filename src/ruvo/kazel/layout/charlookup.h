@@ -16,8 +16,8 @@ class glyph_run {
 public:
   explicit glyph_run(environment *e);
   // Adds the characters of the input bytes [begin, end) as far as they
-  // are such glyphs; returns the first byte not added, or end.  The run
-  // can go on after it.
+  // are such glyphs (and no escapes or codes); returns the first byte not
+  // added, or end.  The run can go on after it.
   const unsigned char *add_plain_bytes(const unsigned char *begin,
                                        const unsigned char *end);
 
