@@ -209,9 +209,16 @@ void distribute_space(node *n, int nspaces, hunits desired_space,
 
 void environment::possibly_break_line(int start_here, int forced)
 {
-  int was_centered = center_lines > 0;
   if (!fill || current_tab != TAB_NONE || current_field || dummy)
     return;
+  // Asked at every word space: mostly the line still fits.
+  if (line && (forced || width_total - line->width() > target_text_length))
+    break_lines(start_here, forced);
+}
+
+void environment::break_lines(int start_here, int forced)
+{
+  int was_centered = center_lines > 0;
   while (line && (forced || width_total - line->width() > target_text_length)) {
     hyphenate_line(start_here);
     breakpoint *bp = choose_breakpoint();

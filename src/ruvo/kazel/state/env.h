@@ -261,6 +261,9 @@ public:
   friend class glyph_run;
 
 private:
+  // The breaks possibly_break_line makes, while the line is too long.
+  void break_lines(int start_here, int forced);
+
   int dummy = 0;
   with_previous<hunits> line_length;
   with_previous<hunits> title_length;
