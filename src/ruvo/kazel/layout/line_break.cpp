@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "cset.h"
 #include "div.h"
@@ -183,12 +184,23 @@ node *node_list_reverse(node *n)
   return r;
 }
 
+// Hands the spaces of the list n their shares of desired_space, from the
+// last node of the list to its head: the nodes are gathered in order, not
+// reversed twice in place.
+static void spread_from_last(node *n, int *nspaces, hunits *desired_space)
+{
+  static std::vector<node *> nodes;  // kept for the next line
+  nodes.clear();
+  for (; n; n = n->next)
+    nodes.push_back(n);
+  for (size_t i = nodes.size(); i-- > 0;)
+    nodes[i]->spread_space(nspaces, desired_space);
+}
+
 void distribute_space(node *n, int nspaces, hunits desired_space,
                       int force_reverse)
 {
   static int reverse = 0;
-  if (force_reverse || reverse)
-    n = node_list_reverse(n);
   if (!force_reverse && nspaces > 0 && spread_limit >= 0
       && desired_space.to_units() > 0) {
     units em = hunits(curenv->get_size()).to_units();
@@ -198,10 +210,11 @@ void distribute_space(node *n, int nspaces, hunits desired_space,
     if (ems > spread_limit)
       output_warning(WARN_BREAK, "spreading %1m per space", ems);
   }
-  for (node *tem = n; tem; tem = tem->next)
-    tem->spread_space(&nspaces, &desired_space);
   if (force_reverse || reverse)
-    n = node_list_reverse(n);
+    spread_from_last(n, &nspaces, &desired_space);
+  else
+    for (node *tem = n; tem; tem = tem->next)
+      tem->spread_space(&nspaces, &desired_space);
   if (!force_reverse)
     reverse = !reverse;
   vemta_assert(desired_space.is_zero() && nspaces == 0);
