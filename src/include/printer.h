@@ -83,8 +83,9 @@ private:
   glyph *ascii_glyphs[256] = {};
 
   // The widths of the one-byte glyphs in one font position and size, each
-  // looked up in the font on first use; a glyph the font lacks is looked
-  // up (and reported) every time.
+  // looked up in the font on first use (and forgotten when another font is
+  // mounted there); a glyph the font lacks is looked up (and reported)
+  // every time.
   struct byte_widths {
     static constexpr int UNKNOWN = -2147483647 - 1;
     int fontno = -1;
@@ -107,7 +108,7 @@ private:
   byte_widths &widths_for(const environment *env);
   void set_ascii_char_looked_up(unsigned char c, const environment *env,
                                 int *widthp);
-  void forget_byte_widths();
+  void forget_byte_widths(int fontno);
 
   font *find_font(const char *nm);
   font *font_at(int fontno);

@@ -38,8 +38,12 @@ void printer::load_font(int n, const char *nm)
     font_table = new_table;
     nfonts = new_nfonts;
   }
-  font_table[n] = find_font(nm);
-  forget_byte_widths();
+  font *f = find_font(nm);
+  // Documents mount their fonts again on every page, mostly where they
+  // were.
+  if (font_table[n] != f)
+    forget_byte_widths(n);
+  font_table[n] = f;
 }
 
 font *printer::find_font(const char *nm)
@@ -166,10 +170,11 @@ printer::byte_widths &printer::widths_for(const environment *env)
 }
 
 // Sizes are never negative: no environment matches an entry forgotten.
-void printer::forget_byte_widths()
+void printer::forget_byte_widths(int fontno)
 {
   for (byte_widths &cache : byte_widths_cache)
-    cache.size = -1;
+    if (cache.fontno == fontno)
+      cache.size = -1;
 }
 
 void printer::set_special_char(const char *nm, const environment *env,
