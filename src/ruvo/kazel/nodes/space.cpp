@@ -99,34 +99,9 @@ node_kind space_node::kind() { return node_kind::space_node; }
 
 // Word spaces.
 
-namespace {
-constinit cell_pool width_pool(sizeof(width_list), alignof(width_list));
-constinit cell_pool word_space_pool(sizeof(word_space_node),
-                                    alignof(word_space_node));
-}  // namespace
-
-void *width_list::operator new(std::size_t n)
-{
-  vemta_assert(n == sizeof(width_list));
-  return width_pool.get();
-}
-
-void width_list::operator delete(void *p) { width_pool.put(p); }
-
-void *word_space_node::operator new(std::size_t n)
-{
-  if (n == sizeof(word_space_node))
-    return word_space_pool.get();
-  return ::operator new(n);
-}
-
-void word_space_node::operator delete(void *p, std::size_t n)
-{
-  if (n == sizeof(word_space_node))
-    word_space_pool.put(p);
-  else
-    ::operator delete(p);
-}
+constinit cell_pool width_list::pool(sizeof(width_list), alignof(width_list));
+constinit cell_pool word_space_node::pool(sizeof(word_space_node),
+                                          alignof(word_space_node));
 
 word_space_node::~word_space_node()
 {

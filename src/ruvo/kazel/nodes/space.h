@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "cell_pool.h"
+#include "lib.h"
 #include "node.h"
 #include "symbol.h"
 
@@ -20,8 +22,15 @@ struct width_list {
   {}
 
   // Every word space has one: they come from a pool.
-  static void *operator new(std::size_t n);
-  static void operator delete(void *p);
+  static void *operator new(std::size_t n)
+  {
+    vemta_assert(n == sizeof(width_list));
+    return pool.get();
+  }
+  static void operator delete(void *p) { pool.put(p); }
+
+private:
+  static constinit cell_pool pool;
 };
 
 class space_node : public node {
@@ -75,8 +84,17 @@ public:
   ~word_space_node() override;
 
   // Word spaces come from a pool; derived classes (other sizes) do not.
-  static void *operator new(std::size_t n);
-  static void operator delete(void *p, std::size_t n);
+  static void *operator new(std::size_t n)
+  {
+    return n == sizeof(word_space_node) ? pool.get() : ::operator new(n);
+  }
+  static void operator delete(void *p, std::size_t n)
+  {
+    if (n == sizeof(word_space_node))
+      pool.put(p);
+    else
+      ::operator delete(p);
+  }
 
   node *copy() override;
   int merge_space(hunits h, hunits sw, hunits ssw) override;
@@ -86,6 +104,9 @@ public:
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   node_kind kind() override;
+
+private:
+  static constinit cell_pool pool;
 };
 
 // A space that adjusting may widen but that never breaks the line.
