@@ -27,6 +27,8 @@ int dn_reg_contents = 0;
 
 // Nodes that set the vertical size of the line holding them.
 
+long vertical_size_count::live = 0;
+
 void extra_size_node::set_vertical_size(vertical_size *v)
 {
   if (n < V0) {
@@ -198,8 +200,9 @@ void top_level_diversion::output(node *nd, int retain_size, vunits vs,
   trap *next_trap = find_next_trap(&next_trap_pos);
   begin_first_page_for_output();
   vertical_size v(vs, post_vs);
-  for (node *tem = nd; tem; tem = tem->next)
-    tem->set_vertical_size(&v);
+  if (vertical_size_count::any())
+    for (node *tem = nd; tem; tem = tem->next)
+      tem->set_vertical_size(&v);
   last_post_line_extra_space = v.post_extra.to_units();
   if (!retain_size) {
     v.pre = vs;

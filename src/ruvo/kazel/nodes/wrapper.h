@@ -101,10 +101,25 @@ public:
   node_kind kind() override;
 };
 
+// Counts the nodes that set the vertical size of their line (the two
+// classes below), so that a line is searched for them only while some
+// exist.
+class vertical_size_count {
+public:
+  vertical_size_count() { ++live; }
+  vertical_size_count(const vertical_size_count &) { ++live; }
+  ~vertical_size_count() { --live; }
+  static bool any() { return live > 0; }
+
+private:
+  static long live;
+};
+
 // Extra line spacing: negative before the line, positive after it.
 class extra_size_node : public node {
 public:
   vunits n;
+  vertical_size_count counted;
 
   explicit extra_size_node(vunits i) : n(i) {}
   extra_size_node(vunits i, statem *s, int divlevel)
@@ -121,6 +136,7 @@ public:
 class vertical_size_node : public node {
 public:
   vunits n;
+  vertical_size_count counted;
 
   explicit vertical_size_node(vunits i) : n(i) {}
   vertical_size_node(vunits i, statem *s, int divlevel)
