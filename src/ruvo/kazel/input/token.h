@@ -73,8 +73,8 @@ public:
   {
     return cc > ' ' && cc < TITLE_REQUEST && cc != escape_char;
   }
-  // Reads the next token.  Most are printable characters already in the
-  // input's window, which need no further look.
+  // Reads the next token.  Most are printable characters or spaces
+  // already in the input's window, which need no further look.
   void next()
   {
 #ifdef VEMTA_FUZZ
@@ -85,6 +85,11 @@ public:
       input_stack::window_skip();
       type = TOKEN_CHAR;
       c = static_cast<unsigned char>(cc);
+      return;
+    }
+    if (cc == ' ' && escape_char != ' ') {
+      input_stack::window_skip();
+      type = TOKEN_SPACE;
       return;
     }
     next_any();
