@@ -268,7 +268,7 @@ symbol get_style_name(int fontno)
 
 // The space of space_size twelfths of the font at position fn (a third of
 // an em without a font).
-static hunits space_width_in(int fn, font_size fs, int space_size)
+static inline hunits space_width_in(int fn, font_size fs, int space_size)
 {
   if (!is_good_fontno(fn))
     return hunits(scale(fs.to_units() / 3, space_size, 12));
