@@ -107,14 +107,15 @@ void control_line(loop_state &st)
 // one that needs the general way: it is the next token.
 void add_text_run(unsigned char first)
 {
+  const unsigned char *begin, *end;
+  input_stack::window(&begin, &end);
   glyph_run run(curenv);
-  if (run.add_plain_bytes(&first, &first + 1) == &first) {
+  const unsigned char *stop = run.add_word(first, begin, end);
+  if (stop == nullptr) {
     curenv->add_char(charset_table[first]);
     return;
   }
-  const unsigned char *begin, *end;
-  input_stack::window(&begin, &end);
-  int n = int(run.add_plain_bytes(begin, end) - begin);
+  int n = int(stop - begin);
 #ifdef VEMTA_FUZZ
   for (int i = 0; i < n; i++)
     token::count_for_fuzzing();

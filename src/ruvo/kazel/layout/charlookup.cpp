@@ -325,31 +325,40 @@ void glyph_run::find_font()
   fcol = env->get_fill_color();
 }
 
-const unsigned char *glyph_run::add_plain_bytes(const unsigned char *begin,
-                                                const unsigned char *end)
+const unsigned char *glyph_run::add_word(unsigned char first,
+                                         const unsigned char *begin,
+                                         const unsigned char *end)
 {
   if (!open || env->line == nullptr)
-    return begin;
+    return nullptr;
   // Nothing below changes these: they are kept at hand for the loop.
   const charinfo *delimiter = field_delimiter_char;
   const charinfo *hyphen_indicator = env->hyphen_indicator_char;
   node *line = env->line;
   hunits width = env->width_total;
-  const unsigned char *p = begin;
-  for (; p < end && token::is_plain_code(*p); ++p) {
-    charinfo *ci = charset_table[*p];
+  // Adds the character of the byte b when it is a plain glyph of the run's
+  // font.
+  auto add = [&](unsigned char b) {
+    if (!token::is_plain_code(b))
+      return false;
+    charinfo *ci = charset_table[b];
     if (ci == delimiter || ci == hyphen_indicator || !is_plain_glyph(ci))
-      break;
+      return false;
     if (!found)
       find_font();
     if (tf == nullptr)
-      break;
+      return false;
     const glyph_metrics *m = tf->get_metrics_if_contained(ci);
     if (m == nullptr)
-      break;
+      return false;
     line = add_glyph_node(line, new glyph_node(ci, tf, gcol, fcol, m->width),
                           &width);
-  }
+    return true;
+  };
+  const unsigned char *p = nullptr;
+  if (add(first))
+    for (p = begin; p < end && add(*p); ++p) {
+    }
   env->line = line;
   env->width_total = width;
   return p;

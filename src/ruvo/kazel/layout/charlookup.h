@@ -15,11 +15,13 @@ class tfont;
 class glyph_run {
 public:
   explicit glyph_run(environment *e);
-  // Adds the characters of the input bytes [begin, end) as far as they
-  // are such glyphs (and no escapes or codes); returns the first byte not
-  // added, or end.  The run can go on after it.
-  const unsigned char *add_plain_bytes(const unsigned char *begin,
-                                       const unsigned char *end);
+  // Adds the character of the byte `first' and then those of the input
+  // bytes [begin, end) as far as they are such glyphs (and no escapes or
+  // codes); returns null when `first' was not added, else the first byte
+  // of [begin, end) not added, or end.
+  const unsigned char *add_word(unsigned char first,
+                                const unsigned char *begin,
+                                const unsigned char *end);
 
 private:
   void find_font();  // the run's font, at its first character
