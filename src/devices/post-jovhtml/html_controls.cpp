@@ -84,7 +84,7 @@ void html_printer::record_control(const environment *env, int *minv,
     sbuf_style = style(get_font_from_index(env->fontno), env->size,
                        env->height, env->slant, env->fontno, *env->col);
   }
-  *minv = env->vpos - env->size * device_desc.res / 72;
+  *minv = env->vpos - size_height(env->size);
   *maxv = env->vpos;
 }
 

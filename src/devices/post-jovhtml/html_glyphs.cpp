@@ -128,7 +128,7 @@ void html_printer::flush_sbuf()
       sbuf_style.f = bold;
   }
   page_contents->add(&sbuf_style, sbuf, line_number,
-                     sbuf_vpos - sbuf_style.point_size * device_desc.res / 72,
+                     sbuf_vpos - size_height(sbuf_style.point_size),
                      sbuf_start_hpos, sbuf_vpos, sbuf_end_hpos);
   output_hpos = sbuf_end_hpos;
   output_vpos = sbuf_vpos;
@@ -384,7 +384,7 @@ void html_printer::do_sup_or_sub(text_glob *g)
   int s = output_style.point_size;
   if (s == 0)
     return;
-  int d = s * device_desc.res / 72;
+  int d = size_height(s);
   int size = g->text_style.point_size;
   int previous_baseline = output_vpos + d;
   if (size < s && g->maxv > previous_baseline && g->minv < previous_baseline

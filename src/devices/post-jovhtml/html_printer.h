@@ -17,6 +17,13 @@ enum TAG_ALIGNMENT { CENTERED = 0, LEFT = 1, RIGHT = 2, INLINE = 3 };
 // Column source of a line, for the table detection.
 enum colType { col_tag = 0, tab_tag = 1, tab0_tag = 2, none = 3 };
 
+// The height in device units of a type size in points, clipped like a
+// position so that the arithmetic on it cannot overflow.
+inline int size_height(int points)
+{
+  return clip_coordinate(static_cast<long long>(points) * device_desc.res / 72);
+}
+
 class html_printer : public printer {
 public:
   html_printer();
