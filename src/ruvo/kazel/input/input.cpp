@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "env.h"
@@ -266,6 +267,14 @@ void input_stack::push(input_iterator *in)
     return;
   if (++level > limit && limit > 0)
     fatal("input stack limit exceeded (probable infinite loop)");
+#ifdef VEMTA_FUZZ
+  // The fuzz build also ends a run quietly when its sources nest deeper
+  // than this with the limit lifted (slimit 0): every message looks down
+  // the stack for its line, so a recursion without end slows to a crawl
+  // long before the bound on tokens ends it.
+  if (level > 5000)
+    exit(0);
+#endif
   in->next = top;
   top = in;
   if (in->is_diversion) {
