@@ -19,23 +19,13 @@ const int BLOCK = 1024;       // smallest text block
 // Every empty text is this one, which is not kept in the table.
 const char empty_text[] = "";
 
+// FNV-1a: every byte moves every bit of the hash, so that names that
+// differ only in a digit or two (glyph names, register names) land apart.
 unsigned symbol_hash(const char* p)
 {
-  unsigned h = static_cast<unsigned>(static_cast<signed char>(*p));
-  if (*p != '\0') {
-    p++;
-    if (*p != '\0') {
-      h = h * 128 + static_cast<unsigned>(static_cast<signed char>(*p));
-      while (*++p != '\0') {
-        h = h * 16 + static_cast<unsigned>(static_cast<signed char>(*p));
-        unsigned g = h & 0xf0000000u;
-        if (g != 0) {
-          h ^= g >> 24;
-          h ^= g;
-        }
-      }
-    }
-  }
+  unsigned h = 2166136261u;
+  for (; *p != '\0'; p++)
+    h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
   return h;
 }
 
