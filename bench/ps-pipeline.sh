@@ -12,7 +12,9 @@
 #   - plain TeX alone;
 # and reports the median processor time of each with the pages per second,
 # the ratio of the pipeline to TeX with dvips and of kazel to TeX alone
-# (the formatters side by side), and the peak
+# (the formatters side by side), the same ratios in elapsed (wall-clock)
+# time, where the pipeline's stages run at once on a machine with more
+# than one processor while dvips waits for TeX to finish, and the peak
 # resident memory of each stage (kazel, jovps, tex, dvips).  Peak memory
 # should not grow with the number of pages: compare two runs of different
 # length.  With a baseline build directory (say, a copy of build/bin made
@@ -42,14 +44,14 @@ awk -v pages="$pages" -v tex=1 -f "$root/bench/bench-doc.awk" > doc.tex
 export VEMTA_FONT_PATH="$root/font" VEMTA_WEDL_PATH="$root/wedl"
 export PATH="$bin:$PATH"
 
-# Processor time (user + system, children included) and peak memory of one
-# command, appended to the file named first.
+# Processor time (user + system, children included), peak memory and
+# elapsed time of one command, appended to the file named first.
 measure()
 {
   out=$1
   shift
-  /usr/bin/time -f "%U %S %M" -o time.out "$@"
-  awk '{ printf "%.3f %d\n", $1 + $2, $3 }' time.out >> "$out"
+  /usr/bin/time -f "%U %S %M %e" -o time.out "$@"
+  awk '{ printf "%.3f %d %.3f\n", $1 + $2, $3, $4 }' time.out >> "$out"
 }
 
 i=0
@@ -69,9 +71,11 @@ measure kazel.m kazel -Tps doc.kz > /dev/null
 measure texonly.m tex -interaction=batchmode doc.tex > /dev/null
 measure dvips.m dvips -q doc.dvi -o doc-tex.ps
 
+# The median of a column of the file (1: processor time, 3: elapsed).
 median()
 {
-  sort -n "$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+  awk -v c="${2:-1}" '{ print $c }' "$1" | sort -n |
+    awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
 }
 peak()
 {
@@ -82,7 +86,9 @@ tex_pages=$(grep -c '^%%Page: ' doc-tex.ps || true)
 awk -v p="$written" -v tp="$tex_pages" -v pipe="$(median pipeline.t)" \
     -v kaz="$(median kazel.t)" -v tex="$(median tex.t)" -v tx="$(median texalone.t)" \
     -v mk="$(peak kazel.m)" -v mj="$(peak jovps.m)" -v mt="$(peak texonly.m)" \
-    -v md="$(peak dvips.m)" 'BEGIN {
+    -v md="$(peak dvips.m)" -v wpipe="$(median pipeline.t 3)" \
+    -v wkaz="$(median kazel.t 3)" -v wtex="$(median tex.t 3)" \
+    -v wtx="$(median texalone.t 3)" 'BEGIN {
   printf "pages: vemta %d, TeX %d\n", p, tp
   printf "vemta -Tps       cpu %.2f s  pages/s %.0f\n", pipe, (pipe > 0 ? p / pipe : 0)
   printf "kazel -Tps       cpu %.2f s  pages/s %.0f\n", kaz, (kaz > 0 ? p / kaz : 0)
@@ -90,6 +96,9 @@ awk -v p="$written" -v tp="$tex_pages" -v pipe="$(median pipeline.t)" \
   printf "tex alone        cpu %.2f s  pages/s %.0f\n", tx, (tx > 0 ? tp / tx : 0)
   if (tex > 0 && tx > 0)
     printf "ratios: pipeline to tex + dvips %.2f, kazel to tex %.2f\n", pipe / tex, kaz / tx
+  printf "elapsed: vemta -Tps %.2f s, kazel %.2f s, tex + dvips %.2f s, tex %.2f s\n", wpipe, wkaz, wtex, wtx
+  if (wtex > 0 && wtx > 0)
+    printf "elapsed ratios: pipeline to tex + dvips %.2f, kazel to tex %.2f\n", wpipe / wtex, wkaz / wtx
   printf "peak memory KiB: kazel %d  jovps %d  tex %d  dvips %d\n", mk, mj, mt, md
 }'
 if [ -n "$base_bin" ]; then
