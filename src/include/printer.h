@@ -3,6 +3,8 @@
 #ifndef VEMTA_PRINTER_H
 #define VEMTA_PRINTER_H
 
+#include <stddef.h>
+
 #include "color.h"
 #include "font.h"
 #include "glyph.h"
@@ -18,6 +20,18 @@ struct environment {
   color *col;   // glyph and line colour
   color *fill;  // fill colour
 };
+
+// Reports a motion refused by move_position.
+void motion_out_of_range();
+// Moves a position by d; a position beyond the range of int is refused.
+inline void move_position(int *posp, long long d)
+{
+  long long pos = *posp + d;
+  if (pos < -2147483647LL - 1 || pos > 2147483647LL)
+    motion_out_of_range();
+  else
+    *posp = int(pos);
+}
 
 struct font_pointer_list {
   font *p;
@@ -37,15 +51,14 @@ public:
   printer &operator=(const printer &) = delete;
 
   void load_font(int n, const char *nm);
-  // Inline for a glyph whose width in the font and size is known already:
-  // every glyph of a text run comes here.
+  // Inline for a glyph whose width in the font and size is known already.
   void set_ascii_char(unsigned char c, const environment *env,
                       int *widthp = 0)
   {
-    const byte_widths &cache = byte_widths_cache[latest_byte_widths];
+    const byte_metrics &cache = byte_metrics_cache[latest_byte_metrics];
     glyph *g = ascii_glyphs[c];
     int w = cache.width[c];
-    if (g == nullptr || w == byte_widths::UNKNOWN
+    if (g == nullptr || w == byte_metrics::UNKNOWN
         || cache.fontno != env->fontno || cache.size != env->size) {
       set_ascii_char_looked_up(c, env, widthp);
       return;
@@ -54,6 +67,11 @@ public:
     if (widthp != nullptr)
       *widthp = w;
   }
+  // The word of a text command: the glyph of each byte at env's position,
+  // which then moves by the glyph's width and kern (by the kern alone when
+  // the glyph cannot be printed).  A driver may print the word in a loop
+  // of its own, over byte_metrics_for.
+  virtual void set_word(const char *s, size_t n, int kern, environment *env);
   void set_special_char(const char *nm, const environment *env,
                         int *widthp = 0);
   virtual void set_numbered_char(int n, const environment *env,
@@ -77,38 +95,50 @@ protected:
   font **font_table;
   int nfonts;
 
-private:
-  // The glyphs of the one-byte names, looked up on first use: every glyph
-  // of a text run is one.
-  glyph *ascii_glyphs[256] = {};
-
-  // The widths of the one-byte glyphs in one font position and size, each
-  // looked up in the font on first use (and forgotten when another font is
-  // mounted there); a glyph the font lacks is looked up (and reported)
-  // every time.
-  struct byte_widths {
+  // The widths and codes of the one-byte glyphs in one font position and
+  // size, each looked up in the font f on first use (and forgotten when
+  // another font is mounted there); a glyph the font lacks stays UNKNOWN
+  // and is looked up (and reported) every time.
+  struct byte_metrics {
     static constexpr int UNKNOWN = -2147483647 - 1;
     int fontno = -1;
     int size = -1;
-    font *f = nullptr;
+    font *f = nullptr;  // null while no width is known
     int width[256];
+    int code[256];
 
-    byte_widths()
+    byte_metrics()
     {
       for (int &w : width)
         w = UNKNOWN;
     }
   };
-  // The last few positions and sizes used.
-  static constexpr int NBYTE_WIDTHS = 4;
-  byte_widths byte_widths_cache[NBYTE_WIDTHS];
-  int latest_byte_widths = 0;  // the entry used last
-  int oldest_byte_widths = 0;  // the entry to replace next
+  // The entry of env's font position and size, for a driver's word loop:
+  // set_ascii_char with that environment fills the same entry, and it
+  // stays the entry of that position and size until a font is mounted.
+  const byte_metrics &byte_metrics_for(const environment *env)
+  {
+    const byte_metrics &cache = byte_metrics_cache[latest_byte_metrics];
+    if (cache.fontno == env->fontno && cache.size == env->size)
+      return cache;
+    return metrics_for(env);
+  }
 
-  byte_widths &widths_for(const environment *env);
+private:
+  // The glyphs of the one-byte names, looked up on first use: every glyph
+  // of a text run is one.
+  glyph *ascii_glyphs[256] = {};
+
+  // The last few positions and sizes used.
+  static constexpr int NBYTE_METRICS = 4;
+  byte_metrics byte_metrics_cache[NBYTE_METRICS];
+  int latest_byte_metrics = 0;  // the entry used last
+  int oldest_byte_metrics = 0;  // the entry to replace next
+
+  byte_metrics &metrics_for(const environment *env);
   void set_ascii_char_looked_up(unsigned char c, const environment *env,
                                 int *widthp);
-  void forget_byte_widths(int fontno);
+  void forget_byte_metrics(int fontno);
 
   font *find_font(const char *nm);
   font *font_at(int fontno);

@@ -268,6 +268,7 @@ public:
   font *make_font(const char *nm) override;
   void end_of_line() override;
   void special(char *arg, const environment *env, char type) override;
+  void set_word(const char *s, size_t n, int kern, environment *env) override;
 
 private:
   static constexpr int SBUF_SIZE = 256;
@@ -329,6 +330,12 @@ private:
   }
   bool extend_run_after_gap(unsigned char code, const style &sty, int h,
                             int w);
+  // Whether a glyph of sty at env's place and colour may join the run.
+  bool run_takes(const style &sty, const environment *env)
+  {
+    return sbuf_len > 0 && sty == sbuf_style && sbuf_vpos == env->vpos
+           && sbuf_color == *env->col;
+  }
   void start_run(unsigned char code, const style &sty,
                  const environment *env, int w);
   void flush_sbuf();

@@ -25,6 +25,44 @@ void ps_printer::set_char(glyph *g, font *f, const environment *env, int w,
   start_run(static_cast<unsigned char>(code), sty, env, w);
 }
 
+// The glyphs of a word join the run in one loop, with their widths and
+// codes from the byte metrics of the font and size (the style, place and
+// colour are the same for the whole word); a glyph not known there yet,
+// or of a subencoding, takes set_char's way, as does every glyph of a
+// word that set_char would not print or would report.
+void ps_printer::set_word(const char *s, size_t n, int kern,
+                          environment *env)
+{
+  if (invis_count > 0 || env->slant > 80 || env->slant < -80) {
+    printer::set_word(s, n, kern, env);
+    return;
+  }
+  const byte_metrics &m = byte_metrics_for(env);
+  style sty(m.f, nullptr, env->size, env->height, env->slant);
+  bool joinable = run_takes(sty, env);
+  for (size_t i = 0; i < n; i++) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int w = m.width[c];
+    if (w == byte_metrics::UNKNOWN || unsigned(m.code[c]) > 255) {
+      w = 0;
+      set_ascii_char(c, env, &w);
+      sty.f = m.f;
+      joinable = run_takes(sty, env);
+    }
+    else {
+      auto code = static_cast<unsigned char>(m.code[c]);
+      if (!joinable || sbuf_len >= SBUF_SIZE
+          || !extend_run(code, sty, env->hpos, w)) {
+        if (sbuf_len > 0)
+          flush_sbuf();
+        start_run(code, sty, env, w);
+        joinable = true;
+      }
+    }
+    move_position(&env->hpos, (long long)w + kern);
+  }
+}
+
 // Adds a glyph at h, past the run's end, to the run, with a blank for the
 // gap before it when the run allows one; false when it cannot join.
 bool ps_printer::extend_run_after_gap(unsigned char code, const style &sty,

@@ -65,16 +65,6 @@ void make_current_env()
 
 bool odd(int n) { return n & 1; }
 
-// Moves a position by d; a position beyond the range of int is refused.
-void move_by(int *posp, long long d)
-{
-  long long pos = *posp + d;
-  if (pos < -INTARG_MAX - 1 || pos > INTARG_MAX)
-    error("motion out of range ignored");
-  else
-    *posp = int(pos);
-}
-
 // Glyph names and characters: an empty name has had its message from the
 // argument reader, a NUL byte gets one here.
 bool is_printable_char(Char c)
@@ -184,8 +174,8 @@ void position_to_end_of_args(const IntArray &args)
   long long dv = 0;
   for (size_t i = 0; i < args.size(); i++)
     (odd(int(i)) ? dv : dh) += args[i];
-  move_by(&current_env->hpos, dh);
-  move_by(&current_env->vpos, dv);
+  move_position(&current_env->hpos, dh);
+  move_position(&current_env->vpos, dv);
 }
 
 void parse_Df_command()
@@ -199,7 +189,7 @@ void parse_Df_command()
   }
   pr->change_fill_color(current_env);
   get_integer_arg();
-  move_by(&current_env->hpos, n);
+  move_position(&current_env->hpos, n);
   skip_line_x();
 }
 
@@ -222,13 +212,13 @@ void parse_D_command()
   case 'C':
     args = code == 'c' ? get_D_fixed_args(1) : get_D_fixed_args_odd_dummy(1);
     send_draw(code, args);
-    move_by(&current_env->hpos, args[0]);
+    move_position(&current_env->hpos, args[0]);
     return;
   case 'e':
   case 'E':
     args = get_D_fixed_args(2);
     send_draw(code, args);
-    move_by(&current_env->hpos, args[0]);
+    move_position(&current_env->hpos, args[0]);
     return;
   case 'l':
     args = get_D_fixed_args(2);
@@ -369,18 +359,12 @@ bool has_command()
 
 // The command loop.
 
-// The word of a text command, each glyph moved by its width and the kern;
-// a character that cannot be printed does not move (its width stays 0),
-// but the kern still applies.
 void print_word(int kern)
 {
   size_t n;
   const char *s = get_word_arg(&n);
-  for (size_t i = 0; i < n; i++) {
-    int w = 0;
-    pr->set_ascii_char(static_cast<unsigned char>(s[i]), current_env, &w);
-    move_by(&current_env->hpos, (long long)w + kern);
-  }
+  if (n > 0)
+    pr->set_word(s, n, kern, current_env);
 }
 
 void print_char(Char c)
@@ -402,7 +386,7 @@ void two_digit_motion(Char d1)
     if (!is_line_end(d2))
       unget_char(d2);
   }
-  move_by(&current_env->hpos, motion);
+  move_position(&current_env->hpos, motion);
   Char c = get_char_arg();
   if (is_line_end(c))
     error("character argument expected");
@@ -460,7 +444,7 @@ bool do_command(Char command)
     remember_source_filename(get_extended_arg());
     break;
   case 'h':
-    move_by(&env->hpos, get_integer_arg());
+    move_position(&env->hpos, get_integer_arg());
     break;
   case 'H':
     env->hpos = get_integer_arg();
@@ -504,7 +488,7 @@ bool do_command(Char command)
     break;
   }
   case 'v':
-    move_by(&env->vpos, get_integer_arg());
+    move_position(&env->vpos, get_integer_arg());
     break;
   case 'V':
     env->vpos = get_integer_arg();

@@ -42,7 +42,7 @@ void printer::load_font(int n, const char *nm)
   // Documents mount their fonts again on every page, mostly where they
   // were.
   if (font_table[n] != f)
-    forget_byte_widths(n);
+    forget_byte_metrics(n);
   font_table[n] = f;
 }
 
@@ -133,48 +133,60 @@ void printer::set_ascii_char_looked_up(unsigned char c,
     char name[2] = {char(c), '\0'};
     g = name_to_glyph(name);
   }
-  byte_widths &cache = widths_for(env);
+  byte_metrics &cache = metrics_for(env);
   int w = cache.width[c];
-  if (w == byte_widths::UNKNOWN) {
+  if (w == byte_metrics::UNKNOWN) {
     char name[2] = {char(c), '\0'};
     font *f;
     if (glyph_and_width(g, name, env, &w, &f) == nullptr)
       return;
     cache.f = f;
     cache.width[c] = w;
+    cache.code[c] = f->get_code(g);
   }
   set_char(g, cache.f, env, w, nullptr);
   if (widthp != nullptr)
     *widthp = w;
 }
 
-// The widths of env's font position and size; a position and size not
+// The metrics of env's font position and size; a position and size not
 // among them replaces the entry made longest ago.
-printer::byte_widths &printer::widths_for(const environment *env)
+printer::byte_metrics &printer::metrics_for(const environment *env)
 {
-  byte_widths *cache = byte_widths_cache;
-  int &i = latest_byte_widths;
+  byte_metrics *cache = byte_metrics_cache;
+  int &i = latest_byte_metrics;
   if (cache[i].fontno == env->fontno && cache[i].size == env->size)
     return cache[i];
-  for (i = 0; i < NBYTE_WIDTHS; i++)
+  for (i = 0; i < NBYTE_METRICS; i++)
     if (cache[i].fontno == env->fontno && cache[i].size == env->size)
       return cache[i];
-  i = oldest_byte_widths;
-  oldest_byte_widths = (oldest_byte_widths + 1) % NBYTE_WIDTHS;
+  i = oldest_byte_metrics;
+  oldest_byte_metrics = (oldest_byte_metrics + 1) % NBYTE_METRICS;
   cache[i].fontno = env->fontno;
   cache[i].size = env->size;
   cache[i].f = nullptr;
   for (int &w : cache[i].width)
-    w = byte_widths::UNKNOWN;
+    w = byte_metrics::UNKNOWN;
   return cache[i];
 }
 
 // Sizes are never negative: no environment matches an entry forgotten.
-void printer::forget_byte_widths(int fontno)
+void printer::forget_byte_metrics(int fontno)
 {
-  for (byte_widths &cache : byte_widths_cache)
+  for (byte_metrics &cache : byte_metrics_cache)
     if (cache.fontno == fontno)
       cache.size = -1;
+}
+
+void motion_out_of_range() { error("motion out of range ignored"); }
+
+void printer::set_word(const char *s, size_t n, int kern, environment *env)
+{
+  for (size_t i = 0; i < n; i++) {
+    int w = 0;
+    set_ascii_char(static_cast<unsigned char>(s[i]), env, &w);
+    move_position(&env->hpos, (long long)w + kern);
+  }
 }
 
 void printer::set_special_char(const char *nm, const environment *env,
