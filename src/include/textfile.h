@@ -25,10 +25,21 @@ public:
   FILE *fp;
   char *path;
   int lineno;
-  int size;
+  int size;  // of buf
   int skip_comments;
   int silent;
   char *buf;
+
+private:
+  // The file is read in blocks; [pos, end) is what is left of the block,
+  // and data[end] is a newline that stops the scans there.
+  char *data = nullptr;
+  int pos = 0;
+  int end = 0;
+
+  int read_line();
+  bool fill();
+  void append(const char *from, int n, int *len);
 };
 
 // s without leading and trailing white space (cut in place); null for null.

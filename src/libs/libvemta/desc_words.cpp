@@ -7,18 +7,36 @@
 #include "int_range.h"
 #include "textfile.h"
 
-static const char WORD_SEPARATORS[] = " \t\r\n";
+// The word separators: blank, tab, carriage return and newline.
+static inline bool is_separator(char c)
+{
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+static inline char *skip_separators(char *s)
+{
+  while (is_separator(*s))
+    s++;
+  return s;
+}
+
+static inline char *word_end(char *s)
+{
+  while (*s != '\0' && !is_separator(*s))
+    s++;
+  return s;
+}
 
 char *next_word(char **p)
 {
   if (!*p)
     return nullptr;
-  char *s = *p + strspn(*p, WORD_SEPARATORS);
+  char *s = skip_separators(*p);
   if (*s == '\0') {
     *p = s;
     return nullptr;
   }
-  char *end = s + strcspn(s, WORD_SEPARATORS);
+  char *end = word_end(s);
   if (*end != '\0')
     *end++ = '\0';
   *p = end;
@@ -27,12 +45,12 @@ char *next_word(char **p)
 
 char *split_command(char *line, char **arg)
 {
-  char *word = line + strspn(line, WORD_SEPARATORS);
+  char *word = skip_separators(line);
   if (*word == '\0') {
     *arg = nullptr;
     return nullptr;
   }
-  char *end = word + strcspn(word, WORD_SEPARATORS);
+  char *end = word_end(word);
   if (*end == '\0' || *end == '\n') {
     *end = '\0';
     *arg = nullptr;

@@ -7,6 +7,30 @@
 #include "lib.h"
 #include "textfile.h"
 
+namespace {
+
+// Bytes read at a time.
+const int BLOCK_SIZE = 64 * 1024;
+
+// The bytes at which the scan of a line stops: its newline, and the bytes
+// that may not appear in input (each is reported and dropped).
+struct stop_table {
+  bool v[256];
+  stop_table()
+  {
+    for (int c = 0; c < 256; c++)
+      v[c] = c == '\n' || invalid_input_char(c);
+  }
+};
+
+const stop_table &stops()
+{
+  static const stop_table table;
+  return table;
+}
+
+}  // namespace
+
 text_file::text_file(FILE *f, char *p)
   : fp(f), path(p), lineno(0), size(0), skip_comments(1), silent(0),
     buf(nullptr)
@@ -16,47 +40,85 @@ text_file::text_file(FILE *f, char *p)
 text_file::~text_file()
 {
   delete[] buf;
+  delete[] data;
   delete[] path;
   if (fp)
     fclose(fp);
 }
 
-// Doubles the buffer, keeping its contents.
-static char *grow_buffer(char *buf, int *size)
+// Reads the next block (the last one is used up); false at the end of
+// the file (or on an error reading it).
+bool text_file::fill()
 {
-  vemta_assert(*size <= INT_MAX / 2);
-  char *bigger = new char[*size * 2];
-  memcpy(bigger, buf, *size);
-  delete[] buf;
-  *size *= 2;
-  return bigger;
+  if (data == nullptr)
+    data = new char[BLOCK_SIZE + 1];
+  pos = 0;
+  end = int(fread(data, 1, BLOCK_SIZE, fp));
+  data[end] = '\n';
+  return end > 0;
+}
+
+// Appends n bytes to the line of *len bytes in buf, with room for one
+// more and a NUL.
+void text_file::append(const char *from, int n, int *len)
+{
+  if (*len + n + 2 > size) {
+    int bigger = size == 0 ? 128 : size;
+    while (*len + n + 2 > bigger) {
+      vemta_assert(bigger <= INT_MAX / 2);
+      bigger *= 2;
+    }
+    char *b = new char[bigger];
+    if (*len > 0)
+      memcpy(b, buf, size_t(*len));
+    delete[] buf;
+    buf = b;
+    size = bigger;
+  }
+  memcpy(buf + *len, from, size_t(n));
+  *len += n;
+}
+
+// Reads a line, its newline included, into buf; invalid bytes are
+// reported and dropped.  The length, 0 at the end of the file.
+int text_file::read_line()
+{
+  const bool *stop = stops().v;
+  int len = 0;
+  for (;;) {
+    if (pos == end && !fill())
+      break;
+    const char *start = data + pos;
+    const char *p = start;
+    while (!stop[static_cast<unsigned char>(*p)])
+      p++;
+    int n = int(p - start);
+    pos += n;
+    if (pos == end) {
+      append(start, n, &len);
+      continue;
+    }
+    pos++;
+    if (*p == '\n') {
+      append(start, n + 1, &len);
+      break;
+    }
+    append(start, n, &len);
+    error("invalid input character code `%1'",
+          int(static_cast<unsigned char>(*p)));
+  }
+  if (len > 0)
+    buf[len] = '\0';
+  return len;
 }
 
 int text_file::next()
 {
   if (!fp)
     return 0;
-  if (!buf) {
-    size = 128;
-    buf = new char[size];
-  }
   for (;;) {
-    int i = 0;
-    int c;
-    while ((c = getc_unlocked(fp)) != EOF) {
-      if (invalid_input_char(c)) {
-        error("invalid input character code `%1'", c);
-        continue;
-      }
-      if (i + 2 > size)
-        buf = grow_buffer(buf, &size);
-      buf[i++] = char(c);
-      if (c == '\n')
-        break;
-    }
-    if (i == 0)
+    if (read_line() == 0)
       return 0;
-    buf[i] = '\0';
     if (lineno < INT_MAX)
       lineno++;
     char *p = buf;
