@@ -9,7 +9,16 @@
 #include "lib.h"
 #include "open_table.h"
 
-unsigned long hash_string(const char* s);
+// FNV-1a: every byte moves every bit of the hash, so that names that
+// differ only in a digit or two (glyph names, register names) land apart.
+inline unsigned long hash_string(const char* s)
+{
+  vemta_assert(s != nullptr);
+  unsigned h = 2166136261u;
+  for (; *s != '\0'; s++)
+    h = (h ^ static_cast<unsigned char>(*s)) * 16777619u;
+  return h;
+}
 
 template <class T>
 struct passoc {

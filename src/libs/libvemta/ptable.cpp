@@ -1,23 +1,8 @@
-// Hash and sizes of the string- and integer-keyed tables.
+// Sizes of the string- and integer-keyed tables.
 
 #include "error.h"
 #include "lib.h"
 #include "ptable.h"
-
-unsigned long hash_string(const char* s)
-{
-  vemta_assert(s != nullptr);
-  unsigned long h = 0;
-  for (; *s != '\0'; s++) {
-    h = (h << 4) + static_cast<unsigned long>(static_cast<long>(static_cast<signed char>(*s)));
-    unsigned long g = h & 0xf0000000ul;
-    if (g != 0) {
-      h ^= g >> 24;
-      h ^= g;
-    }
-  }
-  return h;
-}
 
 static const unsigned table_sizes[] = {
   101, 503, 1009, 2003, 3001, 4001, 5003, 10007, 20011, 40009, 80021,

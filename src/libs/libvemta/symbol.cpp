@@ -4,6 +4,7 @@
 
 #include "error.h"
 #include "lib.h"
+#include "ptable.h"
 #include "symbol.h"
 
 namespace {
@@ -18,16 +19,6 @@ const int BLOCK = 1024;       // smallest text block
 
 // Every empty text is this one, which is not kept in the table.
 const char empty_text[] = "";
-
-// FNV-1a: every byte moves every bit of the hash, so that names that
-// differ only in a digit or two (glyph names, register names) land apart.
-unsigned symbol_hash(const char* p)
-{
-  unsigned h = 2166136261u;
-  for (; *p != '\0'; p++)
-    h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
-  return h;
-}
 
 }  // namespace
 
@@ -48,7 +39,7 @@ int symbol::block_size = 0;
 // The slot of `p' in the table, or the free slot where it belongs.
 static const char** find_slot(const char** table, int size, const char* p)
 {
-  const char** pp = table + symbol_hash(p) % unsigned(size);
+  const char** pp = table + hash_string(p) % unsigned(size);
   while (*pp != nullptr && strcmp(p, *pp) != 0)
     pp = (pp == table ? table + size : pp) - 1;
   return pp;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <string.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "itable.h"
 #include "lib.h"
@@ -38,23 +40,33 @@ std::map<std::string, int> contents(counted_ptable& t)
 
 TEST(Hash, StringHash)
 {
-  EXPECT_EQ(hash_string(""), 0u);
-  EXPECT_EQ(hash_string("a"), 97u);
-  EXPECT_EQ(hash_string("ab"), 97u * 16 + 98);
-  // Bytes are signed: 0xff adds -1, whose bits 28-31 then fold back.
-  EXPECT_EQ(hash_string("\xff"), 0xffffffff0fffff0ful);
-  // The high nibble folds back into the low bits.
-  unsigned long h = 0;
-  for (const char* p = "abcdefghij"; *p; p++) {
-    h = h * 16 + static_cast<unsigned char>(*p);
-    unsigned long g = h & 0xf0000000ul;
-    if (g) {
-      h ^= g >> 24;
-      h ^= g;
+  // FNV-1a, bytes taken unsigned.
+  EXPECT_EQ(hash_string(""), 2166136261ul);
+  EXPECT_EQ(hash_string("a"), 0xe40c292cul);
+  EXPECT_EQ(hash_string("foobar"), 0xbf9cf968ul);
+  EXPECT_EQ(hash_string("\xff"), (2166136261u ^ 0xffu) * 16777619u);
+}
+
+TEST(Hash, NamesThatDifferInADigitSpreadOverATable)
+{
+  // Glyph names of the fonts ("u0041", "u0041_0301", ...) and numbered
+  // names ("char65"): such names once fell into a few runs of slots.
+  const unsigned size = 3001;
+  std::vector<bool> taken(size);
+  int names = 0, distinct = 0;
+  char name[32];
+  for (int u = 0x41; u < 0x41 + 400; u++)
+    for (const char *form : {"u%04X", "u%04X_0301", "char%d"}) {
+      snprintf(name, sizeof name, form, u);
+      unsigned slot = unsigned(hash_string(name) % size);
+      names++;
+      if (!taken[slot]) {
+        taken[slot] = true;
+        distinct++;
+      }
     }
-  }
-  EXPECT_EQ(hash_string("abcdefghij"), h);
-  EXPECT_LT(hash_string("abcdefghijklmnopqrstuvwxyz"), 0x10000000ul);
+  // 1200 keys thrown at random into 3001 slots fill about 1000 of them.
+  EXPECT_GT(distinct, names * 3 / 4);
 }
 
 TEST(TableSizes, NextSizeAndPrimes)
