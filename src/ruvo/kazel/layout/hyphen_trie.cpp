@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "cell_pool.h"
 #include "charinfo.h"
 #include "cset.h"
 #include "dictionary.h"
@@ -12,6 +13,9 @@
 #include "startup.h"
 #include "symbol.h"
 
+// A pattern file makes some ten thousand nodes and operations at start:
+// they come from pools (a call to the allocator for each cost more than
+// reading the file).
 struct trie_node {
   char c;
   trie_node *down = nullptr;
@@ -19,7 +23,12 @@ struct trie_node {
   void *val = nullptr;
 
   trie_node(char ch, trie_node *r) : c(ch), right(r) {}
+  static void *operator new(size_t) { return pool.get(); }
+  static void operator delete(void *p) { pool.put(p); }
+  static cell_pool pool;
 };
+
+constinit cell_pool trie_node::pool(sizeof(trie_node), alignof(trie_node));
 
 // What a pattern says about one of its gaps: `num' for the gap
 // `distance' characters before the pattern's end.
@@ -29,7 +38,12 @@ struct operation {
   short num;
 
   operation(int n, int d, operation *p) : next(p), distance(d), num(n) {}
+  static void *operator new(size_t) { return pool.get(); }
+  static void operator delete(void *p) { pool.put(p); }
+  static cell_pool pool;
 };
+
+constinit cell_pool operation::pool(sizeof(operation), alignof(operation));
 
 // Characters compare as signed bytes.
 static inline bool before(char a, char b)
@@ -188,13 +202,13 @@ void hyphen_trie::hyphenate(const char *word, int len, int *hyphens)
 // A byte of a pattern file, with the ^^x and ^^xx forms decoded.
 int hyphen_trie::hpf_getc(FILE *f)
 {
-  int c = getc(f);
+  int c = getc_unlocked(f);
   if (c != '^')
     return c;
-  c = getc(f);
+  c = getc_unlocked(f);
   if (c == '^') {
-    c = getc(f);
-    int c1 = getc(f);
+    c = getc_unlocked(f);
+    int c1 = getc_unlocked(f);
     auto lower_hex = [](int x) {
       return (x >= '0' && x <= '9') || (x >= 'a' && x <= 'f');
     };
@@ -295,7 +309,7 @@ void pattern_file_reader::skip_blanks_and_comments()
   for (;;) {
     if (c == '%') {
       do
-        c = getc(fp);
+        c = getc_unlocked(fp);
       while (c != EOF && c != '\n');
     }
     if (!is_space(c))
