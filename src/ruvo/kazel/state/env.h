@@ -16,6 +16,7 @@ class color;
 class font_family;
 class statem;
 struct breakpoint;
+struct width_list;
 
 // A type size in scaled points, snapped to the device's table of sizes.
 class font_size {
@@ -263,6 +264,9 @@ public:
 private:
   // The breaks possibly_break_line makes, while the line is too long.
   void break_lines(int start_here, int forced);
+  // Adds a word space of width x standing for the input spaces of w, and
+  // breaks the line if it is too long.
+  void add_word_space(hunits x, width_list *w);
 
   int dummy = 0;
   with_previous<hunits> line_length;
