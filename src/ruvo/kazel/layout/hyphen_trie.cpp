@@ -60,6 +60,7 @@ void trie::insert(const char *pat, int patlen, void *val)
 {
   vemta_assert(patlen > 0 && pat != nullptr);
   indexed = false;
+  ++change_count;
   trie_node **p = &tp;
   for (;;) {
     while (*p != nullptr && before((*p)->c, *pat))
@@ -122,6 +123,7 @@ void trie::clear()
   delete_trie_node(tp);
   tp = nullptr;
   indexed = false;
+  ++change_count;
 }
 
 hyphen_trie::~hyphen_trie() { clear(); }

@@ -26,6 +26,9 @@ public:
   // Calls do_match(depth, value) for every stored prefix of pat.
   void find(const char *pat, int patlen);
   void clear();
+  // Counts the changes made to any trie: a search's result holds while the
+  // count stays.
+  static unsigned long changes() { return change_count; }
 
 protected:
   virtual void do_match(int i, void *v) = 0;
@@ -41,6 +44,7 @@ private:
   // Made at the first search after a change.
   trie_node *first_level[256] = {};
   bool indexed = false;
+  static inline unsigned long change_count = 0;
 };
 
 struct operation;

@@ -5,8 +5,11 @@
 #include "env.h"
 #include "hyphen_language.h"
 #include "node.h"
+#include "pattern_cache.h"
 
 namespace {
+
+constinit pattern_cache cache;
 
 void apply_exception(hyphen_list *h, const unsigned char *pos)
 {
@@ -22,7 +25,7 @@ void apply_patterns(hyphen_list *h, char *framed, int len, unsigned flags)
 {
   int value[WORD_MAX + 3];
   framed[0] = framed[len + 1] = '.';
-  current_language->patterns.hyphenate(framed, len + 2, value);
+  cache.hyphenate(current_language->patterns, framed, len + 2, value);
   value[2] = 0;
   if (flags & HYPHEN_FIRST_CHARS)
     value[3] = 0;
