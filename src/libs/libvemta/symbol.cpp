@@ -9,9 +9,11 @@
 
 namespace {
 
+// The formatter enters some two thousand symbols before it reads a
+// document (requests, registers, glyph names): the table starts large
+// enough for them, rather than being rebuilt seven times on the way.
 const unsigned table_sizes[] = {
-  101, 503, 1009, 2003, 3001, 4001, 5003, 10007, 20011, 40009, 80021,
-  160001, 500009, 1000003, 1500007, 2000003, 0
+  10007, 20011, 40009, 80021, 160001, 500009, 1000003, 1500007, 2000003, 0
 };
 
 const double FULL_MAX = 0.3;  // the table is grown beyond this load
