@@ -1,8 +1,10 @@
 // Look-ups in the fixed tables between glyph names, Unicode values and
 // canonical decompositions.
-#include <string_view>
-#include <unordered_map>
+#include <string.h>
 
+#include <vector>
+
+#include "ptable.h"
 #include "unicode.h"
 #include "unicode_data.h"
 
@@ -10,23 +12,38 @@ namespace {
 
 // A table filled once, on first use, from a constant list of pairs; a key
 // given twice keeps its later value.  The texts are constants of the
-// generated lists, so the table only points at them.
+// generated lists, so the table only points at them: one array, probed
+// from the key's hash (a node a key, as a standard map makes, cost more
+// to build than the formatter's whole use of the tables).
 class unicode_table {
 public:
   unicode_table(const unicode_pair *list, int count)
   {
-    table.reserve(size_t(count));
+    size_t n = 64;
+    while (n < size_t(count) * 2)
+      n *= 2;
+    slots.resize(n);
+    mask = n - 1;
     for (int i = 0; i < count; i++)
-      table[list[i].key] = list[i].value;
+      slots[slot_of(list[i].key)] = list[i];
   }
   const char *lookup(const char *key) const
   {
-    auto it = table.find(key);
-    return it == table.end() ? nullptr : it->second;
+    return slots[slot_of(key)].value;
   }
 
 private:
-  std::unordered_map<std::string_view, const char *> table;
+  // The slot of key, or the empty slot where it belongs.
+  size_t slot_of(const char *key) const
+  {
+    size_t i = hash_string(key) & mask;
+    while (slots[i].key != nullptr && strcmp(slots[i].key, key) != 0)
+      i = (i + 1) & mask;
+    return i;
+  }
+
+  std::vector<unicode_pair> slots;  // empty slots hold null texts
+  size_t mask;
 };
 
 } // namespace
