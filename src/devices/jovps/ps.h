@@ -18,6 +18,24 @@ inline int clip(long long n)
                                                                : int(n);
 }
 
+// The cost of a byte in a literal string: 1 as itself, 2 escaped, 4 in
+// octal; a table, since every byte of every text run is counted.
+struct literal_cost_table {
+  unsigned char cost[256];
+
+  constexpr literal_cost_table() : cost()
+  {
+    for (int c = 0; c < 256; c++)
+      cost[c] = c == '(' || c == ')' || c == '\\' ? 2
+                : c >= ' ' && c <= '~'           ? 1
+                                                 : 4;
+  }
+};
+
+inline constexpr literal_cost_table literal_costs;
+
+inline int literal_cost(unsigned char c) { return literal_costs.cost[c]; }
+
 // Writes PostScript tokens within a line width, with a blank only where
 // two tokens would run together (ps_output.cpp).
 class ps_output {
@@ -49,9 +67,7 @@ public:
   ps_output &put_number(int n);
   ps_output &put_fix_number(int i)
   {
-    fixed_text &t = fixed_texts[(unsigned(i) * 2654435761u) >> 24];
-    if (t.len == 0 || t.value != i)
-      remember_fixed_text(&t, i);
+    const fixed_text &t = fixed_text_of(i);
     return put_token(t.text, t.len);
   }
   ps_output &put_float(double d);
@@ -60,18 +76,30 @@ public:
   ps_output &put_color(unsigned c);
   ps_output &put_literal_symbol(const char *s);
 
+  class run_writer;
+
 private:
   static constexpr size_t HOLD_SIZE = 8192;
 
-  // The text of a fixed-point number; len 0 for none.
+  // The text of a fixed-point number (at most 12 bytes); len 0 for none.
   struct fixed_text {
     int value;
     unsigned char len = 0;
-    char text[23];
+    char text[16];
   };
-  // The numbers written last, by a hash of their value: a page's kerns,
-  // word spaces and motions repeat, and most are found here.
-  fixed_text fixed_texts[256];
+  // The numbers written last, by a hash of their value: a document's
+  // kerns, word spaces and motions repeat (a few thousand values in some
+  // hundred thousand numbers), and most are found here.
+  static constexpr int FIXED_TEXT_BITS = 8;
+  fixed_text fixed_texts[1 << FIXED_TEXT_BITS];
+  const fixed_text &fixed_text_of(int i)
+  {
+    fixed_text &t =
+      fixed_texts[(unsigned(i) * 2654435761u) >> (32 - FIXED_TEXT_BITS)];
+    if (t.len == 0 || t.value != i)
+      remember_fixed_text(&t, i);
+    return t;
+  }
 
   FILE *fp;
   bool hold = false;     // bytes are held in memory first
@@ -114,10 +142,136 @@ private:
   }
   void put_byte(char c) { put_bytes(&c, 1); }
   void put_text(const char *s) { put_bytes(s, strlen(s)); }
+  // Hands the bytes held to the file unless n more fit after them.
+  void make_room(size_t n)
+  {
+    if (HOLD_SIZE - nheld < n)
+      release();
+  }
   // Writes s after the bytes held, holding it when it fits.
   void write_through(const char *s, size_t len);
   void newline();
   void remember_fixed_text(fixed_text *t, int i);
+};
+
+// The tokens of one text run (numbers, a string, a one-letter operator),
+// each written as the token writer writes it, straight into the bytes held
+// with the writer's column and spacing kept at hand meanwhile; most runs
+// take no other way.  Without holding (the standard output), and for a
+// string that needs escapes or a line of its own, the tokens go through
+// the writer itself.
+class ps_output::run_writer {
+public:
+  // For runs of at most `most' string bytes.
+  run_writer(ps_output &o, int most) : out(o), direct(o.hold)
+  {
+    if (!direct)
+      return;
+    out.make_room(4 * (2 + sizeof(fixed_text::text)) + size_t(most) + 8);
+    p = out.held + out.nheld;
+    col = out.col;
+    need_space = out.need_space;
+  }
+  ~run_writer()
+  {
+    if (direct)
+      store();
+  }
+  run_writer(const run_writer &) = delete;
+  run_writer &operator=(const run_writer &) = delete;
+
+  void put_fix_number(int i)
+  {
+    if (!direct) {
+      out.put_fix_number(i);
+      return;
+    }
+    const fixed_text &t = out.fixed_text_of(i);
+    begin_token(t.len);
+    memcpy(p, t.text, sizeof t.text);
+    p += t.len;
+    col += t.len;
+  }
+  void put_string(const char *s, int n)
+  {
+    if (!direct || n + 2 > out.max_line_length) {
+      put_string_by_writer(s, n);
+      return;
+    }
+    // The bytes are copied first, after room for a line break, and kept
+    // only when none needs an escape.
+    bool line_break = col + n + 2 > out.max_line_length;
+    char *q = p + line_break;
+    *q++ = '(';
+    unsigned escapes = 0;
+    for (int i = 0; i < n; i++) {
+      unsigned char c = static_cast<unsigned char>(s[i]);
+      escapes |= literal_cost(c) - 1;
+      q[i] = char(c);
+    }
+    if (escapes != 0) {
+      put_string_by_writer(s, n);
+      return;
+    }
+    if (line_break) {
+      *p = '\n';
+      col = 0;
+    }
+    p = q + n;
+    *p++ = ')';
+    col += n + 2;
+    need_space = 0;
+  }
+  void put_symbol(char c)
+  {
+    if (!direct) {
+      out.put_symbol(c);
+      return;
+    }
+    begin_token(1);
+    *p++ = c;
+    col++;
+  }
+
+private:
+  ps_output &out;
+  bool direct;  // writing into the bytes held
+  char *p = nullptr;
+  int col = 0;
+  int need_space = 0;
+
+  // A line break or a blank before a token of len bytes, as put_token.
+  void begin_token(int len)
+  {
+    if (col > 0 && col + len + need_space > out.max_line_length) {
+      *p++ = '\n';
+      col = 0;
+      need_space = 0;
+    }
+    if (need_space) {
+      *p++ = ' ';
+      col++;
+    }
+    need_space = 1;
+  }
+  void store()
+  {
+    out.nheld = size_t(p - out.held);
+    out.col = col;
+    out.need_space = need_space;
+  }
+  void put_string_by_writer(const char *s, int n)
+  {
+    if (direct)
+      store();
+    out.put_string(s, n);
+    if (direct) {
+      out.make_room(4 * (2 + sizeof(fixed_text::text)) + 8);
+      p = out.held + out.nheld;
+      col = out.col;
+      need_space = out.need_space;
+    }
+  }
 };
 
 class ps_font : public font {

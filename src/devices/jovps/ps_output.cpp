@@ -192,28 +192,6 @@ ps_output &ps_output::put_literal_symbol(const char *s)
   return *this;
 }
 
-namespace {
-
-// The cost of a byte in a literal string: 1 as itself, 2 escaped, 4 in
-// octal; a table, since every byte of every text run is counted.
-struct literal_cost_table {
-  unsigned char cost[256];
-
-  constexpr literal_cost_table() : cost()
-  {
-    for (int c = 0; c < 256; c++)
-      cost[c] = c == '(' || c == ')' || c == '\\' ? 2
-                : c >= ' ' && c <= '~'           ? 1
-                                                 : 4;
-  }
-};
-
-constexpr literal_cost_table literal_costs;
-
-int literal_cost(unsigned char c) { return literal_costs.cost[c]; }
-
-}  // namespace
-
 ps_output &ps_output::put_string(const char *s, int n)
 {
   int len = 0;

@@ -169,29 +169,31 @@ void ps_printer::flush_sbuf()
   }
   bool adjusted;
   int extra = space_adjustment(&adjusted);
+  ps_output::run_writer run(out, sbuf_len);
   if (adjusted)
-    out.put_fix_number(extra);
+    run.put_fix_number(extra);
   if (sbuf_kern != 0)
-    out.put_fix_number(sbuf_kern);
-  out.put_string(sbuf, sbuf_len);
+    run.put_fix_number(sbuf_kern);
+  run.put_string(sbuf, sbuf_len);
   switch (motion) {
   case NONE:
     break;
   case RELATIVE_H:
-    out.put_fix_number(clip((long long)sbuf_start_hpos - output_hpos));
+    run.put_fix_number(clip((long long)sbuf_start_hpos - output_hpos));
     break;
   case RELATIVE_V:
-    out.put_fix_number(clip((long long)sbuf_vpos - output_vpos));
+    run.put_fix_number(clip((long long)sbuf_vpos - output_vpos));
     break;
   case RELATIVE_HV:
-    out.put_fix_number(clip((long long)sbuf_start_hpos - output_hpos))
-       .put_fix_number(clip((long long)sbuf_vpos - output_vpos));
+    run.put_fix_number(clip((long long)sbuf_start_hpos - output_hpos));
+    run.put_fix_number(clip((long long)sbuf_vpos - output_vpos));
     break;
   case ABSOLUTE:
-    out.put_fix_number(sbuf_start_hpos).put_fix_number(sbuf_vpos);
+    run.put_fix_number(sbuf_start_hpos);
+    run.put_fix_number(sbuf_vpos);
     break;
   }
-  out.put_symbol("ABCDEFGHIJKLMNOPQRST"[motion * 4 + 2 * (sbuf_kern != 0)
+  run.put_symbol("ABCDEFGHIJKLMNOPQRST"[motion * 4 + 2 * (sbuf_kern != 0)
                                        + adjusted]);
   output_hpos = sbuf_end_hpos;
   output_vpos = sbuf_vpos;
