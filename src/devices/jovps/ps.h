@@ -90,7 +90,7 @@ private:
   // The numbers written last, by a hash of their value: a document's
   // kerns, word spaces and motions repeat (a few thousand values in some
   // hundred thousand numbers), and most are found here.
-  static constexpr int FIXED_TEXT_BITS = 8;
+  static constexpr int FIXED_TEXT_BITS = 12;
   fixed_text fixed_texts[1 << FIXED_TEXT_BITS];
   const fixed_text &fixed_text_of(int i)
   {
