@@ -1,7 +1,9 @@
 // The pattern trie, pattern values of words, and pattern files.
 #include "hyphen_trie.h"
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "cell_pool.h"
 #include "charinfo.h"
@@ -56,25 +58,32 @@ trie::~trie()
   // The payloads belong to the derived class, which clears itself.
 }
 
+// The node of c in a list of siblings, put in its place when missing.
+static trie_node *child(trie_node **list, char c)
+{
+  trie_node **p = list;
+  while (*p != nullptr && before((*p)->c, c))
+    p = &(*p)->right;
+  if (*p == nullptr || (*p)->c != c)
+    *p = new trie_node(c, *p);
+  return *p;
+}
+
 void trie::insert(const char *pat, int patlen, void *val)
 {
   vemta_assert(patlen > 0 && pat != nullptr);
-  indexed = false;
   ++change_count;
-  trie_node **p = &tp;
-  for (;;) {
-    while (*p != nullptr && before((*p)->c, *pat))
-      p = &(*p)->right;
-    if (*p == nullptr || (*p)->c != *pat)
-      *p = new trie_node(*pat, *p);
-    if (--patlen == 0)
-      break;
-    ++pat;
-    p = &(*p)->down;
-  }
-  if ((*p)->val != nullptr)
-    do_delete((*p)->val);
-  (*p)->val = val;
+  if (!indexed)
+    index_first_level();
+  trie_node *&first = first_level[(unsigned char)pat[0]];
+  if (first == nullptr)
+    first = child(&tp, pat[0]);
+  trie_node *n = first;
+  for (int i = 1; i < patlen; i++)
+    n = child(&n->down, pat[i]);
+  if (n->val != nullptr)
+    do_delete(n->val);
+  n->val = val;
 }
 
 void trie::index_first_level()
@@ -201,16 +210,51 @@ void hyphen_trie::hyphenate(const char *word, int len, int *hyphens)
   }
 }
 
-// A byte of a pattern file, with the ^^x and ^^xx forms decoded.
-int hyphen_trie::hpf_getc(FILE *f)
+namespace {
+
+// The bytes of a pattern file, read whole (a call a byte cost more than
+// the rest of the reading).
+class pattern_bytes {
+public:
+  explicit pattern_bytes(FILE *fp)
+  {
+    const size_t block = 32768;
+    size_t n;
+    do {
+      size_t old = bytes.size();
+      bytes.resize(old + block);
+      n = fread(bytes.data() + old, 1, block, fp);
+      bytes.resize(old + n);
+    } while (n > 0);
+  }
+  int get() { return pos < bytes.size() ? bytes[pos++] : EOF; }
+  // Puts back the byte get() gave last (none at the end).
+  void unget(int c)
+  {
+    if (c != EOF)
+      pos--;
+  }
+  void rewind() { pos = 0; }
+  // A byte with the ^^x and ^^xx forms decoded.
+  int decoded()
+  {
+    int c = get();
+    return c == '^' ? circumflex() : c;
+  }
+
+private:
+  int circumflex();
+
+  std::vector<unsigned char> bytes;
+  size_t pos = 0;
+};
+
+int pattern_bytes::circumflex()
 {
-  int c = getc_unlocked(f);
-  if (c != '^')
-    return c;
-  c = getc_unlocked(f);
+  int c = get();
   if (c == '^') {
-    c = getc_unlocked(f);
-    int c1 = getc_unlocked(f);
+    c = get();
+    int c1 = get();
     auto lower_hex = [](int x) {
       return (x >= '0' && x <= '9') || (x >= 'a' && x <= 'f');
     };
@@ -218,7 +262,7 @@ int hyphen_trie::hpf_getc(FILE *f)
       auto value = [](int x) { return x <= '9' ? x - '0' : x - 'a' + 10; };
       return value(c) * 16 + value(c1);
     }
-    ungetc(c1, f);
+    unget(c1);
     if (c >= 0 && c <= 63)
       return c + 64;
     if (c >= 64 && c <= 127)
@@ -227,8 +271,6 @@ int hyphen_trie::hpf_getc(FILE *f)
   error("invalid ^, ^^x, or ^^xx character in hyphenation patterns file");
   return c;
 }
-
-namespace {
 
 bool is_space(int c) { return c != EOF && csspace((unsigned char)c); }
 
@@ -253,14 +295,14 @@ bool contains(const char *word, int len, const char *s)
 class pattern_file_reader {
 public:
   pattern_file_reader(FILE *f, hyphen_trie *t, dictionary *e)
-    : fp(f), trie(t), ex(e)
+    : in(f), trie(t), ex(e)
   {}
   void run();
 
 private:
   enum action { STORE, NEXT, STOP };
 
-  FILE *fp;
+  pattern_bytes in;
   hyphen_trie *trie;
   dictionary *ex;
   int c = EOF;
@@ -271,7 +313,7 @@ private:
   bool have_hyphenation = false, final_hyphenation = false;
   bool have_keyword = false, traditional = false;
 
-  void next() { c = hyphen_trie::hpf_getc(fp); }
+  void next() { c = in.decoded(); }
   bool in_group() const { return have_patterns || have_hyphenation; }
   const char *group() const
   {
@@ -292,7 +334,7 @@ void pattern_file_reader::run()
     if (c == EOF) {
       if (have_keyword || traditional)
         return;
-      rewind(fp);
+      in.rewind();
       traditional = true;
       next();
       continue;
@@ -311,7 +353,7 @@ void pattern_file_reader::skip_blanks_and_comments()
   for (;;) {
     if (c == '%') {
       do
-        c = getc_unlocked(fp);
+        c = in.get();
       while (c != EOF && c != '\n');
     }
     if (!is_space(c))

@@ -3,7 +3,6 @@
 #ifndef KAZEL_HYPHEN_TRIE_H
 #define KAZEL_HYPHEN_TRIE_H
 
-#include <cstdio>
 
 class dictionary;
 
@@ -41,7 +40,7 @@ private:
   trie_node *tp = nullptr;
   // The first-level node of each byte, or null: a search begins at every
   // letter of a word, and the first level holds the most alternatives.
-  // Made at the first search after a change.
+  // Made at the first search or insertion after the trie is cleared.
   trie_node *first_level[256] = {};
   bool indexed = false;
   static inline unsigned long change_count = 0;
@@ -63,8 +62,6 @@ public:
   void hyphenate(const char *word, int len, int *hyphens);
   // Unless append, the patterns are replaced once the file has opened.
   void read_patterns_file(const char *name, int append, dictionary *ex);
-  // One byte of a pattern file, with the ^^x and ^^xx forms decoded.
-  static int hpf_getc(FILE *f);
 
 private:
   int *h = nullptr;
