@@ -219,6 +219,21 @@ static inline node *add_glyph_node(node *head, glyph_or_node *gn,
   return p;
 }
 
+static inline bool has_break_flags(const charinfo *ci)
+{
+  return ci->can_break_before() || ci->can_break_after()
+         || ci->ignore_hcodes();
+}
+
+// A character that stands for itself, with no break flags: most of the
+// text, added by the short way.
+static inline bool is_plain_glyph(const charinfo *ci)
+{
+  return ci->get_special_translation() == charinfo::TRANSLATE_NONE
+         && ci->get_translation() == nullptr && ci->get_macro() == nullptr
+         && !has_break_flags(ci);
+}
+
 // Everything add_char does: special translations, translations,
 // composites, glyphs of other fonts and the break flags.  Kept out of
 // add_char so that its short way stays short.
@@ -259,6 +274,10 @@ static inline node *add_glyph_node(node *head, glyph_or_node *gn,
     node *gn = make_glyph_node(ci, env);
     if (gn == nullptr)
       return head;
+    // A character that can break is wrapped with what it merges with: the
+    // last of a word's nodes, not the word.
+    if (has_break_flags(ci) && head->kind() == node_kind::word_node)
+      head = static_cast<word_node *>(head)->take_apart();
     res = add_glyph_node(head, gn, widthp);
     if (glyph_comp_np)
       *glyph_comp_np = res;
@@ -278,15 +297,6 @@ static inline node *add_glyph_node(node *head, glyph_or_node *gn,
   return res;
 }
 
-// A character that stands for itself, with no break flags: most of the
-// text, added by the short way.
-static inline bool is_plain_glyph(const charinfo *ci)
-{
-  return ci->get_special_translation() == charinfo::TRANSLATE_NONE
-         && ci->get_translation() == nullptr && ci->get_macro() == nullptr
-         && !ci->can_break_before() && !ci->can_break_after()
-         && !ci->ignore_hcodes();
-}
 
 node *node::add_char(charinfo *ci, environment *env, hunits *widthp,
                      int *spacep, node **glyph_comp_np)
@@ -325,6 +335,37 @@ void glyph_run::find_font()
   fcol = env->get_fill_color();
 }
 
+// The glyph ci of width w after the head of the line: into the word at the
+// head, or merged with the head as glyph nodes merge, or as a new word.
+inline void glyph_run::add_glyph(charinfo *ci, hunits w)
+{
+  if (word != nullptr) {
+    width += word->add(ci, w);
+    return;
+  }
+  glyph_node *gn = new glyph_node(ci, tf, gcol, fcol, w);
+  hunits old_width = line->width();
+  if (node *p = line->merge_glyph_node(gn)) {
+    width += p->width() - old_width;
+    line = p;
+    return;
+  }
+  delete gn;
+  word = new word_node(ci, w, tf, gcol, fcol, line);
+  line = word;
+  width += w;
+}
+
+// The word at the head of the line, if it is one of the run's font.
+void glyph_run::find_word()
+{
+  if (line->kind() != node_kind::word_node)
+    return;
+  word_node *w = static_cast<word_node *>(line);
+  if (w->takes(tf, gcol, fcol))
+    word = w;
+}
+
 const unsigned char *glyph_run::add_word(unsigned char first,
                                          const unsigned char *begin,
                                          const unsigned char *end)
@@ -334,8 +375,8 @@ const unsigned char *glyph_run::add_word(unsigned char first,
   // Nothing below changes these: they are kept at hand for the loop.
   const charinfo *delimiter = field_delimiter_char;
   const charinfo *hyphen_indicator = env->hyphen_indicator_char;
-  node *line = env->line;
-  hunits width = env->width_total;
+  line = env->line;
+  width = env->width_total;
   // Adds the character of the byte b when it is a plain glyph of the run's
   // font.
   auto add = [&](unsigned char b) {
@@ -344,15 +385,17 @@ const unsigned char *glyph_run::add_word(unsigned char first,
     charinfo *ci = charset_table[b];
     if (ci == delimiter || ci == hyphen_indicator || !is_plain_glyph(ci))
       return false;
-    if (!found)
+    if (!found) {
       find_font();
+      if (tf != nullptr)
+        find_word();
+    }
     if (tf == nullptr)
       return false;
     const glyph_metrics *m = tf->get_metrics_if_contained(ci);
     if (m == nullptr)
       return false;
-    line = add_glyph_node(line, new glyph_node(ci, tf, gcol, fcol, m->width),
-                          &width);
+    add_glyph(ci, m->width);
     return true;
   };
   const unsigned char *p = nullptr;

@@ -3,9 +3,14 @@
 #ifndef KAZEL_CHARLOOKUP_H
 #define KAZEL_CHARLOOKUP_H
 
+#include "units.h"
+
+class charinfo;
 class color;
 class environment;
+class node;
 class tfont;
+class word_node;
 
 // Between two characters read in place from the input's window nothing can
 // change the environment, so its state and its font are looked at once for
@@ -25,6 +30,8 @@ public:
 
 private:
   void find_font();  // the run's font, at its first character
+  void find_word();
+  void add_glyph(charinfo *ci, hunits w);
 
   environment *env;
   bool open;   // the environment lets characters go the short way
@@ -32,6 +39,9 @@ private:
   tfont *tf = nullptr;  // null: none, or a style
   color *gcol = nullptr;
   color *fcol = nullptr;
+  node *line = nullptr;       // the head of the line
+  hunits width;               // the line's width
+  word_node *word = nullptr;  // the head, when it is a word of tf
 };
 
 #endif

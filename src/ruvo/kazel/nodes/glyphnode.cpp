@@ -14,14 +14,25 @@
 
 // Character nodes.
 
-int charinfo_node::ends_sentence()
+int character_ends_sentence(charinfo *c)
 {
-  if (ci->ends_sentence())
+  if (c->ends_sentence())
     return 1;
-  if (ci->transparent())
+  if (c->transparent())
     return 2;
   return 0;
 }
+
+void ascii_print_character(ascii_output_file *ascii, charinfo *c)
+{
+  unsigned char code = c->get_ascii_code();
+  if (code)
+    ascii->outc(code);
+  else
+    ascii->outs(c->get_symbol().contents());
+}
+
+int charinfo_node::ends_sentence() { return character_ends_sentence(ci); }
 
 int charinfo_node::overlaps_horizontally()
 {
@@ -32,11 +43,7 @@ int charinfo_node::overlaps_vertically() { return ci->overlaps_vertically(); }
 
 void charinfo_node::ascii_print_char(ascii_output_file *ascii)
 {
-  unsigned char c = ci->get_ascii_code();
-  if (c)
-    ascii->outc(c);
-  else
-    ascii->outs(ci->get_symbol().contents());
+  ascii_print_character(ascii, ci);
 }
 
 void charinfo_node::asciify_char(macro *m)

@@ -10,6 +10,12 @@
 #include "node.h"
 #include "tfont.h"
 
+// Whether a sentence ends after the character c: 1 yes, 0 no, 2 (a
+// transparent character) as it does before c.
+int character_ends_sentence(charinfo *c);
+// Prints the character c as one byte or, without an ASCII code, its name.
+void ascii_print_character(ascii_output_file *ascii, charinfo *c);
+
 // A node standing for one character.
 class charinfo_node : public node {
 public:

@@ -70,7 +70,7 @@ void pop_hyphen_entry(hyphen_list **p);
   X(non_interpreted_node) X(italic_corrected_node) \
   X(left_italic_corrected_node) X(break_char_node) X(extra_size_node) \
   X(vertical_size_node) X(hyphen_inhibitor_node) X(dummy_node) \
-  X(transparent_dummy_node)
+  X(transparent_dummy_node) X(word_node)
 // clang-format on
 
 enum class node_kind {

@@ -4,6 +4,7 @@
 
 #include "node.h"
 #include "glyphnode.h"
+#include "word_node.h"
 #include "dbreak.h"
 #include "motion.h"
 #include "space.h"

@@ -55,6 +55,24 @@ void glyph_node::tprint(kazel_output_file *out)
     tprint_styled_glyph(out, ci, tf, gcol, fcol);
 }
 
+// The letters as their glyph nodes and kern pairs print them.
+void word_node::tprint(kazel_output_file *out)
+{
+  if (tf->get_plain() != tf) {
+    for (int i = 0; i < count; i++) {
+      const letter &l = letters[i];
+      out->right(l.kern);
+      tprint_styled_glyph(out, l.ci, tf, gcol, fcol);
+    }
+    return;
+  }
+  for (int i = 0; i < count; i++) {
+    const letter &l = letters[i];
+    out->right(l.kern);
+    out->put_char_width(l.ci, tf, gcol, fcol, l.width, H0);
+  }
+}
+
 void glyph_node::zero_width_tprint(kazel_output_file *out)
 {
   tfont *ptf = tf->get_plain();

@@ -11,6 +11,7 @@
 #include "lib.h"
 #include "node.h"
 #include "token.h"
+#include "word_node.h"
 
 // The table lives for the run and is never destroyed, so that what it holds
 // stays reachable until exit.
@@ -188,6 +189,18 @@ void macro::append(unsigned char c)
 void macro::append(node *n)
 {
   vemta_assert(n != nullptr);
+  // A word goes in as the nodes it stands for, so that a macro reads back
+  // the same nodes, one at a time, as a line would have held them.
+  if (n->kind() == node_kind::word_node) {
+    n->next = nullptr;
+    n = reverse_node_list(static_cast<word_node *>(n)->take_apart());
+    while (n) {
+      node *next = n->next;
+      append(n);
+      n = next;
+    }
+    return;
+  }
   prepare_for_append();
   p->cl.append(0);
   p->nl.append(n);

@@ -1,0 +1,285 @@
+// Word nodes: how a word answers for the glyph nodes, kern pairs and
+// ligatures it stands for, and how it gives them back.
+#include "word_node.h"
+
+#include <cstdio>
+
+#include "charinfo.h"
+#include "request.h"
+
+constinit cell_pool word_node::pool(sizeof(word_node), alignof(word_node));
+
+word_node::word_node(charinfo *ci, hunits w, tfont *t, color *gc, color *fc,
+                     node *x)
+  : node(x), tf(t), gcol(gc), fcol(fc), wid(w), count(1),
+    letters(inline_letters)
+{
+  letters[0] = {ci, w, H0};
+}
+
+word_node::~word_node() { delete last_glyph; }
+
+void word_node::grow()
+{
+  if (spilled.empty())
+    spilled.assign(letters, letters + count);
+  spilled.resize(std::size_t(count) * 2);
+  letters = spilled.data();
+  capacity = int(spilled.size());
+}
+
+// The last letter and the glyph ci make the ligature lig.  A glyph node
+// and ci would make a ligature node of the two; the end of a kern pair
+// would, and then the glyph before it would be merged with the ligature
+// again: into a ligature in turn (and so on back along the pairs), or a
+// kern pair of the new amount, or the pair keeps its amount.
+hunits word_node::add_ligature(charinfo *lig, charinfo *ci, hunits w)
+{
+  if (parts.empty())
+    for (int i = 0; i < count; i++)
+      parts.push_back({letters[i].ci, letters[i].width});
+  parts.push_back({ci, w});
+  hunits old_width = wid;
+  letter *cur = &letters[count - 1];
+  *cur = {lig, tf->get_width(lig), cur->kern};
+  while (cur != letters && !cur->kern.is_zero()) {
+    letter *prev = cur - 1;
+    if (charinfo *lig2 = tf->get_lig(prev->ci, cur->ci)) {
+      *prev = {lig2, tf->get_width(lig2), prev->kern};
+      count--;
+      cur = prev;
+      continue;
+    }
+    hunits k;
+    if (tf->get_kern(prev->ci, cur->ci, &k))
+      cur->kern = k;
+    break;
+  }
+  wid = H0;
+  for (int i = 0; i < count; i++)
+    wid += letters[i].width + letters[i].kern;
+  return wid - old_width;
+}
+
+int word_node::part_count() const
+{
+  return parts.empty() ? count : int(parts.size());
+}
+
+word_node::part word_node::part_at(int i) const
+{
+  if (parts.empty())
+    return {letters[i].ci, letters[i].width};
+  return parts[std::size_t(i)];
+}
+
+glyph_node *word_node::new_glyph(charinfo *ci, hunits w) const
+{
+  return new glyph_node(ci, tf, gcol, fcol, w, state, div_nest_level);
+}
+
+node *word_node::rebuild() const
+{
+  node *head = nullptr;
+  for (int i = 0; i < part_count(); i++) {
+    part p = part_at(i);
+    glyph_node *gn = new_glyph(p.ci, p.width);
+    node *merged = head ? head->merge_glyph_node(gn) : nullptr;
+    if (merged)
+      head = merged;
+    else {
+      gn->next = head;
+      head = gn;
+    }
+  }
+  return head;
+}
+
+node *word_node::take_apart()
+{
+  node *head = rebuild();
+  node *first = head;
+  while (first->next)
+    first = first->next;
+  first->next = next;
+  next = nullptr;
+  delete this;
+  return head;
+}
+
+node *word_node::copy()
+{
+  word_node *w = new word_node(letters[0].ci, letters[0].width, tf, gcol,
+                               fcol);
+  for (int i = 1; i < count; i++) {
+    if (w->count == w->capacity)
+      w->grow();
+    w->letters[w->count++] = letters[i];
+  }
+  w->wid = wid;
+  w->parts = parts;
+  if (state)
+    w->state = copy_state(state);
+  w->div_nest_level = div_nest_level;
+  return w;
+}
+
+void word_node::vertical_extent(vunits *min, vunits *max)
+{
+  *min = -tf->get_char_height(letters[0].ci);
+  *max = tf->get_char_depth(letters[0].ci);
+  for (int i = 1; i < count; i++) {
+    vunits lo = -tf->get_char_height(letters[i].ci);
+    vunits hi = tf->get_char_depth(letters[i].ci);
+    if (lo < *min)
+      *min = lo;
+    if (hi > *max)
+      *max = hi;
+  }
+}
+
+hunits word_node::skew()
+{
+  return ends_alone() ? tf->get_char_skew(letters[count - 1].ci) : H0;
+}
+
+hunits word_node::subscript_correction()
+{
+  return tf->get_subscript_correction(letters[count - 1].ci);
+}
+
+hunits word_node::italic_correction()
+{
+  return tf->get_italic_correction(letters[count - 1].ci);
+}
+
+hunits word_node::left_italic_correction()
+{
+  return ends_alone() ? tf->get_left_italic_correction(letters[count - 1].ci)
+                      : H0;
+}
+
+// A kern pair has no character type: only glyphs standing alone count.
+int word_node::character_type()
+{
+  int t = 0;
+  for (int i = 0; i < count; i++)
+    if (letters[i].kern.is_zero()
+        && (i + 1 == count || letters[i + 1].kern.is_zero()))
+      t |= tf->get_character_type(letters[i].ci);
+  return t;
+}
+
+units word_node::size()
+{
+  return ends_alone() ? tf->get_size().to_units() : node::size();
+}
+
+int word_node::ends_sentence()
+{
+  for (int i = count; i-- > 0;) {
+    int e = character_ends_sentence(letters[i].ci);
+    if (e != 2)
+      return e;
+  }
+  return 2;
+}
+
+int word_node::overlaps_horizontally()
+{
+  return ends_alone() ? letters[count - 1].ci->overlaps_horizontally() : 0;
+}
+
+int word_node::overlaps_vertically()
+{
+  return ends_alone() ? letters[count - 1].ci->overlaps_vertically() : 0;
+}
+
+// The last glyph's node, made when asked for (the callers only look at it).
+node *word_node::last_char_node()
+{
+  const letter &last = letters[count - 1];
+  if (last_glyph == nullptr || last_glyph->ci != last.ci
+      || last_glyph->wid != last.width) {
+    delete last_glyph;
+    last_glyph = new_glyph(last.ci, last.width);
+  }
+  return last_glyph;
+}
+
+tfont *word_node::get_tfont() { return ends_alone() ? tf : nullptr; }
+color *word_node::get_glyph_color() { return ends_alone() ? gcol : nullptr; }
+color *word_node::get_fill_color() { return ends_alone() ? fcol : nullptr; }
+hyphenation_type word_node::get_hyphenation_type() { return HYPHEN_MIDDLE; }
+
+hyphen_list *word_node::get_hyphen_list(hyphen_list *tail, int *n)
+{
+  for (int i = part_count(); i-- > 0;) {
+    (*n)++;
+    tail = new hyphen_list(part_at(i).ci->get_hyphenation_code(), tail);
+  }
+  return tail;
+}
+
+node *word_node::add_self(node *n, hyphen_list **p)
+{
+  for (int i = 0; i < part_count(); i++) {
+    part pt = part_at(i);
+    n = new_glyph(pt.ci, pt.width)->add_self(n, p);
+  }
+  delete this;
+  return n;
+}
+
+node *word_node::add_discretionary_hyphen()
+{
+  return take_apart()->add_discretionary_hyphen();
+}
+
+// The glyph gn, read after the word, joins it: made apart, it would have
+// merged with the word's last node or stood after it by itself.
+node *word_node::merge_glyph_node(glyph_node *gn)
+{
+  if (!takes(gn->tf, gn->gcol, gn->fcol) || gn->kind() != node_kind::glyph_node)
+    return nullptr;
+  add(gn->ci, gn->wid);
+  delete gn;
+  return this;
+}
+
+void word_node::ascii_print(ascii_output_file *ascii)
+{
+  for (int i = 0; i < part_count(); i++)
+    ascii_print_character(ascii, part_at(i).ci);
+}
+
+void word_node::asciify(macro *m)
+{
+  asciify_reverse_node_list(m, rebuild());
+  delete this;
+}
+
+void word_node::debug_node()
+{
+  node *list = rebuild();
+  list->debug_node_list();
+  delete_node_list(list);
+}
+
+int word_node::same(node *nd)
+{
+  word_node *w = static_cast<word_node *>(nd);
+  if (!takes(w->tf, w->gcol, w->fcol) || count != w->count
+      || parts.size() != w->parts.size())
+    return 0;
+  for (int i = 0; i < count; i++)
+    if (letters[i].ci != w->letters[i].ci
+        || letters[i].kern != w->letters[i].kern)
+      return 0;
+  for (std::size_t i = 0; i < parts.size(); i++)
+    if (parts[i].ci != w->parts[i].ci)
+      return 0;
+  return 1;
+}
+
+node_kind word_node::kind() { return node_kind::word_node; }

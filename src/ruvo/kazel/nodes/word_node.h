@@ -1,0 +1,147 @@
+// A word as one node: glyphs of one font at a size and one pair of colours,
+// side by side, with the kern amounts between them, added to a line and
+// printed in one loop each.
+#ifndef KAZEL_WORD_NODE_H
+#define KAZEL_WORD_NODE_H
+
+#include <cstddef>
+#include <vector>
+
+#include "cell_pool.h"
+#include "glyphnode.h"
+#include "lib.h"
+#include "node.h"
+#include "tfont.h"
+
+// A word node stands for the nodes its glyphs would have become one by one
+// (glyph nodes, and the kern pairs and ligatures their merging makes): it
+// holds the glyphs as those nodes print them, and answers every question
+// as that run of nodes would, as the line's callers ask it (a question about
+// the head of a line, such as the skew or the italic correction, is answered
+// for the last of them; one asked along a whole list, such as the vertical
+// extent, for all of them).  Anything that takes the glyphs apart
+// (hyphenation, asciifying, a discretionary hyphen after the word, a macro
+// storing it) gets those very nodes, made by merging the glyphs again as they
+// were read.  Word nodes are made only by the runs of plain characters of a
+// line (layout/charlookup.cpp), never on the HTML device.
+class word_node : public node {
+public:
+  // A glyph as printed: a glyph read or a ligature of several.
+  struct letter {
+    charinfo *ci;
+    hunits width;
+    hunits kern;  // between the glyph before and this one; 0: not a pair
+  };
+
+  // A word of the one glyph ci of width w, after the node x.
+  word_node(charinfo *ci, hunits w, tfont *t, color *gc, color *fc,
+            node *x = nullptr);
+  ~word_node() override;
+
+  // Word nodes come from a pool of blocks that is never given back.
+  static void *operator new(std::size_t n)
+  {
+    vemta_assert(n == sizeof(word_node));
+    return pool.get();
+  }
+  static void operator delete(void *p) { pool.put(p); }
+
+  // The word's font and colours: a glyph of another joins no word.
+  bool takes(tfont *t, color *gc, color *fc) const
+  {
+    return t == tf && gc == gcol && fc == fcol;
+  }
+  // Adds the glyph ci of width w (of the word's font) after the last one,
+  // merging the two as their glyph nodes would; returns the width added.
+  hunits add(charinfo *ci, hunits w)
+  {
+    letter &last = letters[count - 1];
+    if (charinfo *lig = tf->get_lig(last.ci, ci))
+      return add_ligature(lig, ci, w);
+    hunits k;
+    if (!tf->get_kern(last.ci, ci, &k))
+      k = H0;
+    if (count == capacity)
+      grow();
+    letters[count++] = {ci, w, k};
+    if (!parts.empty())
+      parts.push_back({ci, w});
+    hunits added = w + k;
+    wid += added;
+    return added;
+  }
+
+  int length() const { return count; }
+  const letter &letter_at(int i) const { return letters[i]; }
+  tfont *font() const { return tf; }
+  color *glyph_color() const { return gcol; }
+  color *fill_color() const { return fcol; }
+
+  // The nodes the word stands for, the last first, the first of them
+  // linked to what the word was linked to; the word is deleted.
+  node *take_apart();
+
+  node *copy() override;
+  hunits width() final { return wid; }
+  void vertical_extent(vunits *min, vunits *max) override;
+  hunits skew() override;
+  hunits subscript_correction() override;
+  hunits italic_correction() override;
+  hunits left_italic_correction() override;
+  int character_type() override;
+  units size() override;
+  int ends_sentence() override;
+  int overlaps_horizontally() override;
+  int overlaps_vertically() override;
+  node *last_char_node() override;
+  tfont *get_tfont() override;
+  color *get_glyph_color() override;
+  color *get_fill_color() override;
+  hyphenation_type get_hyphenation_type() override;
+  hyphen_list *get_hyphen_list(hyphen_list *tail, int *count) override;
+  node *add_self(node *n, hyphen_list **p) override;
+  node *add_discretionary_hyphen() override;
+  node *merge_glyph_node(glyph_node *gn) override;
+  void ascii_print(ascii_output_file *ascii) override;
+  void asciify(macro *m) override;
+  void tprint(kazel_output_file *out) override;
+  void debug_node() override;
+  int same(node *nd) override;
+  node_kind kind() override;
+
+private:
+  // A glyph as read, for a word in which ligatures formed.
+  struct part {
+    charinfo *ci;
+    hunits width;
+  };
+  enum { INLINE_LETTERS = 12 };
+
+  hunits add_ligature(charinfo *lig, charinfo *ci, hunits w);
+  void grow();
+  // The glyphs as read: the parts, or the letters while no ligature formed.
+  int part_count() const;
+  part part_at(int i) const;
+  glyph_node *new_glyph(charinfo *ci, hunits w) const;
+  // The nodes the word stands for, the last first; the first of them is
+  // linked to nothing.
+  node *rebuild() const;
+  // The last letter is one glyph node of its own, not the end of a kern pair.
+  bool ends_alone() const { return letters[count - 1].kern.is_zero(); }
+
+  tfont *tf;
+  color *gcol;
+  color *fcol;
+  hunits wid;
+  int count = 0;
+  int capacity = INLINE_LETTERS;
+  letter *letters;              // inline_letters, or spilled's
+  std::vector<letter> spilled;  // the letters of a long word
+  std::vector<part> parts;      // empty while no ligature formed
+  glyph_node *last_glyph = nullptr;  // last_char_node's answer; owned
+  letter inline_letters[INLINE_LETTERS];
+
+  static constinit cell_pool pool;
+};
+
+#endif
