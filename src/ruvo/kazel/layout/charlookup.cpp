@@ -335,14 +335,11 @@ void glyph_run::find_font()
   fcol = env->get_fill_color();
 }
 
-// The glyph ci of width w after the head of the line: into the word at the
-// head, or merged with the head as glyph nodes merge, or as a new word.
-inline void glyph_run::add_glyph(charinfo *ci, hunits w)
+// The glyph ci of width w after the head of the line, which is no word of
+// the run's font: merged with the head as glyph nodes merge, or as a new
+// word.
+void glyph_run::start_word(charinfo *ci, hunits w)
 {
-  if (word != nullptr) {
-    width += word->add(ci, w);
-    return;
-  }
   glyph_node *gn = new glyph_node(ci, tf, gcol, fcol, w);
   hunits old_width = line->width();
   if (node *p = line->merge_glyph_node(gn)) {
@@ -395,7 +392,10 @@ const unsigned char *glyph_run::add_word(unsigned char first,
     const glyph_metrics *m = tf->get_metrics_if_contained(ci);
     if (m == nullptr)
       return false;
-    add_glyph(ci, m->width);
+    if (word != nullptr)
+      width += word->add(ci, m->width);
+    else
+      start_word(ci, m->width);
     return true;
   };
   const unsigned char *p = nullptr;

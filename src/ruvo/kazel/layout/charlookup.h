@@ -31,7 +31,7 @@ public:
 private:
   void find_font();  // the run's font, at its first character
   void find_word();
-  void add_glyph(charinfo *ci, hunits w);
+  void start_word(charinfo *ci, hunits w);
 
   environment *env;
   bool open;   // the environment lets characters go the short way

@@ -53,7 +53,8 @@ public:
   }
   // Adds the glyph ci of width w (of the word's font) after the last one,
   // merging the two as their glyph nodes would; returns the width added.
-  hunits add(charinfo *ci, hunits w)
+  // Inline always: it is the loop of every run of plain characters.
+  [[gnu::always_inline]] hunits add(charinfo *ci, hunits w)
   {
     letter &last = letters[count - 1];
     if (charinfo *lig = tf->get_lig(last.ci, ci))
