@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -107,6 +108,37 @@ int file_iterator::checked_char(int c)
   }
 }
 
+namespace {
+
+// Whether one of the eight bytes of w lies outside printable ASCII (0x20 to
+// 0x7e): taking 0x20 from a byte below 0x20 sets its top bit (a byte that
+// had it set is left out), adding 1 to a byte above 0x7e sets it or finds
+// it set.  A borrow or carry between bytes comes only from a byte found.
+inline bool any_unprintable(uint64_t w)
+{
+  const uint64_t ones = 0x0101010101010101ull;
+  const uint64_t tops = 0x8080808080808080ull;
+  return ((((w - 0x20 * ones) & ~w) | (w + ones) | w) & tops) != 0;
+}
+
+// The first byte in [p, limit) that is not printable ASCII, or limit: eight
+// bytes at a time, the last few one by one.
+const unsigned char *skip_printable(const unsigned char *p,
+                                    const unsigned char *limit)
+{
+  for (; limit - p >= 8; p += 8) {
+    uint64_t w;
+    memcpy(&w, p, 8);
+    if (any_unprintable(w))
+      break;
+  }
+  while (p < limit && *p >= ' ' && *p <= '~')
+    ++p;
+  return p;
+}
+
+}  // namespace
+
 // Makes the window the next piece of input in place in the bytes read
 // ahead, when they hold it whole and it needs no check: printable ASCII
 // and tabs up to a newline, or BUF_SIZE of them, the pieces fill makes.
@@ -117,8 +149,12 @@ bool file_iterator::take_line_ahead()
   if (limit - start > BUF_SIZE)
     limit = start + BUF_SIZE;
   const unsigned char *p = start;
-  while (p < limit && ((*p >= ' ' && *p <= '~') || *p == '\t'))
+  for (;;) {
+    p = skip_printable(p, limit);
+    if (p == limit || *p != '\t')
+      break;
     ++p;
+  }
   if (p < limit && *p == '\n') {
     newline_flag = 1;
     ++p;
