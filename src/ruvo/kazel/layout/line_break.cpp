@@ -197,12 +197,13 @@ static void spread_from_last(node *n, int *nspaces, hunits *desired_space)
     nodes[i]->spread_space(nspaces, desired_space);
 }
 
-void distribute_space(node *n, int nspaces, hunits desired_space,
-                      int force_reverse)
+// The direction the next line's space is spread in: from the end of the
+// line and from its start by turns.
+static int spread_from_start = 0;
+
+static void warn_about_spreading(int nspaces, hunits desired_space)
 {
-  static int reverse = 0;
-  if (!force_reverse && nspaces > 0 && spread_limit >= 0
-      && desired_space.to_units() > 0) {
+  if (nspaces > 0 && spread_limit >= 0 && desired_space.to_units() > 0) {
     units em = hunits(curenv->get_size()).to_units();
     if (em == 0)
       em = device_desc.hor;
@@ -210,14 +211,45 @@ void distribute_space(node *n, int nspaces, hunits desired_space,
     if (ems > spread_limit)
       output_warning(WARN_BREAK, "spreading %1m per space", ems);
   }
-  if (force_reverse || reverse)
+}
+
+void distribute_space(node *n, int nspaces, hunits desired_space,
+                      int force_reverse)
+{
+  if (!force_reverse)
+    warn_about_spreading(nspaces, desired_space);
+  if (force_reverse || spread_from_start)
     spread_from_last(n, &nspaces, &desired_space);
   else
     for (node *tem = n; tem; tem = tem->next)
       tem->spread_space(&nspaces, &desired_space);
   if (!force_reverse)
-    reverse = !reverse;
+    spread_from_start = !spread_from_start;
   vemta_assert(desired_space.is_zero() && nspaces == 0);
+}
+
+// distribute_space for the line n (newest first) that is output next:
+// the line comes back in reading order, turned round as it is spread.
+static node *spread_line(node *n, int nspaces, hunits desired_space)
+{
+  warn_about_spreading(nspaces, desired_space);
+  node *r = nullptr;
+  if (spread_from_start) {
+    r = node_list_reverse(n);
+    for (node *tem = r; tem; tem = tem->next)
+      tem->spread_space(&nspaces, &desired_space);
+  }
+  else
+    while (n) {
+      node *next = n->next;
+      n->spread_space(&nspaces, &desired_space);
+      n->next = r;
+      r = n;
+      n = next;
+    }
+  spread_from_start = !spread_from_start;
+  vemta_assert(desired_space.is_zero() && nspaces == 0);
+  return r;
 }
 
 void environment::possibly_break_line(int start_here, int forced)
@@ -260,7 +292,7 @@ void environment::break_lines(int start_here, int forced)
       saved_indent += target_text_length - bp->width;
       break;
     }
-    distribute_space(pre, bp->nspaces, extra_space_width);
+    pre = spread_line(pre, bp->nspaces, extra_space_width);
     hunits output_width = bp->width + extra_space_width;
     input_line_start -= output_width;
     hyphen_line_count = bp->hyphenated ? hyphen_line_count + 1 : 0;
@@ -290,7 +322,7 @@ void environment::break_lines(int start_here, int forced)
       line = nullptr;
       discarding = 1;
     }
-    output_line(pre, output_width, was_centered);
+    output_line_in_order(pre, output_width, was_centered);
     while (to_be_discarded) {
       node *next = to_be_discarded->next;
       input_line_start -= to_be_discarded->width();
@@ -362,7 +394,24 @@ void environment::output_line(node *n, hunits width, int was_centered)
   prev_text_length = width;
   if (margin_character_flags && margin_character_node)
     add_margin_character(&n, &width);
-  n = node_list_reverse(n);
+  finish_line(node_list_reverse(n), width, was_centered);
+}
+
+void environment::output_line_in_order(node *n, hunits width,
+                                       int was_centered)
+{
+  // The margin character is added at the end: the line is turned round
+  // once more for it.
+  if (margin_character_flags && margin_character_node) {
+    output_line(node_list_reverse(n), width, was_centered);
+    return;
+  }
+  prev_text_length = width;
+  finish_line(n, width, was_centered);
+}
+
+void environment::finish_line(node *n, hunits width, int was_centered)
+{
   if (saved_indent != H0) {
     n = new hmotion_node(saved_indent, get_fill_color(), n);
     width += saved_indent;

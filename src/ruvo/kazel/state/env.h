@@ -350,7 +350,14 @@ private:
 
   breakpoint *choose_breakpoint();
   void hyphenate_line(int start_here = 0);
+  // Outputs the line n (newest first) with its margin character, indent
+  // and line number.
   void output_line(node *n, hunits width, int was_centered);
+  // The same for a line in reading order.
+  void output_line_in_order(node *n, hunits width, int was_centered);
+  // The indent and line number put before the line n (in reading order),
+  // and its output.
+  void finish_line(node *n, hunits width, int was_centered);
   void remove_trailing_discardables();
   void add_line_number(node **np, hunits *widthp);
   void add_margin_character(node **np, hunits *widthp);
