@@ -116,6 +116,19 @@ node_kind line_start_node::kind() { return node_kind::line_start_node; }
 
 namespace {
 constinit cell_pool hyphen_pool(sizeof(hyphen_list), alignof(hyphen_list));
+constinit cell_pool breakpoint_pool(sizeof(breakpoint), alignof(breakpoint));
+}
+
+void *breakpoint::operator new(std::size_t n)
+{
+  vemta_assert(n == sizeof(breakpoint));
+  return breakpoint_pool.get();
+}
+
+void breakpoint::operator delete(void *p)
+{
+  if (p != nullptr)  // "delete best_bp" may hand null over
+    breakpoint_pool.put(p);
 }
 
 void *hyphen_list::operator new(std::size_t n)

@@ -32,6 +32,10 @@ struct breakpoint {
   node *nd = nullptr;   // the node whose split performs the break
   int index = 0;        // which break of nd, from 0 in reading order
   char hyphenated = 0;  // the line ends with a hyphen
+
+  // A few at every line break: they come from a pool.
+  static void *operator new(std::size_t n);
+  static void operator delete(void *p);
 };
 
 // One letter position of a word being hyphenated.
