@@ -55,6 +55,13 @@ int int_stack::pop()
 
 namespace {
 
+// possibly_handle_first_page_transition with its first test inline: at
+// nearly every token a page has begun.
+inline int first_page_transition()
+{
+  return topdiv->before_first_page && possibly_handle_first_page_transition();
+}
+
 void push_code(unsigned char code)
 {
   char buf[2] = {static_cast<char>(code), '\0'};
@@ -125,7 +132,7 @@ void add_text_run(unsigned char first)
 
 void text_characters(loop_state &st)
 {
-  if (possibly_handle_first_page_transition())
+  if (first_page_transition())
     return;
   do {
     if (debug_state) {
@@ -145,7 +152,7 @@ void transparent_line(loop_state &st)
 {
   if (!st.bol)
     return;
-  if (possibly_handle_first_page_transition())
+  if (first_page_transition())
     return;
   for (;;) {
     node *n = nullptr;
@@ -185,7 +192,7 @@ void leading_spaces(loop_state &st)
 
 void space_token(loop_state &st)
 {
-  if (possibly_handle_first_page_transition())
+  if (first_page_transition())
     return;
   if (st.bol && !curenv->get_prev_line_interrupted())
     leading_spaces(st);
@@ -197,7 +204,7 @@ void space_token(loop_state &st)
 
 void node_token(loop_state &st)
 {
-  if (possibly_handle_first_page_transition())
+  if (first_page_transition())
     return;
   node *n = tok.nd;
   tok.nd = nullptr;
