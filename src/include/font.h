@@ -60,11 +60,12 @@ struct font_char_metric {
   int pre_math_space;  // left italic correction
   int italic_correction;
   int subscript_correction;
-  char *special_device_coding;  // owned; null for none
+  const char *special_device_coding;  // kept by the font; null for none
 };
 
 struct font_kern_table;
 struct font_widths_cache;
+class font_text_store;
 
 class font {
 public:
@@ -163,6 +164,7 @@ protected:
   int ch_used;
   int ch_size;
   font_widths_cache *widths_cache;
+  font_text_store *texts;  // the entries' device codings
 
 private:
   const font_char_metric *metric(glyph *g);

@@ -15,14 +15,13 @@ font::font(const char *s)
   : ligatures(0), kern_table(nullptr), space_width(0), special(0),
     name(strsave(s)), internalname(nullptr), slant(0.0), zoom(0),
     ch_index(nullptr), nindices(0), ch(nullptr), ch_used(0), ch_size(0),
-    widths_cache(nullptr)
+    widths_cache(nullptr), texts(nullptr)
 {
 }
 
 font::~font()
 {
-  for (int i = 0; i < ch_used; i++)
-    delete[] ch[i].special_device_coding;
+  delete texts;
   delete[] ch;
   delete[] ch_index;
   delete kern_table;
@@ -41,6 +40,22 @@ void font::handle_unknown_font_command(const char *, const char *,
 }
 
 // Building the tables.
+
+const char *font_text_store::save(const char *s)
+{
+  size_t n = strlen(s) + 1;
+  if (n > left) {
+    size_t size = n > BLOCK ? n : BLOCK;
+    blocks.push_back(std::make_unique<char[]>(size));
+    next = blocks.back().get();
+    left = size;
+  }
+  char *p = next;
+  memcpy(p, s, n);
+  next += n;
+  left -= n;
+  return p;
+}
 
 // A new array of n entries holding the first used entries of old, which is
 // freed.

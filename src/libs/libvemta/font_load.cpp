@@ -27,12 +27,15 @@ private:
   int head_only;
   const char *section = nullptr;  // the current section command
   bool saw_charset = false;
+  char last_kern_name[32];         // the first glyph of the last kern pair
+  glyph *last_kern_glyph = nullptr;  // and its glyph, or null
 
   int read_header();
   int read_header_line(char *line);
   int read_ligatures(char *rest);
   int read_sections();
   int read_kernpairs();
+  glyph *kern_glyph(const char *nm);
   int read_charset();
   int read_charset_entry(const char *nm, char *metrics, char *rest,
                          glyph **last);
@@ -153,6 +156,22 @@ bool font_file_reader::next_section_line(char **first, char **second,
   return true;
 }
 
+// The glyph of the first name of a kern pair: the pairs of one glyph come
+// in a row, so the last one is kept.
+glyph *font_file_reader::kern_glyph(const char *nm)
+{
+  if (last_kern_glyph != nullptr && strcmp(nm, last_kern_name) == 0)
+    return last_kern_glyph;
+  glyph *g = name_to_glyph(nm);
+  if (strlen(nm) < sizeof last_kern_name) {
+    strcpy(last_kern_name, nm);
+    last_kern_glyph = g;
+  }
+  else
+    last_kern_glyph = nullptr;
+  return g;
+}
+
 int font_file_reader::read_kernpairs()
 {
   char *n1, *n2, *rest;
@@ -167,7 +186,8 @@ int font_file_reader::read_kernpairs()
       t.error("bad kern amount `%1'", amount);
       return 0;
     }
-    f.add_kern(name_to_glyph(n1), name_to_glyph(n2), n);
+    glyph *g1 = kern_glyph(n1);
+    f.add_kern(g1, name_to_glyph(n2), n);
   }
   return 1;
 }
@@ -194,6 +214,17 @@ static bool scan_metrics(const char *s, font_char_metric *m)
 // clamped to the range of int; false when the word begins with no number.
 static bool scan_code(const char *w, int *code)
 {
+  // Most codes are a few decimal digits without a leading zero.
+  if (w[0] >= '1' && w[0] <= '9') {
+    int n = 0;
+    int i = 0;
+    for (; i < 9 && w[i] >= '0' && w[i] <= '9'; i++)
+      n = n * 10 + (w[i] - '0');
+    if (w[i] == '\0') {
+      *code = n;
+      return true;
+    }
+  }
   char *end;
   errno = 0;
   long n = strtol(w, &end, 0);
@@ -236,8 +267,12 @@ int font_file_reader::read_charset_entry(const char *nm, char *metrics,
     return 0;
   }
   char *device_name = next_word(&rest);
-  m.special_device_coding =
-    device_name && !same(device_name, "--") ? strsave(device_name) : nullptr;
+  m.special_device_coding = nullptr;
+  if (device_name && !same(device_name, "--")) {
+    if (!f.texts)
+      f.texts = new font_text_store;
+    m.special_device_coding = f.texts->save(device_name);
+  }
   if (same(nm, "---")) {
     *last = number_to_glyph(m.code);
     f.add_entry(*last, m);

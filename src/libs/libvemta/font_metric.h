@@ -2,6 +2,7 @@
 #ifndef VEMTA_FONT_METRIC_H
 #define VEMTA_FONT_METRIC_H
 
+#include <memory>
 #include <vector>
 
 #include "glyph.h"
@@ -28,6 +29,19 @@ struct font_kern_table {
   }
   int heads[HASH_SIZE];  // the latest pair of each chain, or -1
   std::vector<font_kern_pair> pairs;
+};
+
+// The texts of a font's entries (their device codings), copied into
+// blocks that live as long as the font: one allocation for many texts.
+class font_text_store {
+public:
+  const char *save(const char *s);
+
+private:
+  static constexpr size_t BLOCK = 4096;
+  std::vector<std::unique_ptr<char[]>> blocks;
+  char *next = nullptr;  // the free end of the last block
+  size_t left = 0;       // and its bytes
 };
 
 // Widths scaled to one size, one slot per metric entry, -1 until computed.
