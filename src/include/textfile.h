@@ -25,10 +25,9 @@ public:
   FILE *fp;
   char *path;
   int lineno;
-  int size;  // of buf
   int skip_comments;
   int silent;
-  char *buf;
+  char *buf;  // the line, in the reader's block or in a copy of its own
 
 private:
   // The file is read in blocks; [pos, end) is what is left of the block,
@@ -36,8 +35,16 @@ private:
   char *data = nullptr;
   int pos = 0;
   int end = 0;
+  // A line that lies whole in the block is handed out in place, ended by a
+  // NUL over the byte after it, which is put back before the next line.
+  int held_pos = -1;
+  char held_byte = 0;
+  // Lines that do not (across blocks, or with invalid bytes) are copied.
+  char *copy = nullptr;
+  int copy_size = 0;
 
   int read_line();
+  int copy_line();
   bool fill();
   void append(const char *from, int n, int *len);
 };

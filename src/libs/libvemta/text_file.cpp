@@ -32,14 +32,13 @@ const stop_table &stops()
 }  // namespace
 
 text_file::text_file(FILE *f, char *p)
-  : fp(f), path(p), lineno(0), size(0), skip_comments(1), silent(0),
-    buf(nullptr)
+  : fp(f), path(p), lineno(0), skip_comments(1), silent(0), buf(nullptr)
 {
 }
 
 text_file::~text_file()
 {
-  delete[] buf;
+  delete[] copy;
   delete[] data;
   delete[] path;
   if (fp)
@@ -58,30 +57,56 @@ bool text_file::fill()
   return end > 0;
 }
 
-// Appends n bytes to the line of *len bytes in buf, with room for one
+// Appends n bytes to the copied line of *len bytes, with room for one
 // more and a NUL.
 void text_file::append(const char *from, int n, int *len)
 {
-  if (*len + n + 2 > size) {
-    int bigger = size == 0 ? 128 : size;
+  if (*len + n + 2 > copy_size) {
+    int bigger = copy_size == 0 ? 128 : copy_size;
     while (*len + n + 2 > bigger) {
       vemta_assert(bigger <= INT_MAX / 2);
       bigger *= 2;
     }
     char *b = new char[bigger];
     if (*len > 0)
-      memcpy(b, buf, size_t(*len));
-    delete[] buf;
-    buf = b;
-    size = bigger;
+      memcpy(b, copy, size_t(*len));
+    delete[] copy;
+    copy = b;
+    copy_size = bigger;
   }
-  memcpy(buf + *len, from, size_t(n));
+  memcpy(copy + *len, from, size_t(n));
   *len += n;
 }
 
-// Reads a line, its newline included, into buf; invalid bytes are
-// reported and dropped.  The length, 0 at the end of the file.
+// Reads a line, its newline included, into buf; 0 at the end of the file.
 int text_file::read_line()
+{
+  if (held_pos >= 0) {
+    data[held_pos] = held_byte;
+    held_pos = -1;
+  }
+  if (pos < end) {
+    const bool *stop = stops().v;
+    char *start = data + pos;
+    char *p = start;
+    while (!stop[static_cast<unsigned char>(*p)])
+      p++;
+    if (p < data + end && *p == '\n') {
+      int n = int(p - start) + 1;
+      pos += n;
+      held_pos = pos;
+      held_byte = data[pos];
+      data[pos] = '\0';
+      buf = start;
+      return n;
+    }
+  }
+  return copy_line();
+}
+
+// The same for a line that goes on in the next block or holds invalid
+// bytes (each is reported and dropped): the line is copied.
+int text_file::copy_line()
 {
   const bool *stop = stops().v;
   int len = 0;
@@ -107,8 +132,10 @@ int text_file::read_line()
     error("invalid input character code `%1'",
           int(static_cast<unsigned char>(*p)));
   }
-  if (len > 0)
-    buf[len] = '\0';
+  if (len > 0) {
+    copy[len] = '\0';
+    buf = copy;
+  }
   return len;
 }
 
@@ -121,14 +148,10 @@ int text_file::next()
       return 0;
     if (lineno < INT_MAX)
       lineno++;
-    char *p = buf;
-    while (csspace(static_cast<unsigned char>(*p)))
-      p++;
-    if (*p != '\0' && !(skip_comments && *p == '#')) {
-      if (p != buf)
-        memmove(buf, p, strlen(p) + 1);
+    while (csspace(static_cast<unsigned char>(*buf)))
+      buf++;
+    if (*buf != '\0' && !(skip_comments && *buf == '#'))
       return 1;
-    }
   }
 }
 
