@@ -11,9 +11,6 @@ namespace {
 
 StringBuf word_buf;
 StringBuf extended_buf;
-// The newline that ended an extended argument, counted when the next
-// command is read, so that what the command does is reported at its line.
-bool newline_pending = false;
 
 bool is_digit(Char c) { return c >= '0' && c <= '9'; }
 
@@ -71,30 +68,6 @@ long long read_digits(Char c)
   return value == TOO_LARGE ? -1 : (long long)value;
 }
 
-// An integer argument that lies whole in the block, ended by a byte other
-// than a digit before the limit: *valuep gets it (*too_large tells
-// whether it exceeds INTARG_MAX), and true.  False, with nothing read, for
-// anything else, which the general path reads byte by byte.
-inline bool scan_integer_in_block(IntArg *valuep, bool *too_large)
-{
-  input_buffer *in = current_input;
-  unsigned char *s = in->pos;
-  while (*s == ' ' || *s == '\t')
-    s++;
-  bool negative = *s == '-';
-  s += negative;
-  if (unsigned(*s - '0') > 9)
-    return false;
-  unsigned long long value = 0;
-  scan_digits(s, &value);
-  if (s == in->limit)
-    return false;
-  in->pos = s;
-  *too_large = value == TOO_LARGE;
-  *valuep = IntArg(negative ? -(long long)value : (long long)value);
-  return true;
-}
-
 // The bytes that end a word: blanks, the line end, and NUL (the
 // buffer's end, or a NUL byte of the input, which is dropped).
 bool ends_word(unsigned char c)
@@ -130,6 +103,8 @@ void read_word(StringBuf &buf)
 
 }  // namespace
 
+bool newline_pending = false;
+
 Char get_char() { return read_byte(); }
 
 void unget_char(Char c)
@@ -138,7 +113,7 @@ void unget_char(Char c)
     current_input->unget(c);
 }
 
-Char next_command()
+Char next_command_any()
 {
   if (newline_pending) {
     current_lineno++;
@@ -173,17 +148,8 @@ Char get_char_arg()
   return c;
 }
 
-IntArg get_integer_arg()
+IntArg get_integer_arg_any()
 {
-  IntArg n;
-  bool too_large;
-  if (scan_integer_in_block(&n, &too_large)) {
-    if (too_large) {
-      error("integer argument too large");
-      return 0;
-    }
-    return n;
-  }
   Char c = next_arg_begin();
   bool negative = c == '-';
   if (negative)

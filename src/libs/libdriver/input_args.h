@@ -7,6 +7,9 @@
 
 #include <vector>
 
+#include "error.h"
+#include "input_buffer.h"
+
 typedef int IntArg;
 typedef unsigned int ColorArg;
 
@@ -60,12 +63,47 @@ void unget_char(Char c);
 inline bool is_space_or_tab(Char c) { return c == ' ' || c == '\t'; }
 inline bool is_line_end(Char c) { return c == '\n' || c == EOF; }
 
-Char next_command();
+// The newline that ended an extended argument, counted when the next
+// command is read, so that what the command does is reported at its line.
+extern bool newline_pending;
+
+// next_command beyond its short way.
+Char next_command_any();
+// The next command's letter after blanks, line ends and comment lines;
+// inline for a command at the start of the line after the current one.
+inline Char next_command()
+{
+  const unsigned char *s = current_input->pos;
+  if (s[0] == '\n' && s[1] > ' ' && s[1] != '#' && !newline_pending) {
+    current_lineno++;
+    current_input->pos += 2;
+    return s[1];
+  }
+  return next_command_any();
+}
 Char next_arg_begin();
 // An argument character for "c", the two-digit form, a drawing code or a
 // colour scheme: the line end after "missing argument" is put back.
 Char get_char_arg();
-IntArg get_integer_arg();
+// get_integer_arg beyond its short way.
+IntArg get_integer_arg_any();
+// Inline for an argument of at most nine digits ended in the block.
+inline IntArg get_integer_arg()
+{
+  const unsigned char *s = current_input->pos;
+  while (*s == ' ' || *s == '\t')
+    s++;
+  bool negative = *s == '-';
+  s += negative;
+  const unsigned char *digits = s;
+  unsigned value = 0;
+  for (unsigned d; (d = unsigned(*s - '0')) <= 9; s++)
+    value = value * 10 + d;
+  if (s == digits || s - digits > 9 || s == current_input->limit)
+    return get_integer_arg_any();
+  current_input->pos = const_cast<unsigned char *>(s);
+  return negative ? -IntArg(value) : IntArg(value);
+}
 ColorArg get_color_arg();
 // Both return a text in a buffer that the next call reuses.
 char *get_string_arg();

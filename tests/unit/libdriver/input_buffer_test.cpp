@@ -87,10 +87,13 @@ TEST_F(InputBufferTest, ArgumentsAcrossBlocks)
 
 TEST_F(InputBufferTest, IntegersWithinOneBlock)
 {
-  start("h-1 \t-2147483647 2147483648 007 000000000012\nh-x\n");
+  start("h-1 \t-2147483647 999999999 -1000000000 2147483648 007 "
+        "000000000012\nh-x\n");
   EXPECT_EQ(next_command(), 'h');
   EXPECT_EQ(get_integer_arg(), -1);
   EXPECT_EQ(get_integer_arg(), -2147483647);
+  EXPECT_EQ(get_integer_arg(), 999999999);
+  EXPECT_EQ(get_integer_arg(), -1000000000);
   testing::internal::CaptureStderr();
   EXPECT_EQ(get_integer_arg(), 0);
   EXPECT_EQ(get_integer_arg(), 7);
@@ -101,6 +104,30 @@ TEST_F(InputBufferTest, IntegersWithinOneBlock)
   EXPECT_NE(messages.find("integer argument too large"), std::string::npos);
   EXPECT_NE(messages.find("integer argument expected"), std::string::npos);
   EXPECT_EQ(get_char(), 'x');
+}
+
+// Each command's line: after a newline, blank and comment lines, and the
+// continuation lines of an extended argument.
+TEST_F(InputBufferTest, CommandLines)
+{
+  start("h1\nh2\n\n#c\n \th3\nx X a\n+b\nh4\n\th5\n");
+  const int expected[][2] = {{'h', 1}, {'h', 2}, {'h', 5}, {'x', 6}};
+  for (const auto &e : expected) {
+    EXPECT_EQ(next_command(), e[0]);
+    EXPECT_EQ(current_lineno, e[1]);
+    if (e[0] == 'h')
+      get_integer_arg();
+  }
+  EXPECT_STREQ(get_string_arg(), "X");
+  EXPECT_STREQ(get_extended_arg(), "a\nb");
+  EXPECT_EQ(current_lineno, 7);
+  EXPECT_EQ(next_command(), 'h');
+  EXPECT_EQ(current_lineno, 8);
+  EXPECT_EQ(get_integer_arg(), 4);
+  EXPECT_EQ(next_command(), 'h');
+  EXPECT_EQ(current_lineno, 9);
+  EXPECT_EQ(get_integer_arg(), 5);
+  EXPECT_EQ(next_command(), EOF);
 }
 
 TEST_F(InputBufferTest, BytesPutBackAfterANewBlock)
