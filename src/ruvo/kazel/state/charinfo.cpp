@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "cset.h"
 #include "dictionary.h"
@@ -27,8 +28,12 @@ charinfo *page_character = nullptr;
 
 // Tables that live to the end of the run (never destroyed, so that what
 // they hold stays reachable).
-static dictionary &charinfo_dictionary = *new dictionary(501);
-static charinfo *number_table[256];
+// Sized for the glyph names of a device's fonts (about 1,200 on ps).
+static dictionary &charinfo_dictionary = *new dictionary(2539);
+// Numbered characters below NUMBER_TABLE_MAX by number (fonts give most
+// of their glyphs such a code), the others by the text of their number.
+static const int NUMBER_TABLE_MAX = 65536;
+static std::vector<charinfo *> &number_table = *new std::vector<charinfo *>;
 static dictionary &numbered_charinfo_dictionary = *new dictionary(11);
 static dictionary &composite_dictionary = *new dictionary(17);
 
@@ -114,7 +119,9 @@ static charinfo *new_numbered_charinfo(int n)
 
 charinfo *get_charinfo_by_number(int n)
 {
-  if (n >= 0 && n < 256) {
+  if (n >= 0 && n < NUMBER_TABLE_MAX) {
+    if (size_t(n) >= number_table.size())
+      number_table.resize(size_t(n) + size_t(n) / 2 + 256);
     if (!number_table[n])
       number_table[n] = new_numbered_charinfo(n);
     return number_table[n];
