@@ -68,13 +68,6 @@ long long read_digits(Char c)
   return value == TOO_LARGE ? -1 : (long long)value;
 }
 
-// The bytes that end a word: blanks, the line end, and NUL (the
-// buffer's end, or a NUL byte of the input, which is dropped).
-bool ends_word(unsigned char c)
-{
-  return c == ' ' || c == '\t' || c == '\n' || c == '\0';
-}
-
 // Appends to buf the bytes of the word that begins with the byte just
 // read, leaving the byte after it unread.
 void read_word(StringBuf &buf)
@@ -189,24 +182,10 @@ char *get_string_arg()
   return word_buf.get_string();
 }
 
-const char *get_word_arg(size_t *lenp)
+// A missing word, a NUL byte, or the end of the block: the word is read
+// byte by byte and copied.
+const char *get_word_arg_any(size_t *lenp)
 {
-  // A word after blanks, ended by a blank or the line end in the block,
-  // is handed out in place.
-  input_buffer *in = current_input;
-  unsigned char *start = in->pos;
-  while (*start == ' ' || *start == '\t')
-    start++;
-  unsigned char *s = start;
-  while (!ends_word(*s))
-    s++;
-  if (s != start && *s != '\0') {
-    in->pos = s;
-    *lenp = size_t(s - start);
-    return reinterpret_cast<const char *>(start);
-  }
-  // A missing word, a NUL byte, or the end of the block: the word is read
-  // byte by byte and copied.
   Char c = next_arg_begin();
   word_buf.reset();
   if (is_line_end(c))

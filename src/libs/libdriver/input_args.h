@@ -70,14 +70,19 @@ extern bool newline_pending;
 // next_command beyond its short way.
 Char next_command_any();
 // The next command's letter after blanks, line ends and comment lines;
-// inline for a command at the start of the line after the current one.
+// inline for a command that follows at once or at the start of the next
+// line.
 inline Char next_command()
 {
   const unsigned char *s = current_input->pos;
-  if (s[0] == '\n' && s[1] > ' ' && s[1] != '#' && !newline_pending) {
-    current_lineno++;
-    current_input->pos += 2;
-    return s[1];
+  if (!newline_pending) {
+    bool line_end = s[0] == '\n';
+    unsigned char c = s[line_end];
+    if (c > ' ' && c != '#') {
+      current_lineno += line_end;
+      current_input->pos += line_end + 1;
+      return c;
+    }
   }
   return next_command_any();
 }
@@ -108,10 +113,31 @@ ColorArg get_color_arg();
 // Both return a text in a buffer that the next call reuses.
 char *get_string_arg();
 char *get_extended_arg();
+// The bytes that end a word: blanks, the line end, and NUL (the
+// buffer's end, or a NUL byte of the input, which is dropped).
+inline bool ends_word(unsigned char c)
+{
+  return c <= ' ' && (c == ' ' || c == '\t' || c == '\n' || c == '\0');
+}
+// get_word_arg beyond its short way.
+const char *get_word_arg_any(size_t *lenp);
 // The word of a text command: *lenp bytes, without a NUL after them, in
-// the input buffer itself when they lie whole in it; valid until the
-// input is read again.
-const char *get_word_arg(size_t *lenp);
+// the input buffer itself when they lie whole in it (inline); valid until
+// the input is read again.
+inline const char *get_word_arg(size_t *lenp)
+{
+  unsigned char *start = current_input->pos;
+  while (*start == ' ' || *start == '\t')
+    start++;
+  unsigned char *s = start;
+  while (!ends_word(*s))
+    s++;
+  if (s == start || *s == '\0')
+    return get_word_arg_any(lenp);
+  current_input->pos = s;
+  *lenp = size_t(s - start);
+  return reinterpret_cast<const char *>(start);
+}
 IntArray get_possibly_integer_args();
 
 void skip_line();
