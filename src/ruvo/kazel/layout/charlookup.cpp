@@ -363,45 +363,82 @@ void glyph_run::find_word()
     word = w;
 }
 
+// The character of the byte b when it may be a plain glyph: a printable
+// character that stands for itself, with no break flags, neither the field
+// delimiter nor the hyphenation character; else null.
+inline charinfo *glyph_run::plain_char(unsigned char b) const
+{
+  if (!token::is_plain_code(b))
+    return nullptr;
+  charinfo *ci = charset_table[b];
+  if (ci == delimiter || ci == hyphen_indicator || !is_plain_glyph(ci))
+    return nullptr;
+  return ci;
+}
+
+// Adds the character of the byte b when it is a plain glyph of the run's
+// font, before a word of that font is at the head of the line.
+bool glyph_run::add_before_word(unsigned char b)
+{
+  charinfo *ci = plain_char(b);
+  if (ci == nullptr)
+    return false;
+  if (!found) {
+    find_font();
+    if (tf != nullptr)
+      find_word();
+  }
+  if (tf == nullptr)
+    return false;
+  const glyph_metrics *m = tf->get_metrics_if_contained(ci);
+  if (m == nullptr)
+    return false;
+  if (word != nullptr)
+    width += word->add(ci, m->width);
+  else
+    start_word(ci, m->width);
+  return true;
+}
+
+// Adds the plain glyphs of the run's font of [p, end) to the word at the
+// head of the line, as far as they go; returns where they end.
+const unsigned char *glyph_run::add_to_word(const unsigned char *p,
+                                            const unsigned char *end)
+{
+  word_node *w = word;
+  tfont *t = tf;
+  hunits wd = width;
+  for (; p < end; ++p) {
+    charinfo *ci = plain_char(*p);
+    if (ci == nullptr)
+      break;
+    const glyph_metrics *m = t->get_metrics_if_contained(ci);
+    if (m == nullptr)
+      break;
+    wd += w->add(ci, m->width);
+  }
+  width = wd;
+  return p;
+}
+
 const unsigned char *glyph_run::add_word(unsigned char first,
                                          const unsigned char *begin,
                                          const unsigned char *end)
 {
   if (!open || env->line == nullptr)
     return nullptr;
-  // Nothing below changes these: they are kept at hand for the loop.
-  const charinfo *delimiter = field_delimiter_char;
-  const charinfo *hyphen_indicator = env->hyphen_indicator_char;
+  delimiter = field_delimiter_char;
+  hyphen_indicator = env->hyphen_indicator_char;
   line = env->line;
   width = env->width_total;
-  // Adds the character of the byte b when it is a plain glyph of the run's
-  // font.
-  auto add = [&](unsigned char b) {
-    if (!token::is_plain_code(b))
-      return false;
-    charinfo *ci = charset_table[b];
-    if (ci == delimiter || ci == hyphen_indicator || !is_plain_glyph(ci))
-      return false;
-    if (!found) {
-      find_font();
-      if (tf != nullptr)
-        find_word();
-    }
-    if (tf == nullptr)
-      return false;
-    const glyph_metrics *m = tf->get_metrics_if_contained(ci);
-    if (m == nullptr)
-      return false;
-    if (word != nullptr)
-      width += word->add(ci, m->width);
-    else
-      start_word(ci, m->width);
-    return true;
-  };
   const unsigned char *p = nullptr;
-  if (add(first))
-    for (p = begin; p < end && add(*p); ++p) {
+  if (add_before_word(first)) {
+    // Until a glyph stands alone, glyphs merge with the head one by one.
+    for (p = begin; word == nullptr && p < end && add_before_word(*p); ++p) {
     }
+    if (word != nullptr)
+      p = add_to_word(p, end);
+  }
   env->line = line;
   env->width_total = width;
   return p;

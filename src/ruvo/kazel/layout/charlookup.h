@@ -32,8 +32,14 @@ private:
   void find_font();  // the run's font, at its first character
   void find_word();
   void start_word(charinfo *ci, hunits w);
+  charinfo *plain_char(unsigned char b) const;
+  bool add_before_word(unsigned char b);
+  const unsigned char *add_to_word(const unsigned char *p,
+                                   const unsigned char *end);
 
   environment *env;
+  const charinfo *delimiter = nullptr;         // the field delimiter
+  const charinfo *hyphen_indicator = nullptr;  // the hyphenation character
   bool open;   // the environment lets characters go the short way
   bool found;  // the font was looked for
   tfont *tf = nullptr;  // null: none, or a style
