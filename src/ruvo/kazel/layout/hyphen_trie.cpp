@@ -69,18 +69,53 @@ static trie_node *child(trie_node **list, char c)
   return *p;
 }
 
+// The node of pat's first character, or of the next one after what pat
+// shares with the last pattern (whose nodes are known); *depth gets the
+// number of characters whose nodes are found.  Where the two patterns
+// part, the new node lies after the last one's when its character sorts
+// after it.
+trie_node *trie::node_after_last(const char *pat, int patlen, int *depth)
+{
+  int shared = 0;
+  while (shared < last_len && shared < patlen && last[shared] == pat[shared])
+    shared++;
+  if (shared == 0) {
+    trie_node *&first = first_level[(unsigned char)pat[0]];
+    if (first == nullptr)
+      first = child(&tp, pat[0]);
+    last_path[0] = first;
+    *depth = 1;
+    return first;
+  }
+  trie_node *n = last_path[shared - 1];
+  if (shared < patlen) {
+    trie_node *parted = shared < last_len ? last_path[shared] : nullptr;
+    bool after = parted != nullptr && before(parted->c, pat[shared]);
+    n = child(after ? &parted->right : &n->down, pat[shared]);
+    last_path[shared++] = n;
+  }
+  *depth = shared;
+  return n;
+}
+
 void trie::insert(const char *pat, int patlen, void *val)
 {
   vemta_assert(patlen > 0 && pat != nullptr);
   ++change_count;
   if (!indexed)
     index_first_level();
-  trie_node *&first = first_level[(unsigned char)pat[0]];
-  if (first == nullptr)
-    first = child(&tp, pat[0]);
-  trie_node *n = first;
-  for (int i = 1; i < patlen; i++)
+  bool kept = patlen <= WORD_MAX;
+  if (!kept)
+    last_len = 0;
+  int depth;
+  trie_node *n = node_after_last(pat, patlen, &depth);
+  for (int i = depth; i < patlen; i++) {
     n = child(&n->down, pat[i]);
+    if (kept)
+      last_path[i] = n;
+  }
+  last_len = kept ? patlen : 0;
+  memcpy(last, pat, size_t(last_len));
   if (n->val != nullptr)
     do_delete(n->val);
   n->val = val;
@@ -132,6 +167,7 @@ void trie::clear()
   delete_trie_node(tp);
   tp = nullptr;
   indexed = false;
+  last_len = 0;
   ++change_count;
 }
 

@@ -36,6 +36,7 @@ protected:
 
 private:
   void index_first_level();
+  trie_node *node_after_last(const char *pat, int patlen, int *depth);
 
   trie_node *tp = nullptr;
   // The first-level node of each byte, or null: a search begins at every
@@ -43,6 +44,11 @@ private:
   // Made at the first search or insertion after the trie is cleared.
   trie_node *first_level[256] = {};
   bool indexed = false;
+  // The last pattern inserted and its nodes by depth: a pattern file is
+  // sorted, so a pattern mostly begins as the one before it did.
+  char last[WORD_MAX];
+  trie_node *last_path[WORD_MAX];
+  int last_len = 0;
   static inline unsigned long change_count = 0;
 };
 
