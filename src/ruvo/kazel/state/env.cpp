@@ -294,6 +294,24 @@ void environment::add_italic_correction()
     line = line->add_italic_correction(&width_total);
 }
 
+// At most input spaces the space only goes on the line, and the line
+// breaks when it was already too long without it: that short way inline.
+inline void environment::add_word_space(hunits x, width_list *w)
+{
+  if (current_tab != TAB_NONE || current_field || line == nullptr
+      || settings.is_html) {
+    add_word_space_node(x, w);
+    return;
+  }
+  hunits before = width_total;
+  line = new word_space_node(x, get_fill_color(), w, line);
+  width_total += x;
+  space_total++;
+  if (fill && !dummy && (spread_flag || before > target_text_length))
+    break_lines(0, spread_flag);
+  spread_flag = 0;
+}
+
 void environment::space()
 {
   hunits sw, ssw;
@@ -327,23 +345,10 @@ void environment::space(hunits space_width, hunits sentence_space_width)
   add_word_space(x, new width_list(space_width, sentence_space_width));
 }
 
-void environment::add_word_space(hunits x, width_list *w)
+void environment::add_word_space_node(hunits x, width_list *w)
 {
-  // At most input spaces the space only goes on the line, and the line
-  // breaks when it was already too long without it: the short way.
-  if (current_tab == TAB_NONE && !current_field && line != nullptr
-      && !settings.is_html) {
-    hunits before = width_total;
-    line = new word_space_node(x, get_fill_color(), w, line);
-    width_total += x;
-    space_total++;
-    if (fill && !dummy && (spread_flag || before > target_text_length))
-      break_lines(0, spread_flag);
-  }
-  else {
-    add_node(new word_space_node(x, get_fill_color(), w));
-    possibly_break_line(0, spread_flag);
-  }
+  add_node(new word_space_node(x, get_fill_color(), w));
+  possibly_break_line(0, spread_flag);
   spread_flag = 0;
 }
 

@@ -267,6 +267,9 @@ private:
   // Adds a word space of width x standing for the input spaces of w, and
   // breaks the line if it is too long.
   void add_word_space(hunits x, width_list *w);
+  // The same through add_node, for a space in a tab or field, at the start
+  // of a line or on the HTML device.
+  void add_word_space_node(hunits x, width_list *w);
 
   int dummy = 0;
   with_previous<hunits> line_length;
