@@ -473,14 +473,22 @@ private:
   void set_char(glyph *g, font *f, const environment *env, int w,
                 const char *name) override;
   // Adds a glyph at h to the run; false when it cannot join.  Inline for
-  // a glyph where the run ends, most of them.
+  // a glyph where the run ends, most of them, and for the second glyph of
+  // a run, whose gap becomes the run's kern.
   bool extend_run(unsigned char code, const style &sty, int h, int w)
   {
-    if (h != sbuf_end_hpos)
-      return extend_run_after_gap(code, sty, h, w);
-    sbuf[sbuf_len++] = char(code);
-    sbuf_end_hpos = clip((long long)sbuf_end_hpos + w + sbuf_kern);
-    return true;
+    if (h == sbuf_end_hpos) {
+      sbuf[sbuf_len++] = char(code);
+      sbuf_end_hpos = clip((long long)sbuf_end_hpos + w + sbuf_kern);
+      return true;
+    }
+    if (sbuf_len == 1 && sbuf_kern == 0) {
+      sbuf_kern = clip((long long)h - sbuf_end_hpos);
+      sbuf_end_hpos = clip((long long)h + sbuf_kern + w);
+      sbuf[sbuf_len++] = char(code);
+      return true;
+    }
+    return extend_run_after_gap(code, sty, h, w);
   }
   bool extend_run_after_gap(unsigned char code, const style &sty, int h,
                             int w);
@@ -488,7 +496,13 @@ private:
   bool run_takes(const style &sty, const environment *env)
   {
     return sbuf_len > 0 && sty == sbuf_style && sbuf_vpos == env->vpos
-           && sbuf_color == *env->col;
+           && has_run_color(env->col);
+  }
+  // Whether c is the colour of the runs; inline for the default colour,
+  // which most text has.
+  bool has_run_color(const color *c)
+  {
+    return (c->is_default() && sbuf_color.is_default()) || sbuf_color == *c;
   }
   void start_run(unsigned char code, const style &sty,
                  const environment *env, int w);

@@ -17,7 +17,7 @@ void ps_printer::set_char(glyph *g, font *f, const environment *env, int w,
   }
   if (sbuf_len > 0) {
     if (sbuf_len < SBUF_SIZE && sty == sbuf_style && sbuf_vpos == env->vpos
-        && sbuf_color == *env->col
+        && has_run_color(env->col)
         && extend_run(static_cast<unsigned char>(code), sty, env->hpos, w))
       return;
     flush_sbuf();
@@ -63,17 +63,12 @@ void ps_printer::set_word(const char *s, size_t n, int kern,
   }
 }
 
-// Adds a glyph at h, past the run's end, to the run, with a blank for the
-// gap before it when the run allows one; false when it cannot join.
+// Adds a glyph at h, past the run's end, to a run of two glyphs or more
+// (or with a kern), with a blank for the gap before it when the run allows
+// one; false when it cannot join.
 bool ps_printer::extend_run_after_gap(unsigned char code, const style &sty,
                                       int h, int w)
 {
-  if (sbuf_len == 1 && sbuf_kern == 0) {
-    sbuf_kern = clip((long long)h - sbuf_end_hpos);
-    sbuf_end_hpos = clip((long long)h + sbuf_kern + w);
-    sbuf[sbuf_len++] = char(code);
-    return true;
-  }
   if (!(sbuf_len < SBUF_SIZE - 1 && h >= sbuf_end_hpos
         && (sbuf_kern == 0 || (long long)sbuf_end_hpos - sbuf_kern != h)))
     return false;
@@ -113,7 +108,7 @@ void ps_printer::start_run(unsigned char code, const style &sty,
   sbuf_space_count = 0;
   sbuf_space_diff_count = 0;
   sbuf_kern = 0;
-  if (sbuf_color != *env->col)
+  if (!has_run_color(env->col))
     set_color(env->col);
 }
 
