@@ -102,10 +102,12 @@ glyph *character_indexer::numbered_char_glyph(int n)
   return ci;
 }
 
-// Made on first use, so that start-up code of any unit may use it.
+// Made on first use, so that start-up code of any unit may use it, and
+// never destroyed: its glyphs live as long as the program (freeing them
+// one by one at the exit cost a driver a tenth of its start).
 character_indexer &indexer()
 {
-  static character_indexer the_indexer;
+  static character_indexer &the_indexer = *new character_indexer;
   return the_indexer;
 }
 
