@@ -3,7 +3,11 @@
 #define VEMTA_LIBDRIVER_INPUT_ARGS_H
 
 #include <stddef.h>
+#include <stdint.h>
 #include <stdio.h>
+#include <string.h>
+
+#include <bit>
 
 #include <vector>
 
@@ -90,9 +94,47 @@ Char next_arg_begin();
 // An argument character for "c", the two-digit form, a drawing code or a
 // colour scheme: the line end after "missing argument" is put back.
 Char get_char_arg();
+// The value of the decimal digits that begin the eight bytes at s, and
+// their count; a count of 0 or 8 leaves *valuep unset.  The eight bytes
+// are taken at once as one word (on a little-endian machine; byte by byte
+// elsewhere).
+inline int scan_short_decimal(const unsigned char *s, unsigned *valuep)
+{
+  if constexpr (std::endian::native != std::endian::little) {
+    int n = 0;
+    unsigned value = 0;
+    for (unsigned d; n < 8 && (d = unsigned(s[n] - '0')) <= 9; n++)
+      value = value * 10 + d;
+    if (n > 0 && n < 8)
+      *valuep = value;
+    return n;
+  }
+  constexpr uint64_t ONES = 0x0101010101010101;
+  uint64_t v;
+  memcpy(&v, s, 8);
+  // A nonzero byte for each byte up to the first that is not a digit (a
+  // carry from a byte beyond it can only reach bytes after it).
+  uint64_t not_digit = ((v & 0xf0 * ONES) ^ 0x30 * ONES)
+                       | (((v + 0x06 * ONES) & 0xf0 * ONES) ^ 0x30 * ONES);
+  if (not_digit == 0)
+    return 8;
+  int n = std::countr_zero(not_digit) / 8;
+  if (n == 0)
+    return 0;
+  // The digits' values moved to the top, as eight digits with leading
+  // zeros, added in pairs, fours and eights.
+  uint64_t d = (v - 0x30 * ONES) << (8 * (8 - n));
+  d = d * 10 + (d >> 8);
+  d = ((d & 0x000000ff000000ff) * (100 + (1000000ULL << 32))
+       + ((d >> 16) & 0x000000ff000000ff) * (1 + (10000ULL << 32)))
+      >> 32;
+  *valuep = unsigned(d);
+  return n;
+}
+
 // get_integer_arg beyond its short way.
 IntArg get_integer_arg_any();
-// Inline for an argument of at most nine digits ended in the block.
+// Inline for an argument of at most seven digits ended in the block.
 inline IntArg get_integer_arg()
 {
   const unsigned char *s = current_input->pos;
@@ -100,13 +142,11 @@ inline IntArg get_integer_arg()
     s++;
   bool negative = *s == '-';
   s += negative;
-  const unsigned char *digits = s;
-  unsigned value = 0;
-  for (unsigned d; (d = unsigned(*s - '0')) <= 9; s++)
-    value = value * 10 + d;
-  if (s == digits || s - digits > 9 || s == current_input->limit)
+  unsigned value;
+  int n = scan_short_decimal(s, &value);
+  if (n == 0 || n == 8 || s + n == current_input->limit)
     return get_integer_arg_any();
-  current_input->pos = const_cast<unsigned char *>(s);
+  current_input->pos = const_cast<unsigned char *>(s + n);
   return negative ? -IntArg(value) : IntArg(value);
 }
 ColorArg get_color_arg();

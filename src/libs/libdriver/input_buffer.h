@@ -28,7 +28,8 @@ public:
   bool failed() const { return read_error; }
 
   // The unread bytes are [pos, limit); *limit is a NUL byte, so that a
-  // scan for a class of bytes without NUL stops there.
+  // scan for a class of bytes without NUL stops there.  The eight bytes
+  // from any point up to the limit can be read at once.
   unsigned char *pos = data + HEADROOM;
   unsigned char *limit = data + HEADROOM;
 
@@ -36,7 +37,7 @@ private:
   FILE *fp = nullptr;
   bool at_end = false;
   bool read_error = false;
-  unsigned char data[HEADROOM + BLOCK + 1] = {};
+  unsigned char data[HEADROOM + BLOCK + 8] = {};
 
   int get_after_block();
 };

@@ -130,6 +130,41 @@ TEST_F(InputBufferTest, CommandLines)
   EXPECT_EQ(next_command(), EOF);
 }
 
+// The digits of eight bytes taken at once, against a byte-by-byte count:
+// every terminator byte after every length, with what follows it varied.
+TEST(ScanShortDecimalTest, AgreesWithTheDigitsByteByByte)
+{
+  unsigned seed = 12345;
+  auto next_random = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (int len = 0; len <= 8; len++)
+    for (int end = 0; end < 256; end++) {
+      if (end >= '0' && end <= '9')
+        continue;
+      for (int round = 0; round < 4; round++) {
+        unsigned char bytes[16];
+        for (unsigned char &b : bytes)
+          b = static_cast<unsigned char>(next_random());
+        unsigned expected = 0;
+        for (int i = 0; i < len; i++) {
+          bytes[i] = static_cast<unsigned char>('0' + next_random() % 10);
+          expected = expected * 10 + unsigned(bytes[i] - '0');
+        }
+        if (len < 8)
+          bytes[len] = static_cast<unsigned char>(end);
+        unsigned value = 4242;
+        int n = scan_short_decimal(bytes, &value);
+        ASSERT_EQ(n, len) << "end " << end;
+        if (len > 0 && len < 8)
+          ASSERT_EQ(value, expected) << "end " << end;
+        else
+          ASSERT_EQ(value, 4242u);
+      }
+    }
+}
+
 TEST_F(InputBufferTest, BytesPutBackAfterANewBlock)
 {
   std::string text;
