@@ -254,14 +254,10 @@ class pattern_bytes {
 public:
   explicit pattern_bytes(FILE *fp)
   {
-    const size_t block = 32768;
+    unsigned char block[16384];
     size_t n;
-    do {
-      size_t old = bytes.size();
-      bytes.resize(old + block);
-      n = fread(bytes.data() + old, 1, block, fp);
-      bytes.resize(old + n);
-    } while (n > 0);
+    while ((n = fread(block, 1, sizeof block, fp)) > 0)
+      bytes.insert(bytes.end(), block, block + n);
   }
   int get() { return pos < bytes.size() ? bytes[pos++] : EOF; }
   // Puts back the byte get() gave last (none at the end).
@@ -309,6 +305,21 @@ int pattern_bytes::circumflex()
 }
 
 bool is_space(int c) { return c != EOF && csspace((unsigned char)c); }
+
+// The end of the file, blanks, comments and braces end a word.
+struct word_end_table {
+  bool v[257];  // by byte + 1, so that EOF is 0
+  word_end_table() : v{}
+  {
+    v[0] = true;
+    for (int c = 0; c < 256; c++)
+      v[c + 1] = is_space(c) || c == '%' || c == '{' || c == '}';
+  }
+};
+
+const word_end_table word_ends;
+
+inline bool ends_word(int c) { return word_ends.v[c + 1]; }
 
 bool ends_with(const char *word, int len, const char *s)
 {
@@ -414,8 +425,7 @@ void pattern_file_reader::read_word()
       num[len] = 0;
     }
     next();
-  } while (len < WORD_MAX && c != EOF && !is_space(c) && c != '%' && c != '{'
-           && c != '}');
+  } while (len < WORD_MAX && !ends_word(c));
 }
 
 pattern_file_reader::action pattern_file_reader::open_group(bool patterns)
