@@ -145,9 +145,9 @@ void init_charset_table()
 {
   if (charset_table[0])
     return;
-  char buf[16];
+  char buf[16] = "char";
   for (int i = 0; i < 256; i++) {
-    snprintf(buf, sizeof buf, "char%d", i);
+    strcpy(buf + 4, i_to_a(i));
     charinfo *ci = get_charinfo(symbol(buf));
     charset_table[i] = ci;
     ci->set_ascii_code((unsigned char)i);
