@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "cell_pool.h"
 #include "cset.h"
 #include "dictionary.h"
 #include "expr.h"
@@ -38,6 +39,14 @@ static dictionary &numbered_charinfo_dictionary = *new dictionary(11);
 static dictionary &composite_dictionary = *new dictionary(17);
 
 charinfo::charinfo(symbol s) : glyph(next_index++, -1), nm(s) {}
+
+// Characters live as long as the program, and a device's fonts make a
+// thousand or more at start: they are carved from blocks.
+static charinfo *make_charinfo(symbol s)
+{
+  static constinit cell_pool pool(sizeof(charinfo), alignof(charinfo), 512);
+  return new (pool.get()) charinfo(s);
+}
 
 void charinfo::set_translation(charinfo *ci, int transparent, int input)
 {
@@ -102,7 +111,7 @@ charinfo *get_charinfo(symbol nm)
   void *p = charinfo_dictionary.lookup(nm);
   if (p)
     return static_cast<charinfo *>(p);
-  charinfo *cp = new charinfo(nm);
+  charinfo *cp = make_charinfo(nm);
   charinfo_dictionary.lookup(nm, cp);
   return cp;
 }
@@ -111,7 +120,7 @@ charinfo *get_charinfo(symbol nm)
 // cannot ask for (\N refuses it): such a character gets no number.
 static charinfo *new_numbered_charinfo(int n)
 {
-  charinfo *ci = new charinfo(symbol("---"));
+  charinfo *ci = make_charinfo(symbol("---"));
   if (n >= 0)
     ci->set_number(n);
   return ci;
