@@ -214,6 +214,42 @@ void kazel_output_file::put_char_outside_run(charinfo *ci, tfont *tf,
   hpos = wrapping_add(hpos, advance);
 }
 
+// The checks of put_char_width that hold for the whole word are made once.
+void kazel_output_file::put_word(const word_node &w)
+{
+  tfont *tf = w.font();
+  color *gcol = w.glyph_color();
+  color *fcol = w.fill_color();
+  int n = w.length();
+  if (!device_desc.tcommand || !is_on()) {
+    for (int i = 0; i < n; i++) {
+      const word_node::letter &l = w.letter_at(i);
+      right(l.kern);
+      put_char_width(l.ci, tf, gcol, fcol, l.width, H0);
+    }
+    return;
+  }
+  set_font(tf);
+  for (int i = 0; i < n; i++) {
+    const word_node::letter &l = w.letter_at(i);
+    right(l.kern);
+    unsigned char c = l.ci->get_ascii_code();
+    if (c == 0) {
+      put_char_outside_run(l.ci, tf, gcol, fcol, l.width, H0);
+      continue;
+    }
+    if (!continues_run(gcol, fcol, 0))
+      start_run(gcol, fcol, 0);
+    corners box = glyph_box(tf, l.ci);
+    limits.add(box.left, box.top);
+    limits.add(box.right, box.bottom);
+    put(char(c));
+    run_length++;
+    output_hpos = wrapping_add(output_hpos, l.width.to_units());
+    hpos = output_hpos;
+  }
+}
+
 void kazel_output_file::put_char(charinfo *ci, tfont *tf, color *gcol,
                                  color *fcol)
 {

@@ -9,6 +9,7 @@
 #include "stringclass.h"
 #include "symbol.h"
 #include "tfont.h"
+#include "word_node.h"
 
 class color;
 class font_size;
@@ -53,6 +54,9 @@ public:
   void put_char_width(charinfo *ci, tfont *tf, color *gcol, color *fcol,
                       hunits w, hunits k);
   void put_char(charinfo *ci, tfont *tf, color *gcol, color *fcol);
+  // The letters of a word of a plain font at the pending position: each
+  // letter's kern as a motion, then its glyph as put_char_width puts it.
+  void put_word(const word_node &w);
   void set_font(tfont *tf)
   {
     if (tf != nullptr && tf != current_tfont)
@@ -107,6 +111,7 @@ private:
   struct corners {
     int left, top, right, bottom;
   };
+
   corners glyph_box(tfont *tf, charinfo *ci);
   // The size of the text (in scaled points) in basic units.
   units size_in_units()

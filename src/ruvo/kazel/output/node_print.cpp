@@ -58,18 +58,14 @@ void glyph_node::tprint(kazel_output_file *out)
 // The letters as their glyph nodes and kern pairs print them.
 void word_node::tprint(kazel_output_file *out)
 {
-  if (tf->get_plain() != tf) {
-    for (int i = 0; i < count; i++) {
-      const letter &l = letters[i];
-      out->right(l.kern);
-      tprint_styled_glyph(out, l.ci, tf, gcol, fcol);
-    }
+  if (tf->get_plain() == tf) {
+    out->put_word(*this);
     return;
   }
   for (int i = 0; i < count; i++) {
     const letter &l = letters[i];
     out->right(l.kern);
-    out->put_char_width(l.ci, tf, gcol, fcol, l.width, H0);
+    tprint_styled_glyph(out, l.ci, tf, gcol, fcol);
   }
 }
 
