@@ -111,7 +111,6 @@ private:
   struct corners {
     int left, top, right, bottom;
   };
-
   corners glyph_box(tfont *tf, charinfo *ci);
   // The size of the text (in scaled points) in basic units.
   units size_in_units()
