@@ -340,14 +340,18 @@ void glyph_run::find_font()
 // word.
 void glyph_run::start_word(charinfo *ci, hunits w)
 {
-  glyph_node *gn = new glyph_node(ci, tf, gcol, fcol, w);
-  hunits old_width = line->width();
-  if (node *p = line->merge_glyph_node(gn)) {
-    width += p->width() - old_width;
-    line = p;
-    return;
+  // Most words follow a word space, which merges with nothing.
+  if (head_kind != node_kind::word_space_node) {
+    glyph_node *gn = new glyph_node(ci, tf, gcol, fcol, w);
+    hunits old_width = line->width();
+    if (node *p = line->merge_glyph_node(gn)) {
+      width += p->width() - old_width;
+      line = p;
+      head_kind = p->kind();
+      return;
+    }
+    delete gn;
   }
-  delete gn;
   word = new word_node(ci, w, tf, gcol, fcol, line);
   line = word;
   width += w;
@@ -356,7 +360,8 @@ void glyph_run::start_word(charinfo *ci, hunits w)
 // The word at the head of the line, if it is one of the run's font.
 void glyph_run::find_word()
 {
-  if (line->kind() != node_kind::word_node)
+  head_kind = line->kind();
+  if (head_kind != node_kind::word_node)
     return;
   word_node *w = static_cast<word_node *>(line);
   if (w->takes(tf, gcol, fcol))

@@ -3,12 +3,12 @@
 #ifndef KAZEL_CHARLOOKUP_H
 #define KAZEL_CHARLOOKUP_H
 
+#include "node.h"
 #include "units.h"
 
 class charinfo;
 class color;
 class environment;
-class node;
 class tfont;
 class word_node;
 
@@ -30,7 +30,7 @@ public:
 
 private:
   void find_font();  // the run's font, at its first character
-  void find_word();
+  void find_word();  // and the kind of the head
   void start_word(charinfo *ci, hunits w);
   charinfo *plain_char(unsigned char b) const;
   bool add_before_word(unsigned char b);
@@ -48,6 +48,7 @@ private:
   node *line = nullptr;       // the head of the line
   hunits width;               // the line's width
   word_node *word = nullptr;  // the head, when it is a word of tf
+  node_kind head_kind = node_kind::line_start_node;
 };
 
 #endif
