@@ -469,6 +469,11 @@ private:
   font *space_width_font = nullptr;
   int space_width_size = -1;
   int space_width_value = 0;
+  // Whether the font asked for last has a space, and its code: a run's
+  // first blank needs them.
+  font *space_code_font = nullptr;
+  bool space_code_found = false;
+  int space_code_value = 0;
 
   void set_char(glyph *g, font *f, const environment *env, int w,
                 const char *name) override;
@@ -509,6 +514,8 @@ private:
   void flush_sbuf();
   int space_adjustment(bool *adjusted);
   int space_width(const style &sty);
+  // Whether f has a space; its code in *codep then.
+  bool space_code(font *f, int *codep);
   void set_style(const style &sty);
   void set_space_code(unsigned char c);
   void set_color(color *c, int fill = 0);

@@ -73,9 +73,8 @@ bool ps_printer::extend_run_after_gap(unsigned char code, const style &sty,
         && (sbuf_kern == 0 || (long long)sbuf_end_hpos - sbuf_kern != h)))
     return false;
   if (sbuf_space_code < 0) {
-    if (!sty.f->contains(space_glyph) || sty.sub != nullptr)
+    if (sty.sub != nullptr || !space_code(sty.f, &sbuf_space_code))
       return false;
-    sbuf_space_code = sty.f->get_code(space_glyph);
     sbuf_space_width = clip((long long)h - sbuf_end_hpos);
   }
   else {
@@ -110,6 +109,19 @@ void ps_printer::start_run(unsigned char code, const style &sty,
   sbuf_kern = 0;
   if (!has_run_color(env->col))
     set_color(env->col);
+}
+
+bool ps_printer::space_code(font *f, int *codep)
+{
+  if (f != space_code_font) {
+    space_code_font = f;
+    space_code_found = f->contains(space_glyph);
+    if (space_code_found)
+      space_code_value = f->get_code(space_glyph);
+  }
+  if (space_code_found)
+    *codep = space_code_value;
+  return space_code_found;
 }
 
 int ps_printer::space_width(const style &sty)
