@@ -3,6 +3,10 @@
 #include <errno.h>
 #include <stdlib.h>
 
+#include <memory>
+#include <new>
+#include <vector>
+
 #include "glyph.h"
 #include "itable.h"
 #include "lib.h"
@@ -23,7 +27,15 @@ struct charinfo : glyph {
 declare_ptable(charinfo);
 declare_itable(charinfo);
 
-enum { NSMALL = 256 };
+// Room for one glyph in a block of them.
+struct charinfo_storage {
+  alignas(charinfo) unsigned char bytes[sizeof(charinfo)];
+};
+const size_t BLOCK = 256;
+
+// Numbers below NSMALL are found by index (fonts number most glyphs
+// below a thousand), the others in tables.
+enum { NSMALL = 65536 };
 
 class character_indexer {
 public:
@@ -33,18 +45,31 @@ public:
 
 private:
   int next_index = 0;
+  // The tables own their values in name only: the indexer is never
+  // destroyed, and no entry is ever replaced, so none deletes a glyph.
   charinfo_ptable table;
   charinfo *ascii_glyph[256] = {};
-  charinfo_itable ntable;           // numbers above 255
+  charinfo_itable ntable;           // numbers from NSMALL on
   charinfo_itable negative_ntable;  // numbers below 0, keyed by -n - 1
-  charinfo *small_number_glyph[NSMALL] = {};
+  std::vector<charinfo *> small_number_glyph;  // grown as numbers come
   char ascii_names[256][8] = {};    // "char" and the byte's decimal value
+  // The glyphs live as long as the program: they are carved from blocks.
+  std::vector<std::unique_ptr<charinfo_storage[]>> blocks;
+  size_t block_used = BLOCK;
 
-  charinfo *make_numbered(int n)
-  {
-    return new charinfo(next_index++, n, nullptr);
-  }
+  charinfo *make(int number, const char *nm);
+  charinfo *make_numbered(int n) { return make(n, nullptr); }
 };
+
+charinfo *character_indexer::make(int number, const char *nm)
+{
+  if (block_used == BLOCK) {
+    blocks.push_back(std::make_unique<charinfo_storage[]>(BLOCK));
+    block_used = 0;
+  }
+  void *cell = &blocks.back()[block_used++];
+  return new (cell) charinfo(next_index++, number, nm);
+}
 
 glyph *character_indexer::ascii_char_glyph(unsigned char c)
 {
@@ -54,7 +79,7 @@ glyph *character_indexer::ascii_char_glyph(unsigned char c)
     const char *digits = i_to_a(c);
     for (int i = 0; digits[i]; i++)
       nm[4 + i] = digits[i];
-    ascii_glyph[c] = new charinfo(next_index++, -1, nm);
+    ascii_glyph[c] = make(-1, nm);
   }
   return ascii_glyph[c];
 }
@@ -79,7 +104,7 @@ glyph *character_indexer::named_char_glyph(const char *s)
     return ascii_char_glyph(static_cast<unsigned char>(byte));
   charinfo *ci = table.lookup(s);
   if (!ci) {
-    ci = new charinfo(next_index++, -1, nullptr);
+    ci = make(-1, nullptr);
     ci->name = table.define(s, ci);
   }
   return ci;
@@ -88,6 +113,8 @@ glyph *character_indexer::named_char_glyph(const char *s)
 glyph *character_indexer::numbered_char_glyph(int n)
 {
   if (n >= 0 && n < NSMALL) {
+    if (size_t(n) >= small_number_glyph.size())
+      small_number_glyph.resize(size_t(n) + size_t(n) / 2 + 256);
     if (!small_number_glyph[n])
       small_number_glyph[n] = make_numbered(n);
     return small_number_glyph[n];
