@@ -215,6 +215,7 @@ void store_exception(dictionary *ex, const char *word,
   memcpy(pos, p.pos, n);
   pos[n] = 0;
   delete[] static_cast<unsigned char *>(ex->lookup(symbol(word), pos));
+  trie::note_change();
 }
 
 void hyphen_trie::insert_hyphenation(dictionary *ex, const char *pat,

@@ -25,9 +25,10 @@ public:
   // Calls do_match(depth, value) for every stored prefix of pat.
   void find(const char *pat, int patlen);
   void clear();
-  // Counts the changes made to any trie: a search's result holds while the
-  // count stays.
+  // Counts the changes made to any trie, and the exception words stored
+  // (note_change): a search's result holds while the count stays.
   static unsigned long changes() { return change_count; }
+  static void note_change() { ++change_count; }
 
 protected:
   virtual void do_match(int i, void *v) = 0;

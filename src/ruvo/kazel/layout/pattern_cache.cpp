@@ -1,9 +1,11 @@
-// The cache of the pattern values of words.
+// The cache of what hyphenating words needed.
 #include "pattern_cache.h"
 
 #include <cstring>
 
+#include "dictionary.h"
 #include "hyphen_trie.h"
+#include "lib.h"
 
 namespace {
 
@@ -17,28 +19,30 @@ unsigned hash_word(const char *word, int len)
 
 }  // namespace
 
-void pattern_cache::hyphenate(hyphen_trie &t, const char *word, int len,
-                              int *values)
+const unsigned char *pattern_cache::look_up(hyphen_trie &t, dictionary &ex,
+                                            char *framed, int len,
+                                            uint64_t *odd)
 {
-  if (len > KEY_MAX) {
-    t.hyphenate(word, len, values);
-    for (int i = 0; i <= len; i++)
-      values[i] &= 1;
-    return;
-  }
-  slot &s = slots[hash_word(word, len) % SLOTS];
-  if (s.trie != &t || s.changes != trie::changes() || s.len != len
-      || memcmp(s.key, word, len) != 0) {
-    t.hyphenate(word, len, values);
-    uint64_t odd = 0;
-    for (int i = 0; i <= len; i++)
-      odd |= uint64_t(values[i] & 1) << i;
+  vemta_assert(len >= 2 && len <= KEY_MAX);
+  slot &s = slots[hash_word(framed, len) % SLOTS];
+  if (s.trie != &t || s.exceptions != &ex || s.changes != trie::changes()
+      || s.len != len || memcmp(s.key, framed, len) != 0) {
     s.trie = &t;
+    s.exceptions = &ex;
     s.changes = trie::changes();
-    s.odd = odd;
     s.len = len;
-    memcpy(s.key, word, len);
+    memcpy(s.key, framed, len);
+    framed[len - 1] = '\0';  // the letters alone for the look-up
+    s.exception = static_cast<const unsigned char *>(ex.lookup(framed + 1));
+    framed[len - 1] = '.';
+    s.odd = 0;
+    if (s.exception == nullptr) {
+      int values[KEY_MAX + 1];
+      t.hyphenate(framed, len, values);
+      for (int i = 0; i <= len; i++)
+        s.odd |= uint64_t(values[i] & 1) << i;
+    }
   }
-  for (int i = 0; i <= len; i++)
-    values[i] = int((s.odd >> i) & 1);
+  *odd = s.odd;
+  return s.exception;
 }

@@ -1,11 +1,13 @@
-// The pattern values of the words hyphenated lately, kept by word: the
-// words of a text recur, and searching the patterns is most of the cost of
-// hyphenating one.
+// What hyphenating the words looked at lately needed, kept by word: their
+// exception positions or pattern values.  The words of a text recur, and
+// looking a word up among the exceptions and searching the patterns are
+// most of the cost of hyphenating it.
 #ifndef KAZEL_PATTERN_CACHE_H
 #define KAZEL_PATTERN_CACHE_H
 
 #include <cstdint>
 
+class dictionary;
 class hyphen_trie;
 
 class pattern_cache {
@@ -13,17 +15,23 @@ public:
   // The words (framed by dots) this long or shorter are kept.
   enum { KEY_MAX = 62 };
 
-  // values[0..len] receive what t.hyphenate(word, len, values) gives them,
-  // reduced to its low bit (hyphenation reads no more of a value): from the
-  // cache when the same trie gave the word's values since it last changed.
-  void hyphenate(hyphen_trie &t, const char *word, int len, int *values);
+  // The positions that ex (exception words of hyphenation codes -> hyphen
+  // positions) holds for the letters of the framed word (len bytes, at
+  // most KEY_MAX, a dot at both ends), or null; and then *odd gets bit i
+  // set where t.hyphenate(framed, len, values) gives values[i] an odd
+  // value.  From the cache when the word was looked up in t and ex since
+  // any trie changed or any exception was stored (trie::changes()).
+  const unsigned char *look_up(hyphen_trie &t, dictionary &ex, char *framed,
+                               int len, uint64_t *odd);
 
 private:
   enum { SLOTS = 1024 };
   struct slot {
     const hyphen_trie *trie = nullptr;
+    const dictionary *exceptions = nullptr;
     unsigned long changes = 0;  // trie::changes() when it was filled
-    uint64_t odd = 0;           // bit i: values[i] is odd
+    const unsigned char *exception = nullptr;
+    uint64_t odd = 0;
     int len = 0;
     char key[KEY_MAX] = {};
   };
