@@ -509,8 +509,25 @@ private:
   {
     return (c->is_default() && sbuf_color.is_default()) || sbuf_color == *c;
   }
+  // A new run of the glyph at env's place (inline: a run starts at about
+  // every third glyph).
   void start_run(unsigned char code, const style &sty,
-                 const environment *env, int w);
+                 const environment *env, int w)
+  {
+    sbuf_len = 1;
+    sbuf[0] = char(code);
+    sbuf_end_hpos = clip((long long)env->hpos + w);
+    sbuf_start_hpos = env->hpos;
+    sbuf_vpos = env->vpos;
+    sbuf_style = sty;
+    sbuf_space_code = -1;
+    sbuf_space_width = 0;
+    sbuf_space_count = 0;
+    sbuf_space_diff_count = 0;
+    sbuf_kern = 0;
+    if (!has_run_color(env->col))
+      set_color(env->col);
+  }
   void flush_sbuf();
   int space_adjustment(bool *adjusted);
   int space_width(const style &sty);

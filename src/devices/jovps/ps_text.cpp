@@ -93,24 +93,6 @@ bool ps_printer::extend_run_after_gap(unsigned char code, const style &sty,
   return true;
 }
 
-void ps_printer::start_run(unsigned char code, const style &sty,
-                           const environment *env, int w)
-{
-  sbuf_len = 1;
-  sbuf[0] = char(code);
-  sbuf_end_hpos = clip((long long)env->hpos + w);
-  sbuf_start_hpos = env->hpos;
-  sbuf_vpos = env->vpos;
-  sbuf_style = sty;
-  sbuf_space_code = -1;
-  sbuf_space_width = 0;
-  sbuf_space_count = 0;
-  sbuf_space_diff_count = 0;
-  sbuf_kern = 0;
-  if (!has_run_color(env->col))
-    set_color(env->col);
-}
-
 bool ps_printer::space_code(font *f, int *codep)
 {
   if (f != space_code_font) {
@@ -174,8 +156,9 @@ void ps_printer::flush_sbuf()
     if (output_vpos != sbuf_vpos)
       motion = motion == RELATIVE_H ? RELATIVE_HV : RELATIVE_V;
   }
-  bool adjusted;
-  int extra = space_adjustment(&adjusted);
+  // Most runs have no blank.
+  bool adjusted = false;
+  int extra = sbuf_space_code < 0 ? 0 : space_adjustment(&adjusted);
   ps_output::run_writer run(out, sbuf_len);
   if (adjusted)
     run.put_fix_number(extra);
