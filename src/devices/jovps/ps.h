@@ -14,8 +14,9 @@
 // range of int: bad input can reach its ends.
 inline int clip(long long n)
 {
-  return n > 2147483647LL ? 2147483647 : n < -2147483648LL ? -2147483647 - 1
-                                                               : int(n);
+  if (n == static_cast<int>(n)) [[likely]]
+    return int(n);
+  return n > 0 ? 2147483647 : -2147483647 - 1;
 }
 
 // The cost of a byte in a literal string: 1 as itself, 2 escaped, 4 in
