@@ -27,10 +27,10 @@ void motion_out_of_range();
 inline void move_position(int *posp, long long d)
 {
   long long pos = *posp + d;
-  if (pos < -2147483647LL - 1 || pos > 2147483647LL)
-    motion_out_of_range();
-  else
+  if (pos == static_cast<int>(pos)) [[likely]]
     *posp = int(pos);
+  else
+    motion_out_of_range();
 }
 
 struct font_pointer_list {
