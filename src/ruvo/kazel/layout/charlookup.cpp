@@ -371,7 +371,9 @@ void glyph_run::find_word()
 // The character of the byte b when it may be a plain glyph: a printable
 // character that stands for itself, with no break flags, neither the field
 // delimiter nor the hyphenation character; else null.
-inline charinfo *glyph_run::plain_char(unsigned char b) const
+[[gnu::always_inline]] static inline charinfo *
+plain_char(unsigned char b, const charinfo *delimiter,
+           const charinfo *hyphen_indicator)
 {
   if (!token::is_plain_code(b))
     return nullptr;
@@ -385,7 +387,7 @@ inline charinfo *glyph_run::plain_char(unsigned char b) const
 // font, before a word of that font is at the head of the line.
 bool glyph_run::add_before_word(unsigned char b)
 {
-  charinfo *ci = plain_char(b);
+  charinfo *ci = plain_char(b, delimiter, hyphen_indicator);
   if (ci == nullptr)
     return false;
   if (!found) {
@@ -407,23 +409,40 @@ bool glyph_run::add_before_word(unsigned char b)
 
 // Adds the plain glyphs of the run's font of [p, end) to the word at the
 // head of the line, as far as they go; returns where they end.
+namespace {
+// The plain glyphs of a font in input bytes, one at a call, with what the
+// test needs in locals.
+struct plain_glyphs {
+  const unsigned char *p;
+  const unsigned char *end;
+  const charinfo *delimiter;
+  const charinfo *hyphen_indicator;
+  tfont *tf;
+
+  bool operator()(charinfo **cip, hunits *wp)
+  {
+    if (p == end)
+      return false;
+    charinfo *ci = plain_char(*p, delimiter, hyphen_indicator);
+    if (ci == nullptr)
+      return false;
+    const glyph_metrics *m = tf->get_metrics_if_contained(ci);
+    if (m == nullptr)
+      return false;
+    ++p;
+    *cip = ci;
+    *wp = m->width;
+    return true;
+  }
+};
+}  // namespace
+
 const unsigned char *glyph_run::add_to_word(const unsigned char *p,
                                             const unsigned char *end)
 {
-  word_node *w = word;
-  tfont *t = tf;
-  hunits wd = width;
-  for (; p < end; ++p) {
-    charinfo *ci = plain_char(*p);
-    if (ci == nullptr)
-      break;
-    const glyph_metrics *m = t->get_metrics_if_contained(ci);
-    if (m == nullptr)
-      break;
-    wd += w->add(ci, m->width);
-  }
-  width = wd;
-  return p;
+  plain_glyphs glyphs{p, end, delimiter, hyphen_indicator, tf};
+  width += word->add_each(glyphs);
+  return glyphs.p;
 }
 
 const unsigned char *glyph_run::add_word(unsigned char first,

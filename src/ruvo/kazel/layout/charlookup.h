@@ -32,7 +32,6 @@ private:
   void find_font();  // the run's font, at its first character
   void find_word();  // and the kind of the head
   void start_word(charinfo *ci, hunits w);
-  charinfo *plain_char(unsigned char b) const;
   bool add_before_word(unsigned char b);
   const unsigned char *add_to_word(const unsigned char *p,
                                    const unsigned char *end);

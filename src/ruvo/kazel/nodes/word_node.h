@@ -72,6 +72,45 @@ public:
     return added;
   }
 
+  // Adds the glyphs that next(&ci, &w) gives, while it gives them, as add()
+  // would one by one; returns the width added.  The loop of the runs of
+  // plain characters: what it looks at is kept in locals.
+  template <class Source>
+  [[gnu::always_inline]] hunits add_each(Source &next)
+  {
+    tfont *t = tf;
+    hunits total = wid;
+    hunits before = total;
+    letter *out = letters + count;
+    letter *limit = letters + capacity;
+    charinfo *prev = out[-1].ci;
+    bool as_read = parts.empty();  // no ligature formed: no parts to keep
+    charinfo *ci;
+    hunits w;
+    while (next(&ci, &w)) {
+      if (!as_read || out == limit || t->get_lig(prev, ci) != nullptr) {
+        count = int(out - letters);
+        wid = total;
+        add(ci, w);
+        total = wid;
+        out = letters + count;
+        limit = letters + capacity;
+        prev = out[-1].ci;
+        as_read = parts.empty();
+        continue;
+      }
+      hunits k;
+      if (!t->get_kern(prev, ci, &k))
+        k = H0;
+      *out++ = {ci, w, k};
+      total += w + k;
+      prev = ci;
+    }
+    count = int(out - letters);
+    wid = total;
+    return total - before;
+  }
+
   int length() const { return count; }
   const letter &letter_at(int i) const { return letters[i]; }
   tfont *font() const { return tf; }
