@@ -84,6 +84,16 @@ answer cached(pattern_cache &c, hyphen_trie &t, dictionary &ex,
 struct language {
   hyphen_trie patterns;
   dictionary exceptions{101};
+
+  // The dictionary does not own the positions.
+  ~language()
+  {
+    dictionary_iterator it(exceptions);
+    symbol word;
+    void *pos;
+    while (it.get(&word, &pos))
+      delete[] static_cast<unsigned char *>(pos);
+  }
 };
 
 TEST(PatternCache, GivesWhatTheLanguageGivesThroughChanges)
