@@ -64,6 +64,7 @@ struct font_char_metric {
 };
 
 struct font_kern_table;
+struct font_pending_kerns;
 struct font_widths_cache;
 class font_text_store;
 
@@ -100,7 +101,15 @@ public:
   int get_subscript_correction(glyph *g, int point_size);
   int get_space_width(int point_size);
   int get_kern(glyph *g1, glyph *g2, int point_size);  // 0 for no kern
-  bool has_kern_pairs() const { return kern_table != nullptr; }
+  bool has_kern_pairs() const
+  {
+    return kern_table != nullptr || pending_kerns != nullptr;
+  }
+  // Whether the glyph names of kern pairs are looked up when the first
+  // kern is asked for (the default) or as the font is read (the formatter,
+  // which kerns its text).  The pairs are checked as they are read, and
+  // their errors reported then, either way.
+  static void set_kern_pairs_on_demand(bool on) { kern_pairs_on_demand = on; }
   int get_skew(glyph *g, int point_size, int sl);      // sl: extra slant
   int get_character_type(glyph *g);
   // Inline for the glyphs the font lists: the drivers ask for every glyph.
@@ -152,6 +161,7 @@ protected:
 protected:
   unsigned ligatures;
   font_kern_table *kern_table;  // null when the font has no kern pairs
+  font_pending_kerns *pending_kerns;  // pairs not yet looked up, or null
   int space_width;
   int special;
   char *name;
@@ -178,6 +188,9 @@ private:
   void add_entry(glyph *g, const font_char_metric &m);
   void copy_entry(glyph *new_glyph, glyph *old_glyph);
   void add_kern(glyph *g1, glyph *g2, int amount);
+  void add_pending_kern(const char *name1, const char *name2, int amount);
+  void look_up_pending_kerns();
+  static bool kern_pairs_on_demand;
   void alloc_ch_index(int index);
   void extend_ch();
   void compact();

@@ -13,11 +13,16 @@ inline bool is_word_separator(char c)
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-inline char *skip_word_separators(char *s)
+inline const char *skip_word_separators(const char *s)
 {
   while (is_word_separator(*s))
     s++;
   return s;
+}
+
+inline char *skip_word_separators(char *s)
+{
+  return const_cast<char *>(skip_word_separators(static_cast<const char *>(s)));
 }
 
 inline char *word_end(char *s)

@@ -5,6 +5,7 @@
 #include <string.h>
 #include <vector>
 
+#include "desc_words.h"
 #include "font.h"
 #include "font_metric.h"
 #include "int_range.h"
@@ -12,7 +13,8 @@
 #include "unicode.h"
 
 font::font(const char *s)
-  : ligatures(0), kern_table(nullptr), space_width(0), special(0),
+  : ligatures(0), kern_table(nullptr), pending_kerns(nullptr),
+    space_width(0), special(0),
     name(strsave(s)), internalname(nullptr), slant(0.0), zoom(0),
     ch_index(nullptr), nindices(0), ch(nullptr), ch_used(0), ch_size(0),
     widths_cache(nullptr), texts(nullptr)
@@ -25,6 +27,7 @@ font::~font()
   delete[] ch;
   delete[] ch_index;
   delete kern_table;
+  delete pending_kerns;
   delete[] name;
   delete[] internalname;
   while (widths_cache) {
@@ -143,6 +146,39 @@ void font::add_kern(glyph *g1, glyph *g2, int amount)
   int &head = kern_table->heads[hash_kern(g1, g2)];
   kern_table->pairs.push_back({g1, g2, amount, head});
   head = int(kern_table->pairs.size()) - 1;
+}
+
+bool font::kern_pairs_on_demand = true;
+
+// name1 and name2 are words of one line, name2 after name1.
+void font::add_pending_kern(const char *name1, const char *name2, int amount)
+{
+  if (!pending_kerns)
+    pending_kerns = new font_pending_kerns;
+  const char *end = name2 + strlen(name2) + 1;
+  pending_kerns->names.append(name1, size_t(end - name1));
+  pending_kerns->amounts.push_back(amount);
+}
+
+// The pairs of one first glyph come in a row: its name is looked up once.
+void font::look_up_pending_kerns()
+{
+  font_pending_kerns *pending = pending_kerns;
+  pending_kerns = nullptr;
+  const char *p = pending->names.c_str();
+  const char *last_name = nullptr;
+  glyph *last = nullptr;
+  for (int amount : pending->amounts) {
+    const char *name1 = p;
+    const char *name2 = skip_word_separators(p + strlen(p) + 1);
+    p = name2 + strlen(name2) + 1;
+    if (!last_name || strcmp(name1, last_name) != 0) {
+      last = name_to_glyph(name1);
+      last_name = name1;
+    }
+    add_kern(last, name_to_glyph(name2), amount);
+  }
+  delete pending;
 }
 
 // Scaling.
@@ -354,6 +390,8 @@ int font::get_space_width(int point_size)
 
 int font::get_kern(glyph *g1, glyph *g2, int point_size)
 {
+  if (pending_kerns)
+    look_up_pending_kerns();
   if (!kern_table)
     return 0;
   const font_kern_pair *pairs = kern_table->pairs.data();

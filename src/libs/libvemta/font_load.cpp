@@ -186,8 +186,12 @@ int font_file_reader::read_kernpairs()
       t.error("bad kern amount `%1'", amount);
       return 0;
     }
-    glyph *g1 = kern_glyph(n1);
-    f.add_kern(g1, name_to_glyph(n2), n);
+    if (font::kern_pairs_on_demand)
+      f.add_pending_kern(n1, n2, n);
+    else {
+      glyph *g1 = kern_glyph(n1);
+      f.add_kern(g1, name_to_glyph(n2), n);
+    }
   }
   return 1;
 }

@@ -3,6 +3,7 @@
 #define VEMTA_FONT_METRIC_H
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "glyph.h"
@@ -42,6 +43,16 @@ private:
   std::vector<std::unique_ptr<char[]>> blocks;
   char *next = nullptr;  // the free end of the last block
   size_t left = 0;       // and its bytes
+};
+
+// Kern pairs read and checked but not yet looked up (font::load with kern
+// pairs on demand).  For each pair, the bytes of its line from the first
+// glyph name to the end of the second: the two names, NUL-terminated, with
+// the blanks that may follow the first; then the amounts.  The drivers
+// never ask for a kern.
+struct font_pending_kerns {
+  std::string names;
+  std::vector<int> amounts;
 };
 
 // Widths scaled to one size, one slot per metric entry, -1 until computed.

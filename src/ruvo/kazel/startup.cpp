@@ -542,6 +542,8 @@ void parse_options(int argc, char **argv, options &opt)
 
 void load_device(const options &opt)
 {
+  // Nearly every font the formatter mounts kerns its text.
+  font::set_kern_pairs_on_demand(false);
   if (!font::load_desc())
     fatal("sorry, I can't continue");
   warn_scale = double(device_desc.res);

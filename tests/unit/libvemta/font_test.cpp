@@ -151,20 +151,31 @@ TEST_F(FontTest, UnscaledCharwidths)
 
 TEST_F(FontTest, Kerning)
 {
-  use_device("fontkern", typesetter_desc());
-  auto f = load("kernpairs\nA\tV\t-80\textra words\nA\tV\t-90\nV\tA\t-40x\n"
-                "charset\nA\t600\t0\t65\nkernpairs\nT\to\t-30\ncharset\n"
-                "V\t600\t0\t86\n");
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(f->get_kern(g("A"), g("V"), 1000), -90);  // the later pair
-  EXPECT_EQ(f->get_kern(g("V"), g("A"), 2000), -80);
-  EXPECT_EQ(f->get_kern(g("T"), g("o"), 1000), -30);
-  EXPECT_EQ(f->get_kern(g("o"), g("T"), 1000), 0);
-  EXPECT_TRUE(f->contains(g("V")));
-  glyph huge(INT_MAX, -1);  // the hash of indices must not overflow
-  EXPECT_EQ(f->get_kern(&huge, &huge, 1000), 0);
-  auto plain = load("charset\nA\t600\t0\t65\n");
-  EXPECT_EQ(plain->get_kern(g("A"), g("V"), 1000), 0);
+  // Looked up when the first kern is asked for (the drivers) and as the
+  // font is read (the formatter).
+  for (bool on_demand : {true, false}) {
+    SCOPED_TRACE(on_demand);
+    font::set_kern_pairs_on_demand(on_demand);
+    use_device("fontkern", typesetter_desc());
+    auto f = load("kernpairs\nA\tV\t-80\textra words\nA\tV\t-90\n"
+                  "V\tA\t-40x\nV \t  \tT  -7\n"
+                  "charset\nA\t600\t0\t65\nkernpairs\nT\to\t-30\ncharset\n"
+                  "V\t600\t0\t86\n");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->has_kern_pairs());
+    EXPECT_EQ(f->get_kern(g("A"), g("V"), 1000), -90);  // the later pair
+    EXPECT_EQ(f->get_kern(g("V"), g("A"), 2000), -80);
+    EXPECT_EQ(f->get_kern(g("V"), g("T"), 1000), -7);
+    EXPECT_EQ(f->get_kern(g("T"), g("o"), 1000), -30);
+    EXPECT_EQ(f->get_kern(g("o"), g("T"), 1000), 0);
+    EXPECT_TRUE(f->contains(g("V")));
+    glyph huge(INT_MAX, -1);  // the hash of indices must not overflow
+    EXPECT_EQ(f->get_kern(&huge, &huge, 1000), 0);
+    auto plain = load("charset\nA\t600\t0\t65\n");
+    EXPECT_FALSE(plain->has_kern_pairs());
+    EXPECT_EQ(plain->get_kern(g("A"), g("V"), 1000), 0);
+  }
+  font::set_kern_pairs_on_demand(true);
 }
 
 TEST_F(FontTest, ReportsErrorsAtFileAndLine)
