@@ -269,7 +269,7 @@ void print_ps_string(const string &s, FILE *outfp)
 int ps_get_line(string &buf, FILE *fp)
 {
   buf.clear();
-  int c = getc(fp);
+  int c = getc_unlocked(fp);
   if (c == EOF)
     return 0;
   current_lineno++;
@@ -277,12 +277,12 @@ int ps_get_line(string &buf, FILE *fp)
     if (!is_valid_char(c))
       error("invalid input character code %1", c);
     buf += char(c);
-    c = getc(fp);
+    c = getc_unlocked(fp);
   }
   buf += '\n';
   buf += '\0';
   if (c == '\r') {
-    c = getc(fp);
+    c = getc_unlocked(fp);
     if (c != '\n' && c != EOF)
       ungetc(c, fp);
   }

@@ -43,7 +43,7 @@ bool read_whole_line(FILE *fp, string &buf)
 {
   buf.clear();
   int c;
-  while ((c = getc(fp)) != EOF && c != '\n')
+  while ((c = getc_unlocked(fp)) != EOF && c != '\n')
     buf += char(c);
   return c != EOF || !buf.empty();
 }
@@ -149,9 +149,10 @@ void ps_printer::define_encoding(const char *encoding, int encoding_index)
     static const char white[] = " \t\r\n";
     char *name = strtok(p, white);
     char *num = strtok(nullptr, white);
-    int n;
-    if (num == nullptr || sscanf(num, "%d", &n) != 1 || n < 0
-        || n > 255)
+    // As "%d" reads it: a long kept in an int.
+    char *end = num;
+    int n = num == nullptr ? 0 : int(strtol(num, &end, 10));
+    if (end == num || n < 0 || n > 255)
       fatal_with_file_and_line(path, lineno, "bad second field");
     delete[] vec[n];
     vec[n] = strsave(name);
