@@ -23,11 +23,8 @@ struct stop_table {
   }
 };
 
-const stop_table &stops()
-{
-  static const stop_table table;
-  return table;
-}
+// Made before main: the reader looks at it at every line.
+const stop_table stops;
 
 }  // namespace
 
@@ -86,7 +83,7 @@ int text_file::read_line()
     held_pos = -1;
   }
   if (pos < end) {
-    const bool *stop = stops().v;
+    const bool *stop = stops.v;
     char *start = data + pos;
     char *p = start;
     while (!stop[static_cast<unsigned char>(*p)])
@@ -108,7 +105,7 @@ int text_file::read_line()
 // bytes (each is reported and dropped): the line is copied.
 int text_file::copy_line()
 {
-  const bool *stop = stops().v;
+  const bool *stop = stops.v;
   int len = 0;
   for (;;) {
     if (pos == end && !fill())
