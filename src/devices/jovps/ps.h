@@ -166,12 +166,8 @@ public:
   // For runs of at most `most' string bytes.
   run_writer(ps_output &o, int most) : out(o), direct(o.hold)
   {
-    if (!direct)
-      return;
-    out.make_room(4 * (2 + sizeof(fixed_text::text)) + size_t(most) + 8);
-    p = out.held + out.nheld;
-    col = out.col;
-    need_space = out.need_space;
+    if (direct)
+      load(size_t(most));
   }
   ~run_writer()
   {
@@ -235,11 +231,25 @@ public:
   }
 
 private:
+  // Room for four numbers and the operator, each after a line break or a
+  // blank, a number's whole text array copied at once, and the string's
+  // parentheses and line break.
+  static constexpr size_t TOKEN_ROOM = 4 * (2 + sizeof(fixed_text::text)) + 8;
+
   ps_output &out;
   bool direct;  // writing into the bytes held
   char *p = nullptr;
   int col = 0;
   int need_space = 0;
+
+  // Takes the writer's state, with room for string_bytes more.
+  void load(size_t string_bytes)
+  {
+    out.make_room(TOKEN_ROOM + string_bytes);
+    p = out.held + out.nheld;
+    col = out.col;
+    need_space = out.need_space;
+  }
 
   // A line break or a blank before a token of len bytes, as put_token.
   void begin_token(int len)
@@ -255,6 +265,7 @@ private:
     }
     need_space = 1;
   }
+  // Hands the state back to the writer.
   void store()
   {
     out.nheld = size_t(p - out.held);
@@ -266,12 +277,8 @@ private:
     if (direct)
       store();
     out.put_string(s, n);
-    if (direct) {
-      out.make_room(4 * (2 + sizeof(fixed_text::text)) + 8);
-      p = out.held + out.nheld;
-      col = out.col;
-      need_space = out.need_space;
-    }
+    if (direct)
+      load(0);
   }
 };
 
