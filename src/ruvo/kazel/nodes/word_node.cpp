@@ -221,14 +221,42 @@ hyphen_list *word_node::get_hyphen_list(hyphen_list *tail, int *n)
   return tail;
 }
 
+// The glyphs re-added one by one as hyphenation re-adds glyph nodes: each
+// merged with what comes before it, a discretionary hyphen after those the
+// hyphen list asks one for.  Without such a hyphen, and when the first glyph
+// merges with nothing before it, that makes the word again: it stays.
 node *word_node::add_self(node *n, hyphen_list **p)
 {
-  for (int i = 0; i < part_count(); i++) {
+  int i = 0;
+  if (!hyphen_inside(*p)) {
+    part first = part_at(0);
+    glyph_node *gn = new_glyph(first.ci, first.width);
+    node *merged = n ? n->merge_glyph_node(gn) : nullptr;
+    if (merged == nullptr) {
+      delete gn;
+      for (int j = 0; j < part_count(); j++)
+        pop_hyphen_entry(p);
+      next = n;
+      return this;
+    }
+    n = merged;
+    pop_hyphen_entry(p);
+    i = 1;
+  }
+  for (; i < part_count(); i++) {
     part pt = part_at(i);
     n = new_glyph(pt.ci, pt.width)->add_self(n, p);
   }
   delete this;
   return n;
+}
+
+bool word_node::hyphen_inside(const hyphen_list *h) const
+{
+  for (int i = 0; i < part_count(); i++, h = h->next)
+    if (h->hyphen)
+      return true;
+  return false;
 }
 
 node *word_node::add_discretionary_hyphen()

@@ -163,6 +163,8 @@ private:
   int part_count() const;
   part part_at(int i) const;
   glyph_node *new_glyph(charinfo *ci, hunits w) const;
+  // A discretionary hyphen goes after one of the glyphs: the entries of h.
+  bool hyphen_inside(const hyphen_list *h) const;
   // The nodes the word stands for, the last first; the first of them is
   // linked to nothing.
   node *rebuild() const;
