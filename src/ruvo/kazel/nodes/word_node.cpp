@@ -12,7 +12,7 @@ constinit cell_pool word_node::pool(sizeof(word_node), alignof(word_node));
 word_node::word_node(charinfo *ci, hunits w, tfont *t, color *gc, color *fc,
                      node *x)
   : node(x), tf(t), gcol(gc), fcol(fc), wid(w), count(1),
-    letters(inline_letters)
+    letters(inline_letters.at)
 {
   letters[0] = {ci, w, H0};
 }

@@ -181,7 +181,11 @@ private:
   std::vector<letter> spilled;  // the letters of a long word
   std::vector<part> parts;      // empty while no ligature formed
   glyph_node *last_glyph = nullptr;  // last_char_node's answer; owned
-  letter inline_letters[INLINE_LETTERS];
+  // The first letters' room, left unset until used.
+  union letter_room {
+    letter_room() {}
+    letter at[INLINE_LETTERS];
+  } inline_letters;
 
   static constinit cell_pool pool;
 };
