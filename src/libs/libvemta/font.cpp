@@ -3,6 +3,8 @@
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <algorithm>
 #include <vector>
 
 #include "desc_words.h"
@@ -66,8 +68,8 @@ template <class T>
 static T *resized(T *old, int used, int n)
 {
   T *array = new T[n];
-  for (int i = 0; i < used; i++)
-    array[i] = old[i];
+  if (used > 0)
+    std::copy(old, old + used, array);  // one block move for these types
   delete[] old;
   return array;
 }
