@@ -312,14 +312,10 @@ inline void environment::add_word_space(hunits x, width_list *w)
   spread_flag = 0;
 }
 
-void environment::space()
-{
-  hunits sw, ssw;
-  env_space_widths(this, &sw, &ssw);
-  space(sw, ssw);
-}
-
-void environment::space(hunits space_width, hunits sentence_space_width)
+// What space(sw, ssw) does, inline in both space functions: it is done at
+// every space between words.
+[[gnu::always_inline]] inline void
+environment::add_space(hunits space_width, hunits sentence_space_width)
 {
   if (interrupted)
     return;
@@ -343,6 +339,18 @@ void environment::space(hunits space_width, hunits sentence_space_width)
     return;
   }
   add_word_space(x, new width_list(space_width, sentence_space_width));
+}
+
+void environment::space()
+{
+  hunits sw, ssw;
+  env_space_widths(this, &sw, &ssw);
+  add_space(sw, ssw);
+}
+
+void environment::space(hunits space_width, hunits sentence_space_width)
+{
+  add_space(space_width, sentence_space_width);
 }
 
 void environment::add_word_space_node(hunits x, width_list *w)

@@ -262,6 +262,8 @@ public:
   friend class glyph_run;
 
 private:
+  // What space(sw, ssw) does (inline in the two).
+  void add_space(hunits space_width, hunits sentence_space_width);
   // The breaks possibly_break_line makes, while the line is too long.
   void break_lines(int start_here, int forced);
   // Adds a word space of width x standing for the input spaces of w, and
