@@ -259,15 +259,20 @@ public:
     size_t n;
     while ((n = fread(block, 1, sizeof block, fp)) > 0)
       bytes.insert(bytes.end(), block, block + n);
+    rewind();
   }
-  int get() { return pos < bytes.size() ? bytes[pos++] : EOF; }
+  int get() { return p < end ? *p++ : EOF; }
   // Puts back the byte get() gave last (none at the end).
   void unget(int c)
   {
     if (c != EOF)
-      pos--;
+      p--;
   }
-  void rewind() { pos = 0; }
+  void rewind()
+  {
+    p = bytes.data();
+    end = p + bytes.size();
+  }
   // A byte with the ^^x and ^^xx forms decoded.
   int decoded()
   {
@@ -279,7 +284,8 @@ private:
   int circumflex();
 
   std::vector<unsigned char> bytes;
-  size_t pos = 0;
+  const unsigned char *p;  // the next byte
+  const unsigned char *end;
 };
 
 int pattern_bytes::circumflex()
