@@ -133,7 +133,7 @@ Char next_arg_begin()
   return c;
 }
 
-Char get_char_arg()
+Char get_char_arg_any()
 {
   Char c = next_arg_begin();
   if (c == '\n')

@@ -91,9 +91,19 @@ inline Char next_command()
   return next_command_any();
 }
 Char next_arg_begin();
+// get_char_arg beyond its short way.
+Char get_char_arg_any();
 // An argument character for "c", the two-digit form, a drawing code or a
 // colour scheme: the line end after "missing argument" is put back.
-Char get_char_arg();
+// Inline for a byte that is not a blank, a line end or a NUL.
+inline Char get_char_arg()
+{
+  unsigned char c = *current_input->pos;
+  if (c <= ' ')
+    return get_char_arg_any();
+  current_input->pos++;
+  return c;
+}
 // The value of the decimal digits that begin the eight bytes at s, and
 // their count; a count of 0 or 8 leaves *valuep unset.  The eight bytes
 // are taken at once as one word (on a little-endian machine; byte by byte

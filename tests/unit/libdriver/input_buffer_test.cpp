@@ -130,6 +130,28 @@ TEST_F(InputBufferTest, CommandLines)
   EXPECT_EQ(next_command(), EOF);
 }
 
+// Character arguments: at once, after blanks, missing at the line end
+// (which is put back, so the next command is on the next line), and a
+// control byte, which is an argument like any other.
+TEST_F(InputBufferTest, CharacterArguments)
+{
+  start("cx\nc \ty\nc\n12\001\n");
+  EXPECT_EQ(next_command(), 'c');
+  EXPECT_EQ(get_char_arg(), 'x');
+  EXPECT_EQ(next_command(), 'c');
+  EXPECT_EQ(get_char_arg(), 'y');
+  EXPECT_EQ(next_command(), 'c');
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(get_char_arg(), '\n');
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("missing argument"),
+            std::string::npos);
+  EXPECT_EQ(next_command(), '1');
+  EXPECT_EQ(current_lineno, 4);
+  EXPECT_EQ(get_char_arg(), '2');
+  EXPECT_EQ(get_char_arg(), '\001');
+  EXPECT_EQ(next_command(), EOF);
+}
+
 // The digits of eight bytes taken at once, against a byte-by-byte count:
 // every terminator byte after every length, with what follows it varied.
 TEST(ScanShortDecimalTest, AgreesWithTheDigitsByteByByte)
