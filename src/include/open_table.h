@@ -41,7 +41,10 @@ protected:
   unsigned size;
   unsigned used;  // keys entered since the table was made
 
-  open_table() : v(new Assoc[INITIAL_SIZE]), size(INITIAL_SIZE), used(0) {}
+  explicit open_table(unsigned initial_size = INITIAL_SIZE)
+    : v(new Assoc[initial_size]), size(initial_size), used(0)
+  {
+  }
   ~open_table()
   {
     for (unsigned i = 0; i < size; i++) {

@@ -39,6 +39,11 @@ template <class T>
 class ptable : public open_table<passoc<T>, string_keys> {
 public:
   ptable() = default;
+  // A table made for about two thirds of initial_size keys (a prime).
+  explicit ptable(unsigned initial_size)
+    : open_table<passoc<T>, string_keys>(initial_size)
+  {
+  }
 
   // Enters or replaces the value of `key' and returns the table's copy of
   // the key; a null val clears the entry (null when the key was absent).

@@ -47,7 +47,7 @@ private:
   int next_index = 0;
   // The tables own their values in name only: the indexer is never
   // destroyed, and no entry is ever replaced, so none deletes a glyph.
-  charinfo_ptable table;
+  charinfo_ptable table{2003};  // a device's fonts name about 1,200
   charinfo *ascii_glyph[256] = {};
   charinfo_itable ntable;           // numbers from NSMALL on
   charinfo_itable negative_ntable;  // numbers below 0, keyed by -n - 1
