@@ -78,10 +78,10 @@ glyph_node *word_node::new_glyph(charinfo *ci, hunits w) const
   return new glyph_node(ci, tf, gcol, fcol, w, state, div_nest_level);
 }
 
-node *word_node::rebuild() const
+node *word_node::rebuild(int first) const
 {
   node *head = nullptr;
-  for (int i = 0; i < part_count(); i++) {
+  for (int i = first; i < part_count(); i++) {
     part p = part_at(i);
     glyph_node *gn = new_glyph(p.ci, p.width);
     node *merged = head ? head->merge_glyph_node(gn) : nullptr;
@@ -221,29 +221,84 @@ hyphen_list *word_node::get_hyphen_list(hyphen_list *tail, int *n)
   return tail;
 }
 
+// Gives up the last of the nodes the word stands for, made as those nodes
+// are, linked to the word, which keeps the letters before it; a word that
+// stands for one node (or holds ligatures) is taken apart.
+node *word_node::split_last()
+{
+  int first = count - 1;
+  while (first > 0 && !letters[first].kern.is_zero())
+    first--;
+  if (first == 0 || !parts.empty())
+    return take_apart();
+  node *last = rebuild(first);
+  count = first;
+  wid = H0;
+  for (int i = 0; i < count; i++)
+    wid += letters[i].width + letters[i].kern;
+  last->next = this;
+  return last;
+}
+
 // The glyphs re-added one by one as hyphenation re-adds glyph nodes: each
 // merged with what comes before it, a discretionary hyphen after those the
 // hyphen list asks one for.  Without such a hyphen, and when the first glyph
 // merges with nothing before it, that makes the word again: it stays.
+// Else the glyphs between the hyphens that merge with nothing before them
+// begin words again.
 node *word_node::add_self(node *n, hyphen_list **p)
 {
+  if (!parts.empty())
+    return add_glyph_by_glyph(n, p);
   int i = 0;
   if (!hyphen_inside(*p)) {
-    part first = part_at(0);
-    glyph_node *gn = new_glyph(first.ci, first.width);
+    glyph_node *gn = new_glyph(letters[0].ci, letters[0].width);
     node *merged = n ? n->merge_glyph_node(gn) : nullptr;
     if (merged == nullptr) {
       delete gn;
-      for (int j = 0; j < part_count(); j++)
+      for (int j = 0; j < count; j++)
         pop_hyphen_entry(p);
       next = n;
       return this;
     }
+    // The first glyph is part of n now: the others follow it.
     n = merged;
     pop_hyphen_entry(p);
     i = 1;
   }
-  for (; i < part_count(); i++) {
+  word_node *w = nullptr;  // the word at the head of what is rebuilt
+  for (; i < count; i++) {
+    const letter &l = letters[i];
+    if (w != nullptr)
+      w->add(l.ci, l.width);
+    else {
+      glyph_node *gn = new_glyph(l.ci, l.width);
+      if (node *merged = n ? n->merge_glyph_node(gn) : nullptr)
+        n = merged;
+      else {
+        delete gn;
+        w = new word_node(l.ci, l.width, tf, gcol, fcol, n);
+        w->div_nest_level = div_nest_level;
+        n = w;
+      }
+    }
+    if ((*p)->hyphen) {
+      if (w != nullptr) {
+        n = w->split_last();
+        w = nullptr;
+      }
+      n = n->add_discretionary_hyphen();
+    }
+    pop_hyphen_entry(p);
+  }
+  delete this;
+  return n;
+}
+
+// The glyphs of a word that holds ligatures, re-added as glyph nodes.
+node *word_node::add_glyph_by_glyph(node *n, hyphen_list **p)
+{
+  for (int i = 0; i < part_count(); i++) {
     part pt = part_at(i);
     n = new_glyph(pt.ci, pt.width)->add_self(n, p);
   }

@@ -165,9 +165,11 @@ private:
   glyph_node *new_glyph(charinfo *ci, hunits w) const;
   // A discretionary hyphen goes after one of the glyphs: the entries of h.
   bool hyphen_inside(const hyphen_list *h) const;
-  // The nodes the word stands for, the last first; the first of them is
-  // linked to nothing.
-  node *rebuild() const;
+  // The nodes the word stands for, the last first, from its glyph `first'
+  // as read; the first of them is linked to nothing.
+  node *rebuild(int first = 0) const;
+  node *split_last();
+  node *add_glyph_by_glyph(node *n, hyphen_list **p);
   // The last letter is one glyph node of its own, not the end of a kern pair.
   bool ends_alone() const { return letters[count - 1].kern.is_zero(); }
 
