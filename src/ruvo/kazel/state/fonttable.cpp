@@ -266,15 +266,6 @@ symbol get_style_name(int fontno)
 
 // Widths for the environment.
 
-// The space of space_size twelfths of the font at position fn (a third of
-// an em without a font).
-static inline hunits space_width_in(int fn, font_size fs, int space_size)
-{
-  if (!is_good_fontno(fn))
-    return hunits(scale(fs.to_units() / 3, space_size, 12));
-  return font_table[fn]->get_space_width(fs, space_size);
-}
-
 hunits env_space_width(environment *env)
 {
   return space_width_in(env_definite_font(env), env->get_font_size(),
@@ -285,19 +276,6 @@ hunits env_sentence_space_width(environment *env)
 {
   return space_width_in(env_definite_font(env), env->get_font_size(),
                         env->get_sentence_space_size());
-}
-
-void env_space_widths(environment *env, hunits *word, hunits *sentence)
-{
-  int fn = env_definite_font(env);
-  font_size fs = env->get_font_size();
-  int ss = env->get_space_size();
-  int sss = env->get_sentence_space_size();
-  *word = space_width_in(fn, fs, ss);
-  // The font keeps the width it gave last; without a font each width is
-  // worked out anew (with its message, should it overflow).
-  *sentence = sss == ss && is_good_fontno(fn) ? *word
-                                               : space_width_in(fn, fs, sss);
 }
 
 hunits env_half_narrow_space_width(environment *env)

@@ -72,8 +72,31 @@ inline int env_definite_font(environment *env)
 }
 hunits env_space_width(environment *env);
 hunits env_sentence_space_width(environment *env);
-// Both at once, as every input space asks for them.
-void env_space_widths(environment *env, hunits *word, hunits *sentence);
+
+// The space of space_size twelfths of the font at position fn (a third of
+// an em without a font).
+inline hunits space_width_in(int fn, font_size fs, int space_size)
+{
+  if (!is_good_fontno(fn))
+    return hunits(scale(fs.to_units() / 3, space_size, 12));
+  return font_table[fn]->get_space_width(fs, space_size);
+}
+
+// Both at once, as every input space asks for them (inline: it is asked
+// at every space between words).
+inline void env_space_widths(environment *env, hunits *word, hunits *sentence)
+{
+  int fn = env_definite_font(env);
+  font_size fs = env->get_font_size();
+  int ss = env->get_space_size();
+  int sss = env->get_sentence_space_size();
+  *word = space_width_in(fn, fs, ss);
+  // The font keeps the width it gave last; without a font each width is
+  // worked out anew (with its message, should it overflow).
+  *sentence =
+    sss == ss && is_good_fontno(fn) ? *word : space_width_in(fn, fs, sss);
+}
+
 hunits env_narrow_space_width(environment *env);
 hunits env_half_narrow_space_width(environment *env);
 hunits env_digit_width(environment *env);
