@@ -397,8 +397,7 @@ void environment::output_line(node *n, hunits width, int was_centered)
   finish_line(node_list_reverse(n), width, was_centered);
 }
 
-void environment::output_line_in_order(node *n, hunits width,
-                                       int was_centered)
+void environment::output_line_in_order(node *n, hunits width, int was_centered)
 {
   // The margin character is added at the end: the line is turned round
   // once more for it.

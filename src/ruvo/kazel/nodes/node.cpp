@@ -117,7 +117,7 @@ node_kind line_start_node::kind() { return node_kind::line_start_node; }
 namespace {
 constinit cell_pool hyphen_pool(sizeof(hyphen_list), alignof(hyphen_list));
 constinit cell_pool breakpoint_pool(sizeof(breakpoint), alignof(breakpoint));
-}
+}  // namespace
 
 void *breakpoint::operator new(std::size_t n)
 {
