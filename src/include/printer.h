@@ -9,7 +9,8 @@
 #include "font.h"
 #include "glyph.h"
 
-// The reader's drawing state; printers read it during a call only.
+// The reader's drawing state; printers read it during a call only (and
+// set_word moves its position).
 struct environment {
   int fontno;   // font position selected with "f"; -1 before any
   int size;     // type size in scaled points
