@@ -338,8 +338,9 @@ void glyph_run::find_font()
 // The glyph ci of width w after the head of the line, which is no word of
 // the run's font: merged with the head as glyph nodes merge, or as a new
 // word.
-void glyph_run::start_word(charinfo *ci, hunits w)
+void glyph_run::start_word(charinfo *ci, const glyph_metrics *m)
 {
+  hunits w = m->width;
   // Most words follow a word space, which merges with nothing.
   if (head_kind != node_kind::word_space_node) {
     glyph_node *gn = new glyph_node(ci, tf, gcol, fcol, w);
@@ -352,7 +353,7 @@ void glyph_run::start_word(charinfo *ci, hunits w)
     }
     delete gn;
   }
-  word = new word_node(ci, w, tf, gcol, fcol, line);
+  word = new word_node(ci, w, m, tf, gcol, fcol, line);
   line = word;
   width += w;
 }
@@ -401,9 +402,9 @@ bool glyph_run::add_before_word(unsigned char b)
   if (m == nullptr)
     return false;
   if (word != nullptr)
-    width += word->add(ci, m->width);
+    width += word->add(ci, m->width, m);
   else
-    start_word(ci, m->width);
+    start_word(ci, m);
   return true;
 }
 
@@ -419,7 +420,7 @@ struct plain_glyphs {
   const charinfo *hyphen_indicator;
   tfont *tf;
 
-  bool operator()(charinfo **cip, hunits *wp)
+  bool operator()(charinfo **cip, const glyph_metrics **mp)
   {
     if (p == end)
       return false;
@@ -431,7 +432,7 @@ struct plain_glyphs {
       return false;
     ++p;
     *cip = ci;
-    *wp = m->width;
+    *mp = m;
     return true;
   }
 };

@@ -9,6 +9,7 @@
 class charinfo;
 class color;
 class environment;
+struct glyph_metrics;
 class tfont;
 class word_node;
 
@@ -31,7 +32,7 @@ public:
 private:
   void find_font();  // the run's font, at its first character
   void find_word();  // and the kind of the head
-  void start_word(charinfo *ci, hunits w);
+  void start_word(charinfo *ci, const glyph_metrics *m);
   bool add_before_word(unsigned char b);
   const unsigned char *add_to_word(const unsigned char *p,
                                    const unsigned char *end);

@@ -9,12 +9,12 @@
 
 constinit cell_pool word_node::pool(sizeof(word_node), alignof(word_node));
 
-word_node::word_node(charinfo *ci, hunits w, tfont *t, color *gc, color *fc,
-                     node *x)
+word_node::word_node(charinfo *ci, hunits w, const glyph_metrics *m, tfont *t,
+                     color *gc, color *fc, node *x)
   : node(x), tf(t), gcol(gc), fcol(fc), wid(w), count(1),
-    letters(inline_letters.at)
+    letters(inline_letters.at), zooms(font_info::zooms_so_far())
 {
-  letters[0] = {ci, w, H0};
+  letters[0] = {ci, w, H0, m};
 }
 
 word_node::~word_node() { delete last_glyph; }
@@ -41,11 +41,13 @@ hunits word_node::add_ligature(charinfo *lig, charinfo *ci, hunits w)
   parts.push_back({ci, w});
   hunits old_width = wid;
   letter *cur = &letters[count - 1];
-  *cur = {lig, tf->get_width(lig), cur->kern};
+  const glyph_metrics *lm = &tf->get_metrics(lig);
+  *cur = {lig, lm->width, cur->kern, lm};
   while (cur != letters && !cur->kern.is_zero()) {
     letter *prev = cur - 1;
     if (charinfo *lig2 = tf->get_lig(prev->ci, cur->ci)) {
-      *prev = {lig2, tf->get_width(lig2), prev->kern};
+      const glyph_metrics *m2 = &tf->get_metrics(lig2);
+      *prev = {lig2, m2->width, prev->kern, m2};
       count--;
       cur = prev;
       continue;
@@ -109,8 +111,9 @@ node *word_node::take_apart()
 
 node *word_node::copy()
 {
-  word_node *w = new word_node(letters[0].ci, letters[0].width, tf, gcol,
-                               fcol);
+  word_node *w = new word_node(letters[0].ci, letters[0].width,
+                               letters[0].metrics, tf, gcol, fcol);
+  w->zooms = zooms;
   for (int i = 1; i < count; i++) {
     if (w->count == w->capacity)
       w->grow();
@@ -270,15 +273,16 @@ node *word_node::add_self(node *n, hyphen_list **p)
   for (; i < count; i++) {
     const letter &l = letters[i];
     if (w != nullptr)
-      w->add(l.ci, l.width);
+      w->add(l.ci, l.width, l.metrics);
     else {
       glyph_node *gn = new_glyph(l.ci, l.width);
       if (node *merged = n ? n->merge_glyph_node(gn) : nullptr)
         n = merged;
       else {
         delete gn;
-        w = new word_node(l.ci, l.width, tf, gcol, fcol, n);
+        w = new word_node(l.ci, l.width, l.metrics, tf, gcol, fcol, n);
         w->div_nest_level = div_nest_level;
+        w->zooms = zooms;
         n = w;
       }
     }
@@ -325,7 +329,7 @@ node *word_node::merge_glyph_node(glyph_node *gn)
 {
   if (!takes(gn->tf, gn->gcol, gn->fcol) || gn->kind() != node_kind::glyph_node)
     return nullptr;
-  add(gn->ci, gn->wid);
+  add(gn->ci, gn->wid, &tf->get_metrics(gn->ci));
   delete gn;
   return this;
 }

@@ -31,11 +31,12 @@ public:
     charinfo *ci;
     hunits width;
     hunits kern;  // between the glyph before and this one; 0: not a pair
+    const glyph_metrics *metrics;  // the font's, while no zoom is set
   };
 
-  // A word of the one glyph ci of width w, after the node x.
-  word_node(charinfo *ci, hunits w, tfont *t, color *gc, color *fc,
-            node *x = nullptr);
+  // A word of the one glyph ci of width w and metrics m, after the node x.
+  word_node(charinfo *ci, hunits w, const glyph_metrics *m, tfont *t,
+            color *gc, color *fc, node *x = nullptr);
   ~word_node() override;
 
   // Word nodes come from a pool of blocks that is never given back.
@@ -51,10 +52,12 @@ public:
   {
     return t == tf && gc == gcol && fc == fcol;
   }
-  // Adds the glyph ci of width w (of the word's font) after the last one,
-  // merging the two as their glyph nodes would; returns the width added.
-  // Inline always: it is the loop of every run of plain characters.
-  [[gnu::always_inline]] hunits add(charinfo *ci, hunits w)
+  // Adds the glyph ci of width w and metrics m (of the word's font) after
+  // the last one, merging the two as their glyph nodes would; returns the
+  // width added.  Inline always: it is the loop of every run of plain
+  // characters.
+  [[gnu::always_inline]] hunits add(charinfo *ci, hunits w,
+                                    const glyph_metrics *m)
   {
     letter &last = letters[count - 1];
     if (charinfo *lig = tf->get_lig(last.ci, ci))
@@ -64,7 +67,7 @@ public:
       k = H0;
     if (count == capacity)
       grow();
-    letters[count++] = {ci, w, k};
+    letters[count++] = {ci, w, k, m};
     if (!parts.empty())
       parts.push_back({ci, w});
     hunits added = w + k;
@@ -72,7 +75,7 @@ public:
     return added;
   }
 
-  // Adds the glyphs that next(&ci, &w) gives, while it gives them, as add()
+  // Adds the glyphs that next(&ci, &m) gives, while it gives them, as add()
   // would one by one; returns the width added.  The loop of the runs of
   // plain characters: what it looks at is kept in locals.
   template <class Source>
@@ -86,12 +89,13 @@ public:
     charinfo *prev = out[-1].ci;
     bool as_read = parts.empty();  // no ligature formed: no parts to keep
     charinfo *ci;
-    hunits w;
-    while (next(&ci, &w)) {
+    const glyph_metrics *m;
+    while (next(&ci, &m)) {
+      hunits w = m->width;
       if (!as_read || out == limit || t->get_lig(prev, ci) != nullptr) {
         count = int(out - letters);
         wid = total;
-        add(ci, w);
+        add(ci, w, m);
         total = wid;
         out = letters + count;
         limit = letters + capacity;
@@ -102,7 +106,7 @@ public:
       hunits k;
       if (!t->get_kern(prev, ci, &k))
         k = H0;
-      *out++ = {ci, w, k};
+      *out++ = {ci, w, k, m};
       total += w + k;
       prev = ci;
     }
@@ -112,6 +116,9 @@ public:
   }
 
   int length() const { return count; }
+  // The letters' metrics are the font's: no zoom was set since the word
+  // was begun.
+  bool metrics_hold() const { return zooms == font_info::zooms_so_far(); }
   const letter &letter_at(int i) const { return letters[i]; }
   tfont *font() const { return tf; }
   color *glyph_color() const { return gcol; }
@@ -183,6 +190,7 @@ private:
   std::vector<letter> spilled;  // the letters of a long word
   std::vector<part> parts;      // empty while no ligature formed
   glyph_node *last_glyph = nullptr;  // last_char_node's answer; owned
+  unsigned zooms;  // the zooms set so far when the word was begun
   // The first letters' room, left unset until used.
   union letter_room {
     letter_room() {}

@@ -230,6 +230,7 @@ void kazel_output_file::put_word(const word_node &w)
     return;
   }
   set_font(tf);
+  bool metrics_hold = w.metrics_hold();
   for (int i = 0; i < n; i++) {
     const word_node::letter &l = w.letter_at(i);
     right(l.kern);
@@ -240,7 +241,8 @@ void kazel_output_file::put_word(const word_node &w)
     }
     if (!continues_run(gcol, fcol, 0))
       start_run(gcol, fcol, 0);
-    corners box = glyph_box(tf, l.ci);
+    corners box =
+      glyph_box(metrics_hold ? *l.metrics : tf->get_metrics(l.ci));
     limits.add(box.left, box.top);
     limits.add(box.right, box.bottom);
     put(char(c));

@@ -112,6 +112,7 @@ private:
     int left, top, right, bottom;
   };
   corners glyph_box(tfont *tf, charinfo *ci);
+  corners glyph_box(const glyph_metrics &m);
   // The size of the text (in scaled points) in basic units.
   units size_in_units()
   {
@@ -175,7 +176,12 @@ private:
 inline kazel_output_file::corners kazel_output_file::glyph_box(tfont *tf,
                                                                charinfo *ci)
 {
-  const glyph_metrics &m = tf->get_metrics(ci);
+  return glyph_box(tf->get_metrics(ci));
+}
+
+inline kazel_output_file::corners
+kazel_output_file::glyph_box(const glyph_metrics &m)
+{
   int height = m.height.to_units();
   int width = wrapping_add(m.width.to_units(), m.italic_correction.to_units());
   int depth = m.depth.to_units();

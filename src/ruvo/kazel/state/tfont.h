@@ -60,6 +60,9 @@ class tfont;
 // One mounted font position: a font or a style.
 class font_info {
 public:
+  // The zooms set so far on any font: metrics found while it stays are
+  // still the fonts' metrics.
+  static unsigned zooms_so_far() { return zoom_changes; }
   font_info(symbol nm, int n, symbol enm, font *f);
   ~font_info();
   font_info(const font_info &) = delete;
