@@ -91,7 +91,9 @@ public:
   statem *push_state = nullptr;  // state of the enclosing diversion level
                                  // (owned until the printer pushes it)
   int div_nest_level = 0;
-  int is_special = 0;  // carries a device control
+  unsigned char is_special = 0;  // carries a device control
+  // A space_node: no other node has nspaces() or merge_space() nonzero.
+  unsigned char is_space = 0;
 
   node() = default;
   explicit node(node *n) : next(n) {}

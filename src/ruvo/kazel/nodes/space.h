@@ -42,11 +42,15 @@ public:
 
   space_node(hunits nn, color *c, node *x = nullptr)
     : node(x), n(nn), set(0), was_escape_colon(0), col(c)
-  {}
+  {
+    is_space = 1;
+  }
   space_node(hunits nn, int s, int flag, color *c, statem *st = nullptr,
              int divlevel = 0, node *x = nullptr)
     : node(x, st, divlevel), n(nn), set(s), was_escape_colon(flag), col(c)
-  {}
+  {
+    is_space = 1;
+  }
 
   node *copy() override;
   hunits width() override;

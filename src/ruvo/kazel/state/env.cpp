@@ -325,18 +325,21 @@ environment::add_space(hunits space_width, hunits sentence_space_width)
   }
   hunits x = translate_space_to_dummy ? H0 : space_width;
   node *p = current_tab != TAB_NONE ? tab_contents : line;
-  hunits *tp = current_tab != TAB_NONE ? &tab_width : &width_total;
-  if (p && p->nspaces() == 1 && p->width() == x
-      && node_list_ends_sentence(p->next) == 1) {
-    hunits xx = translate_space_to_dummy ? H0 : sentence_space_width;
-    if (p->merge_space(xx, space_width, sentence_space_width)) {
-      *tp += xx;
+  // After a space the new one may join it (a word's end is not asked).
+  if (p && p->is_space) {
+    hunits *tp = current_tab != TAB_NONE ? &tab_width : &width_total;
+    if (p->nspaces() == 1 && p->width() == x
+        && node_list_ends_sentence(p->next) == 1) {
+      hunits xx = translate_space_to_dummy ? H0 : sentence_space_width;
+      if (p->merge_space(xx, space_width, sentence_space_width)) {
+        *tp += xx;
+        return;
+      }
+    }
+    if (p->merge_space(x, space_width, sentence_space_width)) {
+      *tp += x;
       return;
     }
-  }
-  if (p && p->merge_space(x, space_width, sentence_space_width)) {
-    *tp += x;
-    return;
   }
   add_word_space(x, new width_list(space_width, sentence_space_width));
 }
@@ -377,7 +380,7 @@ void environment::space_newline()
   width_list *w = new width_list(sw, ssw);
   if (ends_sentence)
     w->next = new width_list(sw, ssw);
-  if (line && line->merge_space(x, sw, ssw)) {
+  if (line && line->is_space && line->merge_space(x, sw, ssw)) {
     width_total += x;
     while (w) {
       width_list *next = w->next;
