@@ -1,0 +1,164 @@
+// Word nodes answer as the glyph nodes, kern pairs and ligatures their
+// glyphs would have become, and give those very nodes back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "color.h"
+#include "fonttable.h"
+#include "formatter_setup.h"
+#include "nodes.h"
+#include "request.h"
+
+namespace {
+
+class WordNodeTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    setup_formatter();
+    global_ligature_mode = 1;
+    global_kern_mode = 1;
+  }
+  // The glyphs added one by one to a line, merged as the look-up merges
+  // them; the line start stays at the end of the list.
+  node *line_of(const std::vector<const char *> &names)
+  {
+    node *head = new line_start_node;
+    for (const char *nm : names) {
+      glyph_node *g = new glyph_node(ch(nm), font_at(1), &black, &black);
+      node *merged = g->merge_self(head);
+      if (merged)
+        head = merged;
+      else {
+        g->next = head;
+        head = g;
+      }
+    }
+    return head;
+  }
+  // The same glyphs as one word after a line start.
+  word_node *word_of(const std::vector<const char *> &names)
+  {
+    tfont *tf = font_at(1);
+    charinfo *first = ch(names[0]);
+    const glyph_metrics *m = &tf->get_metrics(first);
+    word_node *w = new word_node(first, m->width, m, tf, &black, &black,
+                                 new line_start_node);
+    for (std::size_t i = 1; i < names.size(); i++) {
+      charinfo *ci = ch(names[i]);
+      m = &tf->get_metrics(ci);
+      w->add(ci, m->width, m);
+    }
+    return w;
+  }
+  static hunits list_width(node *n)
+  {
+    hunits w;
+    for (; n; n = n->next)
+      w += n->width();
+    return w;
+  }
+  static std::string hyphen_codes(node *n)
+  {
+    hyphen_list *h = nullptr;
+    int count = 0;
+    for (; n; n = n->next)
+      h = n->get_hyphen_list(h, &count);
+    std::string s;
+    while (h) {
+      s += char(h->hyphenation_code ? h->hyphenation_code : '.');
+      pop_hyphen_entry(&h);
+    }
+    return s;
+  }
+  color black;
+};
+
+// Kern pairs, chains of them, ligatures after a kern pair (kerned again
+// or keeping the pair's amount), ligatures of ligatures, glyphs alone, and
+// a word longer than a node's own room.
+const std::vector<std::vector<const char *>> words = {
+  {"a"},
+  {"a", "b", "c"},
+  {"A", "V"},
+  {"A", "V", "A", "V", "A"},
+  {"V", "f", "i"},
+  {"V", "f", "f", "i"},
+  {"V", "f", "l", "A", "V"},
+  {"f", "f", "l"},
+  {"T", "o", "x", "T", "o"},
+  {"A", "V", "A", "V", "A", "V", "A", "V", "A", "V", "A", "V", "A", "V",
+   "A", "V", "A", "V", "x", "y", "z", "A", "V", "f", "i"},
+};
+
+TEST_F(WordNodeTest, AnswersAsItsNodes)
+{
+  for (const auto &names : words) {
+    SCOPED_TRACE(names.size());
+    node *line = line_of(names);
+    word_node *w = word_of(names);
+    EXPECT_EQ(list_width(line), list_width(w));
+    vunits min1, max1, min2, max2;
+    node_list_vertical_extent(line, &min1, &max1);
+    node_list_vertical_extent(w, &min2, &max2);
+    EXPECT_EQ(min1, min2);
+    EXPECT_EQ(max1, max2);
+    EXPECT_EQ(node_list_character_type(line), node_list_character_type(w));
+    EXPECT_EQ(node_list_ends_sentence(line), node_list_ends_sentence(w));
+    EXPECT_EQ(line->italic_correction(), w->italic_correction());
+    EXPECT_EQ(line->subscript_correction(), w->subscript_correction());
+    EXPECT_EQ(line->skew(), w->skew());
+    EXPECT_EQ(line->get_tfont(), w->get_tfont());
+    EXPECT_EQ(line->size(), w->size());
+    node *last1 = line->last_char_node();
+    node *last2 = w->last_char_node();
+    ASSERT_NE(last2, nullptr);
+    EXPECT_TRUE(static_cast<glyph_node *>(last1)->ci
+                == static_cast<glyph_node *>(last2)->ci);
+    EXPECT_EQ(last1->width(), last2->width());
+    EXPECT_EQ(hyphen_codes(line), hyphen_codes(w));
+    node *copy = w->copy();
+    copy->next = w->next->copy();
+    EXPECT_TRUE(same_node_list(w, copy));
+    node *apart = w->take_apart();
+    node *copy_apart = static_cast<word_node *>(copy)->take_apart();
+    EXPECT_TRUE(same_node_list(line, apart));
+    EXPECT_TRUE(same_node_list(line, copy_apart));
+    delete_node_list(line);
+    delete_node_list(apart);
+    delete_node_list(copy_apart);
+  }
+}
+
+TEST_F(WordNodeTest, AGlyphReadAfterTheWordMergesAsWithItsNodes)
+{
+  for (const auto &names : words) {
+    SCOPED_TRACE(names.size());
+    std::vector<const char *> longer = names;
+    longer.push_back("i");
+    longer.push_back("A");
+    node *line = line_of(longer);
+    node *w = word_of(names);
+    for (const char *nm : {"i", "A"}) {
+      glyph_node *g = new glyph_node(ch(nm), font_at(1), &black, &black);
+      ASSERT_EQ(g->merge_self(w), w);
+    }
+    node *apart = static_cast<word_node *>(w)->take_apart();
+    EXPECT_TRUE(same_node_list(line, apart));
+    delete_node_list(line);
+    delete_node_list(apart);
+  }
+}
+
+TEST_F(WordNodeTest, AGlyphOfAnotherFontJoinsNoWord)
+{
+  node *w = word_of({"A", "V"});
+  glyph_node *g = new glyph_node(ch("A"), font_at(2), &black, &black);
+  EXPECT_EQ(g->merge_self(w), nullptr);
+  g->next = w;
+  delete_node_list(g);
+}
+
+}  // namespace
