@@ -120,7 +120,8 @@ charinfo *get_charinfo(symbol nm)
 // cannot ask for (\N refuses it): such a character gets no number.
 static charinfo *new_numbered_charinfo(int n)
 {
-  charinfo *ci = make_charinfo(symbol("---"));
+  static const symbol unnamed("---");
+  charinfo *ci = make_charinfo(unnamed);
   if (n >= 0)
     ci->set_number(n);
   return ci;
