@@ -3,6 +3,14 @@
 
 #include "ps.h"
 
+namespace {
+
+// A slant that PostScript's fonts cannot be given: shown upright, with a
+// message for each glyph.
+bool is_silly_slant(int slant) { return slant > 80 || slant < -80; }
+
+}  // namespace
+
 void ps_printer::set_char(glyph *g, font *f, const environment *env, int w,
                           const char *)
 {
@@ -11,13 +19,12 @@ void ps_printer::set_char(glyph *g, font *f, const environment *env, int w,
   unsigned code = unsigned(f->get_code(g));
   subencoding *sub = code >> 8 == 0 ? nullptr : set_subencoding(f, g, code);
   style sty(f, sub, env->size, env->height, env->slant);
-  if (sty.slant > 80 || sty.slant < -80) {
+  if (is_silly_slant(sty.slant)) {
     error("silly slant `%1' degrees", sty.slant);
     sty.slant = 0;
   }
   if (sbuf_len > 0) {
-    if (sbuf_len < SBUF_SIZE && sty == sbuf_style && sbuf_vpos == env->vpos
-        && has_run_color(env->col)
+    if (sbuf_len < SBUF_SIZE && run_takes(sty, env)
         && extend_run(static_cast<unsigned char>(code), sty, env->hpos, w))
       return;
     flush_sbuf();
@@ -33,7 +40,7 @@ void ps_printer::set_char(glyph *g, font *f, const environment *env, int w,
 void ps_printer::set_word(const char *s, size_t n, int kern,
                           environment *env)
 {
-  if (invis_count > 0 || env->slant > 80 || env->slant < -80) {
+  if (invis_count > 0 || is_silly_slant(env->slant)) {
     printer::set_word(s, n, kern, env);
     return;
   }
