@@ -231,16 +231,24 @@ void kazel_output_file::put_word(const word_node &w)
   }
   set_font(tf);
   bool metrics_hold = w.metrics_hold();
+  // The letter before went into a text run here, which the next one
+  // continues unless a kern comes between or the run is full.
+  bool in_run = false;
   for (int i = 0; i < n; i++) {
     const word_node::letter &l = w.letter_at(i);
-    right(l.kern);
     unsigned char c = l.ci->get_ascii_code();
-    if (c == 0) {
-      put_char_outside_run(l.ci, tf, gcol, fcol, l.width, H0);
-      continue;
+    if (!in_run || !l.kern.is_zero() || c == 0
+        || run_length >= MAX_RUN_LENGTH) {
+      right(l.kern);
+      if (c == 0) {
+        put_char_outside_run(l.ci, tf, gcol, fcol, l.width, H0);
+        in_run = false;
+        continue;
+      }
+      if (!continues_run(gcol, fcol, 0))
+        start_run(gcol, fcol, 0);
+      in_run = true;
     }
-    if (!continues_run(gcol, fcol, 0))
-      start_run(gcol, fcol, 0);
     corners box =
       glyph_box(metrics_hold ? *l.metrics : tf->get_metrics(l.ci));
     limits.add(box.left, box.top);
