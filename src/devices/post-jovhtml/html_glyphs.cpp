@@ -1,6 +1,7 @@
 // Glyphs into words, words into text globs, and text globs into HTML with
 // their fonts, sizes, colours, superscripts and spaces.
 
+#include <limits.h>
 #include <string.h>
 
 #include "html_entities.h"
@@ -11,6 +12,12 @@ namespace {
 // Codes of the unbreakable space that a negative numbered character is.
 const int NO_BREAK_SPACE = 160;
 
+// v, or the end of an int's range that it passes.
+int saturated(long long v)
+{
+  return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
+}
+
 }  // namespace
 
 int html_printer::round_width(int w)
@@ -18,9 +25,10 @@ int html_printer::round_width(int w)
   int h = device_desc.hor;
   if (h == 1)
     return w;
-  if (w >= 0)
-    return h * ((w + h / 2 - 1) / h);
-  return -h * ((h / 2 - w - 1) / h);
+  long long v = w;
+  if (v >= 0)
+    return saturated(h * ((v + h / 2 - 1) / h));
+  return saturated(-h * ((h / 2 - v - 1) / h));
 }
 
 // Collecting words.
@@ -44,26 +52,29 @@ void html_printer::set_char(glyph *g, font *f, const environment *env, int w,
   sbuf_style = sty;
   add_to_sbuf(g, name);
   sbuf_start_hpos = sbuf_prev_hpos = env->hpos;
-  sbuf_end_hpos = env->hpos + w;
+  sbuf_end_hpos = saturated((long long)env->hpos + w);
   sbuf_vpos = env->vpos;
 }
 
 int html_printer::sbuf_continuation(glyph *g, const char *name,
                                     const environment *env, int w)
 {
-  int h = env->hpos;
+  // Positions and widths may lie anywhere in an int: the sums and
+  // differences are taken wide, and a new end that leaves the range of an
+  // int stays at its end.
+  long long h = env->hpos;
   if (h == sbuf_end_hpos
       || (sbuf_prev_hpos < sbuf_end_hpos && h < sbuf_end_hpos
           && sbuf_end_hpos - h < h - sbuf_prev_hpos)) {
     add_to_sbuf(g, name);
     sbuf_prev_hpos = sbuf_end_hpos;
-    sbuf_end_hpos += w;
+    sbuf_end_hpos = saturated((long long)sbuf_end_hpos + w);
     return 1;
   }
   if (h >= sbuf_end_hpos && h - sbuf_end_hpos < space_width) {
     add_to_sbuf(g, name);
     sbuf_prev_hpos = sbuf_end_hpos;
-    sbuf_end_hpos = h + w;
+    sbuf_end_hpos = saturated(h + w);
     return 1;
   }
   return 0;
@@ -83,7 +94,7 @@ int html_printer::overstrike(glyph *g, const char *name,
   }
   overstrike_detected = 1;
   add_to_sbuf(g, name);
-  sbuf_end_hpos = h + w;
+  sbuf_end_hpos = saturated((long long)h + w);
   return 1;
 }
 
