@@ -225,15 +225,6 @@ static inline bool has_break_flags(const charinfo *ci)
          || ci->ignore_hcodes();
 }
 
-// A character that stands for itself, with no break flags: most of the
-// text, added by the short way.
-static inline bool is_plain_glyph(const charinfo *ci)
-{
-  return ci->get_special_translation() == charinfo::TRANSLATE_NONE
-         && ci->get_translation() == nullptr && ci->get_macro() == nullptr
-         && !has_break_flags(ci);
-}
-
 // Everything add_char does: special translations, translations,
 // composites, glyphs of other fonts and the break flags.  Kept out of
 // add_char so that its short way stays short.
@@ -301,7 +292,8 @@ static inline bool is_plain_glyph(const charinfo *ci)
 node *node::add_char(charinfo *ci, environment *env, hunits *widthp,
                      int *spacep, node **glyph_comp_np)
 {
-  if (is_plain_glyph(ci)) {
+  // Most of the text: a character that stands for itself, by the short way.
+  if (ci->is_plain_glyph()) {
     int fontno = env_definite_font(env);
     glyph_node *gn = is_good_fontno(fontno) ? glyph_in_font(ci, env, fontno)
                                             : nullptr;
@@ -379,7 +371,7 @@ plain_char(unsigned char b, const charinfo *delimiter,
   if (!token::is_plain_code(b))
     return nullptr;
   charinfo *ci = charset_table[b];
-  if (ci == delimiter || ci == hyphen_indicator || !is_plain_glyph(ci))
+  if (ci == delimiter || ci == hyphen_indicator || !ci->is_plain_glyph())
     return nullptr;
   return ci;
 }

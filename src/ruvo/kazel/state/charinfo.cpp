@@ -62,6 +62,7 @@ void charinfo::set_translation(charinfo *ci, int transparent, int input)
   }
   special_translation = TRANSLATE_NONE;
   transparent_translate = transparent;
+  update_plain_glyph();
 }
 
 void charinfo::set_special_translation(int code, int transparent)
@@ -69,12 +70,14 @@ void charinfo::set_special_translation(int code, int transparent)
   special_translation = (unsigned char)code;
   translation = nullptr;
   transparent_translate = transparent;
+  update_plain_glyph();
 }
 
 macro *charinfo::set_macro(macro *m)
 {
   macro *old = mac;
   mac = m;
+  update_plain_glyph();
   return old;
 }
 
@@ -83,7 +86,15 @@ macro *charinfo::setx_macro(macro *m, char_mode cm)
   macro *old = mac;
   mac = m;
   mode = cm;
+  update_plain_glyph();
   return old;
+}
+
+void charinfo::update_plain_glyph()
+{
+  plain_glyph = special_translation == TRANSLATE_NONE && translation == nullptr
+                && mac == nullptr
+                && (flags & (BREAK_BEFORE | BREAK_AFTER | IGNORE_HCODES)) == 0;
 }
 
 void charinfo::set_number(int n)

@@ -42,7 +42,11 @@ public:
   void set_hyphenation_code(unsigned char c) { hyphenation_code = c; }
   void set_ascii_code(unsigned char c) { ascii_code = c; }
   void set_asciify_code(unsigned char c) { asciify_code = c; }
-  void set_flags(unsigned char c) { flags = c; }
+  void set_flags(unsigned char c)
+  {
+    flags = c;
+    update_plain_glyph();
+  }
   macro *set_macro(macro *m);
   macro *setx_macro(macro *m, char_mode cm);
   void set_number(int n);
@@ -80,12 +84,18 @@ public:
   int is_normal() const { return mode == CHAR_NORMAL; }
   int is_fallback() const { return mode == CHAR_FALLBACK; }
   int is_special() const { return mode == CHAR_SPECIAL; }
+  // Stands for itself: no special translation, no translation, no
+  // definition and no break flags (one test for the text's hot path).
+  bool is_plain_glyph() const { return plain_glyph; }
   int first_time_not_found();
   symbol get_symbol() const { return nm; }
   macro *get_macro() const { return mac; }
   glyph *as_glyph() { return this; }
 
 private:
+  // Called by every setter of what is_plain_glyph tests.
+  void update_plain_glyph();
+
   static int next_index;
   charinfo *translation = nullptr;
   macro *mac = nullptr;
@@ -97,6 +107,7 @@ private:
   char not_found = 0;
   char transparent_translate = 1;
   char translate_input = 0;
+  bool plain_glyph = true;
   char_mode mode = CHAR_NORMAL;
   symbol nm;
 };
