@@ -8,6 +8,8 @@
 #include "lib.h"
 #include "mtsm.h"
 #include "request.h"
+#include "space.h"
+#include "word_node.h"
 
 statem *node::copy_state(statem *s) { return new statem(s); }
 
@@ -162,7 +164,17 @@ void delete_node_list(node *n)
   while (n) {
     node *tem = n;
     n = n->next;
-    delete tem;
+    switch (tem->free_kind) {
+    case node::freed_as::word:
+      delete static_cast<word_node *>(tem);  // final: no virtual call
+      break;
+    case node::freed_as::word_space:
+      word_space_node::free_exact(static_cast<word_space_node *>(tem));
+      break;
+    case node::freed_as::plain:
+      delete tem;
+      break;
+    }
   }
 }
 

@@ -94,6 +94,10 @@ public:
   unsigned char is_special = 0;  // carries a device control
   // A space_node: no other node has nspaces() or merge_space() nonzero.
   unsigned char is_space = 0;
+  // The node's class when delete_node_list frees it without a virtual call
+  // (the commonest classes of a printed line); plain for every other one.
+  enum class freed_as : unsigned char { plain, word, word_space };
+  freed_as free_kind = freed_as::plain;
 
   node() = default;
   explicit node(node *n) : next(n) {}

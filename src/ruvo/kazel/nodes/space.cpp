@@ -103,15 +103,6 @@ constinit cell_pool width_list::pool(sizeof(width_list), alignof(width_list));
 constinit cell_pool word_space_node::pool(sizeof(word_space_node),
                                           alignof(word_space_node));
 
-word_space_node::~word_space_node()
-{
-  while (orig_width) {
-    width_list *w = orig_width;
-    orig_width = w->next;
-    delete w;
-  }
-}
-
 node *word_space_node::copy()
 {
   vemta_assert(orig_width != nullptr);

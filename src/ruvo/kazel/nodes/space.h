@@ -80,12 +80,30 @@ public:
 
   word_space_node(hunits d, color *c, width_list *w, node *x = nullptr)
     : space_node(d, c, x), orig_width(w), unformat(0)
-  {}
+  {
+    free_kind = freed_as::word_space;
+  }
   word_space_node(hunits d, int s, color *c, width_list *w, int flag,
                   statem *st = nullptr, int divlevel = 0, node *x = nullptr)
     : space_node(d, s, 0, c, st, divlevel, x), orig_width(w), unformat(flag)
-  {}
-  ~word_space_node() override;
+  {
+    free_kind = freed_as::word_space;
+  }
+  ~word_space_node() override
+  {
+    for (width_list *w = orig_width; w;) {
+      width_list *next = w->next;
+      delete w;
+      w = next;
+    }
+  }
+  // Frees w, a word space of this very class (free_kind says so, never
+  // one of a derived class), without the virtual call of `delete'.
+  static void free_exact(word_space_node *w)
+  {
+    w->word_space_node::~word_space_node();
+    pool.put(w);
+  }
 
   // Word spaces come from a pool; derived classes (other sizes) do not.
   static void *operator new(std::size_t n)
@@ -118,11 +136,15 @@ class unbreakable_space_node : public word_space_node {
 public:
   unbreakable_space_node(hunits d, color *c, node *x = nullptr)
     : word_space_node(d, c, nullptr, x)
-  {}
+  {
+    free_kind = freed_as::plain;
+  }
   unbreakable_space_node(hunits d, int s, color *c, statem *st = nullptr,
                          int divlevel = 0, node *x = nullptr)
     : word_space_node(d, s, c, nullptr, 0, st, divlevel, x)
-  {}
+  {
+    free_kind = freed_as::plain;
+  }
 
   node *copy() override;
   int merge_space(hunits h, hunits sw, hunits ssw) override;

@@ -15,9 +15,8 @@ word_node::word_node(charinfo *ci, hunits w, const glyph_metrics *m, tfont *t,
     letters(inline_letters.at), zooms(font_info::zooms_so_far())
 {
   letters[0] = {ci, w, H0, m};
+  free_kind = freed_as::word;
 }
-
-word_node::~word_node() { delete last_glyph; }
 
 void word_node::grow()
 {

@@ -24,7 +24,7 @@
 // storing it) gets those very nodes, made by merging the glyphs again as they
 // were read.  Word nodes are made only by the runs of plain characters of a
 // line (layout/charlookup.cpp), never on the HTML device.
-class word_node : public node {
+class word_node final : public node {
 public:
   // A glyph as printed: a glyph read or a ligature of several.
   struct letter {
@@ -37,7 +37,7 @@ public:
   // A word of the one glyph ci of width w and metrics m, after the node x.
   word_node(charinfo *ci, hunits w, const glyph_metrics *m, tfont *t,
             color *gc, color *fc, node *x = nullptr);
-  ~word_node() override;
+  ~word_node() override { delete last_glyph; }
 
   // Word nodes come from a pool of blocks that is never given back.
   static void *operator new(std::size_t n)
