@@ -316,13 +316,65 @@ glyph_run::glyph_run(environment *e)
     found(false)
 {}
 
+namespace {
+// The font at a size that a run last found, and what it depends on: the
+// environment's font position, family, size, height, slant and whether it
+// sets a composite, the ligature and kern modes, and the fonts mounted and
+// their settings.  Most runs ask for the font of the run before.
+struct found_font {
+  unsigned font_changes = 0;
+  int fontno = -1;
+  font_family *family = nullptr;
+  font_size size;
+  int height = 0;
+  int slant = 0;
+  int composite = 0;
+  int ligature_mode = 0;
+  int kern_mode = 0;
+  tfont *tf = nullptr;  // null: none found yet
+
+  bool holds_for(const environment *env) const
+  {
+    return tf != nullptr && fontno == env->get_font()
+           && family == env->get_family() && size == env->get_font_size()
+           && height == env->get_char_height()
+           && slant == env->get_char_slant()
+           && composite == env->is_composite()
+           && ligature_mode == global_ligature_mode
+           && kern_mode == global_kern_mode
+           && font_changes == font_info::changes_so_far();
+  }
+
+  void keep(tfont *t, const environment *env)
+  {
+    font_changes = font_info::changes_so_far();
+    fontno = env->get_font();
+    family = env->get_family();
+    size = env->get_font_size();
+    height = env->get_char_height();
+    slant = env->get_char_slant();
+    composite = env->is_composite();
+    ligature_mode = global_ligature_mode;
+    kern_mode = global_kern_mode;
+    tf = t;
+  }
+};
+
+found_font last_found;
+}  // namespace
+
 void glyph_run::find_font()
 {
   found = true;
-  int fontno = env_definite_font(env);
-  if (!is_good_fontno(fontno) || font_table[fontno]->is_style())
-    return;
-  tf = environment_tfont(env, fontno, fontno);
+  if (last_found.holds_for(env))
+    tf = last_found.tf;
+  else {
+    int fontno = env_definite_font(env);
+    if (!is_good_fontno(fontno) || font_table[fontno]->is_style())
+      return;
+    tf = environment_tfont(env, fontno, fontno);
+    last_found.keep(tf, env);
+  }
   gcol = env->get_glyph_color();
   fcol = env->get_fill_color();
 }

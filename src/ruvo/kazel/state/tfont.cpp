@@ -314,10 +314,13 @@ int tfont::get_zoom() { return fm->get_zoom(); }
 
 font_info::font_info(symbol nm, int n, symbol enm, font *f)
   : number(n), internal_name(nm), external_name(enm), fm(f)
-{}
+{
+  font_changes++;
+}
 
 font_info::~font_info()
 {
+  font_changes++;
   while (cond_bold_list) {
     conditional_bold *tem = cond_bold_list;
     cond_bold_list = cond_bold_list->next;
@@ -381,7 +384,11 @@ int font_info::get_bold(hunits *res)
   return 1;
 }
 
-void font_info::flush() { last_tfont = nullptr; }
+void font_info::flush()
+{
+  last_tfont = nullptr;
+  font_changes++;
+}
 
 void font_info::set_bold(hunits offset)
 {
@@ -462,6 +469,7 @@ int font_info::contains(charinfo *ci)
 }
 
 unsigned font_info::zoom_changes = 0;
+unsigned font_info::font_changes = 0;
 
 hunits font_info::find_space_width(font_size fs, int space_size)
 {

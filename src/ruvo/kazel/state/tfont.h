@@ -63,6 +63,10 @@ public:
   // The zooms set so far on any font: metrics found while it stays are
   // still the fonts' metrics.
   static unsigned zooms_so_far() { return zoom_changes; }
+  // Fonts mounted, removed or changed so far (bold, constant space, track
+  // kern): the fonts at a size that get_tfont gives stay the same while
+  // this stays.
+  static unsigned changes_so_far() { return font_changes; }
   font_info(symbol nm, int n, symbol enm, font *f);
   ~font_info();
   font_info(const font_info &) = delete;
@@ -139,6 +143,7 @@ private:
   } space;  // the last space width asked for
   // Zooms set on any font: a font's zoom needs a look only after one.
   static unsigned zoom_changes;
+  static unsigned font_changes;
 };
 
 class tfont_spec {
