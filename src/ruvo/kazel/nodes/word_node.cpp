@@ -18,8 +18,16 @@ word_node::word_node(charinfo *ci, hunits w, const glyph_metrics *m, tfont *t,
   free_kind = freed_as::word;
 }
 
+word_node::extra &word_node::more_room()
+{
+  if (!more)
+    more = std::make_unique<extra>();
+  return *more;
+}
+
 void word_node::grow()
 {
+  std::vector<letter> &spilled = more_room().spilled;
   if (spilled.empty())
     spilled.assign(letters, letters + count);
   spilled.resize(std::size_t(count) * 2);
@@ -34,6 +42,7 @@ void word_node::grow()
 // kern pair of the new amount, or the pair keeps its amount.
 hunits word_node::add_ligature(charinfo *lig, charinfo *ci, hunits w)
 {
+  std::vector<part> &parts = more_room().parts;
   if (parts.empty())
     for (int i = 0; i < count; i++)
       parts.push_back({letters[i].ci, letters[i].width});
@@ -64,14 +73,14 @@ hunits word_node::add_ligature(charinfo *lig, charinfo *ci, hunits w)
 
 int word_node::part_count() const
 {
-  return parts.empty() ? count : int(parts.size());
+  return has_parts() ? int(more->parts.size()) : count;
 }
 
 word_node::part word_node::part_at(int i) const
 {
-  if (parts.empty())
+  if (!has_parts())
     return {letters[i].ci, letters[i].width};
-  return parts[std::size_t(i)];
+  return more->parts[std::size_t(i)];
 }
 
 glyph_node *word_node::new_glyph(charinfo *ci, hunits w) const
@@ -119,7 +128,8 @@ node *word_node::copy()
     w->letters[w->count++] = letters[i];
   }
   w->wid = wid;
-  w->parts = parts;
+  if (has_parts())
+    w->more_room().parts = more->parts;
   if (state)
     w->state = copy_state(state);
   w->div_nest_level = div_nest_level;
@@ -231,7 +241,7 @@ node *word_node::split_last()
   int first = count - 1;
   while (first > 0 && !letters[first].kern.is_zero())
     first--;
-  if (first == 0 || !parts.empty())
+  if (first == 0 || has_parts())
     return take_apart();
   node *last = rebuild(first);
   count = first;
@@ -250,7 +260,7 @@ node *word_node::split_last()
 // begin words again.
 node *word_node::add_self(node *n, hyphen_list **p)
 {
-  if (!parts.empty())
+  if (has_parts())
     return add_glyph_by_glyph(n, p);
   int i = 0;
   if (!hyphen_inside(*p)) {
@@ -356,14 +366,14 @@ int word_node::same(node *nd)
 {
   word_node *w = static_cast<word_node *>(nd);
   if (!takes(w->tf, w->gcol, w->fcol) || count != w->count
-      || parts.size() != w->parts.size())
+      || n_parts() != w->n_parts())
     return 0;
   for (int i = 0; i < count; i++)
     if (letters[i].ci != w->letters[i].ci
         || letters[i].kern != w->letters[i].kern)
       return 0;
-  for (std::size_t i = 0; i < parts.size(); i++)
-    if (parts[i].ci != w->parts[i].ci)
+  for (std::size_t i = 0; i < n_parts(); i++)
+    if (more->parts[i].ci != w->more->parts[i].ci)
       return 0;
   return 1;
 }

@@ -5,6 +5,7 @@
 #define KAZEL_WORD_NODE_H
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "cell_pool.h"
@@ -68,8 +69,8 @@ public:
     if (count == capacity)
       grow();
     letters[count++] = {ci, w, k, m};
-    if (!parts.empty())
-      parts.push_back({ci, w});
+    if (has_parts())
+      more->parts.push_back({ci, w});
     hunits added = w + k;
     wid += added;
     return added;
@@ -87,7 +88,7 @@ public:
     letter *out = letters + count;
     letter *limit = letters + capacity;
     charinfo *prev = out[-1].ci;
-    bool as_read = parts.empty();  // no ligature formed: no parts to keep
+    bool as_read = !has_parts();  // no ligature formed: no parts to keep
     charinfo *ci;
     const glyph_metrics *m;
     while (next(&ci, &m)) {
@@ -100,7 +101,7 @@ public:
         out = letters + count;
         limit = letters + capacity;
         prev = out[-1].ci;
-        as_read = parts.empty();
+        as_read = !has_parts();
         continue;
       }
       hunits k;
@@ -163,9 +164,18 @@ private:
     hunits width;
   };
   enum { INLINE_LETTERS = 12 };
+  // What a long word, or one in which a ligature formed, needs besides its
+  // first letters' room: made only for such a word.
+  struct extra {
+    std::vector<letter> spilled;  // the letters of a long word
+    std::vector<part> parts;      // empty while no ligature formed
+  };
 
   hunits add_ligature(charinfo *lig, charinfo *ci, hunits w);
   void grow();
+  extra &more_room();  // more, made if need be
+  bool has_parts() const { return more && !more->parts.empty(); }
+  std::size_t n_parts() const { return more ? more->parts.size() : 0; }
   // The glyphs as read: the parts, or the letters while no ligature formed.
   int part_count() const;
   part part_at(int i) const;
@@ -186,9 +196,8 @@ private:
   hunits wid;
   int count = 0;
   int capacity = INLINE_LETTERS;
-  letter *letters;              // inline_letters, or spilled's
-  std::vector<letter> spilled;  // the letters of a long word
-  std::vector<part> parts;      // empty while no ligature formed
+  letter *letters;              // inline_letters, or more->spilled's
+  std::unique_ptr<extra> more;  // null for most words
   glyph_node *last_glyph = nullptr;  // last_char_node's answer; owned
   unsigned zooms;  // the zooms set so far when the word was begun
   // The first letters' room, left unset until used.
