@@ -311,8 +311,11 @@ node *node::add_char(charinfo *ci, environment *env, hunits *widthp,
 
 glyph_run::glyph_run(environment *e)
   : env(e),
+    // A field delimiter or a hyphenation character set (rarely) sends
+    // every character the general way, which looks for them.
     open(!e->interrupted && e->current_tab == TAB_NONE && !e->current_field
-         && !settings.is_html),
+         && !settings.is_html && field_delimiter_char == nullptr
+         && e->hyphen_indicator_char == nullptr),
     found(false)
 {}
 
@@ -414,25 +417,20 @@ void glyph_run::find_word()
 }
 
 // The character of the byte b when it may be a plain glyph: a printable
-// character that stands for itself, with no break flags, neither the field
-// delimiter nor the hyphenation character; else null.
-[[gnu::always_inline]] static inline charinfo *
-plain_char(unsigned char b, const charinfo *delimiter,
-           const charinfo *hyphen_indicator)
+// character that stands for itself, with no break flags; else null.
+[[gnu::always_inline]] static inline charinfo *plain_char(unsigned char b)
 {
   if (!token::is_plain_code(b))
     return nullptr;
   charinfo *ci = charset_table[b];
-  if (ci == delimiter || ci == hyphen_indicator || !ci->is_plain_glyph())
-    return nullptr;
-  return ci;
+  return ci->is_plain_glyph() ? ci : nullptr;
 }
 
 // Adds the character of the byte b when it is a plain glyph of the run's
 // font, before a word of that font is at the head of the line.
 bool glyph_run::add_before_word(unsigned char b)
 {
-  charinfo *ci = plain_char(b, delimiter, hyphen_indicator);
+  charinfo *ci = plain_char(b);
   if (ci == nullptr)
     return false;
   if (!found) {
@@ -460,15 +458,13 @@ namespace {
 struct plain_glyphs {
   const unsigned char *p;
   const unsigned char *end;
-  const charinfo *delimiter;
-  const charinfo *hyphen_indicator;
   tfont *tf;
 
   bool operator()(charinfo **cip, const glyph_metrics **mp)
   {
     if (p == end)
       return false;
-    charinfo *ci = plain_char(*p, delimiter, hyphen_indicator);
+    charinfo *ci = plain_char(*p);
     if (ci == nullptr)
       return false;
     const glyph_metrics *m = tf->get_metrics_if_contained(ci);
@@ -485,7 +481,7 @@ struct plain_glyphs {
 const unsigned char *glyph_run::add_to_word(const unsigned char *p,
                                             const unsigned char *end)
 {
-  plain_glyphs glyphs{p, end, delimiter, hyphen_indicator, tf};
+  plain_glyphs glyphs{p, end, tf};
   width += word->add_each(glyphs);
   return glyphs.p;
 }
@@ -496,8 +492,6 @@ const unsigned char *glyph_run::add_word(unsigned char first,
 {
   if (!open || env->line == nullptr)
     return nullptr;
-  delimiter = field_delimiter_char;
-  hyphen_indicator = env->hyphen_indicator_char;
   line = env->line;
   width = env->width_total;
   const unsigned char *p = nullptr;

@@ -38,8 +38,6 @@ private:
                                    const unsigned char *end);
 
   environment *env;
-  const charinfo *delimiter = nullptr;         // the field delimiter
-  const charinfo *hyphen_indicator = nullptr;  // the hyphenation character
   bool open;   // the environment lets characters go the short way
   bool found;  // the font was looked for
   tfont *tf = nullptr;  // null: none, or a style
