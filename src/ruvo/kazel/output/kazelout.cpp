@@ -221,7 +221,7 @@ void kazel_output_file::put_word(const word_node &w)
   color *gcol = w.glyph_color();
   color *fcol = w.fill_color();
   int n = w.length();
-  if (!device_desc.tcommand || !is_on()) {
+  if (!is_on()) {
     for (int i = 0; i < n; i++) {
       const word_node::letter &l = w.letter_at(i);
       right(l.kern);
@@ -230,6 +230,10 @@ void kazel_output_file::put_word(const word_node &w)
     return;
   }
   set_font(tf);
+  if (!device_desc.tcommand) {
+    put_word_glyph_by_glyph(w);
+    return;
+  }
   bool metrics_hold = w.metrics_hold();
   // The letter before went into a text run here, which the next one
   // continues unless a kern comes between or the run is full.
@@ -257,6 +261,33 @@ void kazel_output_file::put_word(const word_node &w)
     run_length++;
     output_hpos = wrapping_add(output_hpos, l.width.to_units());
     hpos = output_hpos;
+  }
+}
+
+// A word on a device without text runs, with the output on and its font
+// set: each glyph as put_char_outside_run would write it, without looking
+// again at what holds for the whole word.
+void kazel_output_file::put_word_glyph_by_glyph(const word_node &w)
+{
+  tfont *tf = w.font();
+  color *gcol = w.glyph_color();
+  color *fcol = w.fill_color();
+  bool metrics_hold = w.metrics_hold();
+  int n = w.length();
+  for (int i = 0; i < n; i++) {
+    const word_node::letter &l = w.letter_at(i);
+    right(l.kern);
+    unsigned char c = l.ci->get_ascii_code();
+    if (c == 0) {
+      put_char_outside_run(l.ci, tf, gcol, fcol, l.width, H0);
+      continue;
+    }
+    corners box =
+      glyph_box(metrics_hold ? *l.metrics : tf->get_metrics(l.ci));
+    limits.add(box.left, box.top);
+    limits.add(box.right, box.bottom);
+    put_ascii_char(c, gcol, fcol);
+    hpos = wrapping_add(hpos, l.width.to_units());
   }
 }
 

@@ -108,6 +108,7 @@ private:
   [[gnu::noinline]] void put_char_outside_run(charinfo *ci, tfont *tf,
                                               color *gcol, color *fcol,
                                               hunits w, hunits k);
+  void put_word_glyph_by_glyph(const word_node &w);
   struct corners {
     int left, top, right, bottom;
   };
