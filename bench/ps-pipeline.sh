@@ -17,17 +17,27 @@
 # than one processor while dvips waits for TeX to finish, and the peak
 # resident memory of each stage (kazel, jovps, tex, dvips).  Peak memory
 # should not grow with the number of pages: compare two runs of different
-# length.  With a baseline build directory (say, a copy of build/bin made
-# before a change), its pipeline and kazel run in the same rounds, so that
-# before and after are measured side by side.
+# length.  With a baseline build directory (say, a second build tree of
+# the code before a change: cmake -B build-before), its pipeline and kazel
+# run in the same rounds, so that before and after are measured side by
+# side.  Build directories are taken from the source tree's root unless
+# they are absolute; their programs are in bin/.
 set -e
 pages=${1:-200}
 runs=${2:-5}
 build=${3:-build}
 baseline=${4:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
-bin="$root/$build/bin"
-base_bin=${baseline:+"$root/$baseline/bin"}
+# The programs of a build directory.
+programs_of()
+{
+  case $1 in
+    /*) echo "$1/bin" ;;
+    *) echo "$root/$1/bin" ;;
+  esac
+}
+bin=$(programs_of "$build")
+base_bin=${baseline:+$(programs_of "$baseline")}
 for b in "$bin" $base_bin; do
   for p in vemta kazel jovps; do
     [ -x "$b/$p" ] || { echo "$0: $b/$p not built" >&2; exit 1; }

@@ -68,7 +68,8 @@ def main():
     parser.add_argument("--packages", action="store_true")
     parser.add_argument("--macros", metavar="FILE", help="a file read before each page")
     parser.add_argument("pages", nargs="*")
-    args = parser.parse_args()
+    # Pages or packages may follow the options, as in the usage above.
+    args = parser.parse_intermixed_args()
     pages = package_pages(args.pages or PACKAGES) if args.packages else args.pages
     prologue = open(args.macros, "rb").read() if args.macros else b""
     differences = []
