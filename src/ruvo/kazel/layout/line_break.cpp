@@ -172,18 +172,6 @@ void environment::hyphenate_line(int start_here)
   }
 }
 
-node *node_list_reverse(node *n)
-{
-  node *r = nullptr;
-  while (n) {
-    node *next = n->next;
-    n->next = r;
-    r = n;
-    n = next;
-  }
-  return r;
-}
-
 // Hands the spaces of the list n their shares of desired_space, from the
 // last node of the list to its head: the nodes are gathered in order, not
 // reversed twice in place.
@@ -235,7 +223,7 @@ static node *spread_line(node *n, int nspaces, hunits desired_space)
   warn_about_spreading(nspaces, desired_space);
   node *r = nullptr;
   if (spread_from_start) {
-    r = node_list_reverse(n);
+    r = reverse_node_list(n);
     for (node *tem = r; tem; tem = tem->next)
       tem->spread_space(&nspaces, &desired_space);
   }
@@ -394,7 +382,7 @@ void environment::output_line(node *n, hunits width, int was_centered)
   prev_text_length = width;
   if (margin_character_flags && margin_character_node)
     add_margin_character(&n, &width);
-  finish_line(node_list_reverse(n), width, was_centered);
+  finish_line(reverse_node_list(n), width, was_centered);
 }
 
 void environment::output_line_in_order(node *n, hunits width, int was_centered)
@@ -402,7 +390,7 @@ void environment::output_line_in_order(node *n, hunits width, int was_centered)
   // The margin character is added at the end: the line is turned round
   // once more for it.
   if (margin_character_flags && margin_character_node) {
-    output_line(node_list_reverse(n), width, was_centered);
+    output_line(reverse_node_list(n), width, was_centered);
     return;
   }
   prev_text_length = width;

@@ -398,7 +398,6 @@ node *do_underline_special(int underline_spaces);
 // Spreads `desired_space' over the stretchable spaces of a node list.
 void distribute_space(node *n, int nspaces, hunits desired_space,
                       int force_reverse = 0);
-node *node_list_reverse(node *n);
 // A size in scaled points as decimal points, in a static buffer.
 const char *sptoa(int sp);
 void dump_kazel_state();
