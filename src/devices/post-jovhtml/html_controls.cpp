@@ -7,6 +7,7 @@
 
 #include "cset.h"
 #include "html_printer.h"
+#include "int_range.h"
 #include "tmpfile.h"
 
 namespace {
@@ -84,7 +85,7 @@ void html_printer::record_control(const environment *env, int *minv,
     sbuf_style = style(get_font_from_index(env->fontno), env->size,
                        env->height, env->slant, env->fontno, *env->col);
   }
-  *minv = env->vpos - size_height(env->size);
+  *minv = clamp_to_int((long long)env->vpos - size_height(env->size));
   *maxv = env->vpos;
 }
 

@@ -1,22 +1,16 @@
 // Glyphs into words, words into text globs, and text globs into HTML with
 // their fonts, sizes, colours, superscripts and spaces.
 
-#include <limits.h>
 #include <string.h>
 
 #include "html_entities.h"
 #include "html_printer.h"
+#include "int_range.h"
 
 namespace {
 
 // Codes of the unbreakable space that a negative numbered character is.
 const int NO_BREAK_SPACE = 160;
-
-// v, or the end of an int's range that it passes.
-int saturated(long long v)
-{
-  return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
-}
 
 }  // namespace
 
@@ -27,8 +21,8 @@ int html_printer::round_width(int w)
     return w;
   long long v = w;
   if (v >= 0)
-    return saturated(h * ((v + h / 2 - 1) / h));
-  return saturated(-h * ((h / 2 - v - 1) / h));
+    return clamp_to_int(h * ((v + h / 2 - 1) / h));
+  return clamp_to_int(-h * ((h / 2 - v - 1) / h));
 }
 
 // Collecting words.
@@ -52,7 +46,7 @@ void html_printer::set_char(glyph *g, font *f, const environment *env, int w,
   sbuf_style = sty;
   add_to_sbuf(g, name);
   sbuf_start_hpos = sbuf_prev_hpos = env->hpos;
-  sbuf_end_hpos = saturated((long long)env->hpos + w);
+  sbuf_end_hpos = clamp_to_int((long long)env->hpos + w);
   sbuf_vpos = env->vpos;
 }
 
@@ -68,13 +62,13 @@ int html_printer::sbuf_continuation(glyph *g, const char *name,
           && sbuf_end_hpos - h < h - sbuf_prev_hpos)) {
     add_to_sbuf(g, name);
     sbuf_prev_hpos = sbuf_end_hpos;
-    sbuf_end_hpos = saturated((long long)sbuf_end_hpos + w);
+    sbuf_end_hpos = clamp_to_int((long long)sbuf_end_hpos + w);
     return 1;
   }
   if (h >= sbuf_end_hpos && h - sbuf_end_hpos < space_width) {
     add_to_sbuf(g, name);
     sbuf_prev_hpos = sbuf_end_hpos;
-    sbuf_end_hpos = saturated(h + w);
+    sbuf_end_hpos = clamp_to_int(h + w);
     return 1;
   }
   return 0;
@@ -94,7 +88,7 @@ int html_printer::overstrike(glyph *g, const char *name,
   }
   overstrike_detected = 1;
   add_to_sbuf(g, name);
-  sbuf_end_hpos = saturated((long long)h + w);
+  sbuf_end_hpos = clamp_to_int((long long)h + w);
   return 1;
 }
 
@@ -139,7 +133,8 @@ void html_printer::flush_sbuf()
       sbuf_style.f = bold;
   }
   page_contents->add(&sbuf_style, sbuf, line_number,
-                     sbuf_vpos - size_height(sbuf_style.point_size),
+                     clamp_to_int((long long)sbuf_vpos
+                                  - size_height(sbuf_style.point_size)),
                      sbuf_start_hpos, sbuf_vpos, sbuf_end_hpos);
   output_hpos = sbuf_end_hpos;
   output_vpos = sbuf_vpos;
@@ -395,18 +390,20 @@ void html_printer::do_sup_or_sub(text_glob *g)
   int s = output_style.point_size;
   if (s == 0)
     return;
-  int d = size_height(s);
+  // Positions may lie anywhere in an int: the baselines are taken wide.
+  long long d = size_height(s);
   int size = g->text_style.point_size;
-  int previous_baseline = output_vpos + d;
+  long long previous_baseline = output_vpos + d;
+  long long previous_top = output_vpos - d;
   if (size < s && g->maxv > previous_baseline && g->minv < previous_baseline
       && g->minv > output_vpos)
     current_paragraph->do_sub();
-  else if (g->minv < output_vpos && output_vpos - d < g->maxv && size < s)
+  else if (g->minv < output_vpos && previous_top < g->maxv && size < s)
     current_paragraph->do_sup();
   else if (size > s && current_paragraph->is_present(SUB_TAG)
            && g->maxv < output_vpos_max)
     current_paragraph->done_sub();
-  else if (g->minv > output_vpos && output_vpos - d < g->maxv && size > s)
+  else if (g->minv > output_vpos && previous_top < g->maxv && size > s)
     current_paragraph->done_sup();
 }
 
