@@ -450,8 +450,6 @@ bool glyph_run::add_before_word(unsigned char b)
   return true;
 }
 
-// Adds the plain glyphs of the run's font of [p, end) to the word at the
-// head of the line, as far as they go; returns where they end.
 namespace {
 // The plain glyphs of a font in input bytes, one at a call, with what the
 // test needs in locals.
@@ -478,6 +476,8 @@ struct plain_glyphs {
 };
 }  // namespace
 
+// Adds the plain glyphs of the run's font of [p, end) to the word at the
+// head of the line, as far as they go; returns where they end.
 const unsigned char *glyph_run::add_to_word(const unsigned char *p,
                                             const unsigned char *end)
 {

@@ -138,9 +138,7 @@ void kazel_output_file::check_charinfo(tfont *tf, charinfo *ci)
 {
   if (!is_on())
     return;
-  corners box = glyph_box(tf, ci);
-  limits.add(box.left, box.top);
-  limits.add(box.right, box.bottom);
+  add_glyph_box(tf->get_metrics(ci));
 }
 
 // A glyph without an ASCII code at the pending position.
@@ -253,10 +251,7 @@ void kazel_output_file::put_word(const word_node &w)
         start_run(gcol, fcol, 0);
       in_run = true;
     }
-    corners box =
-      glyph_box(metrics_hold ? *l.metrics : tf->get_metrics(l.ci));
-    limits.add(box.left, box.top);
-    limits.add(box.right, box.bottom);
+    add_glyph_box(metrics_hold ? *l.metrics : tf->get_metrics(l.ci));
     put(char(c));
     run_length++;
     output_hpos = wrapping_add(output_hpos, l.width.to_units());
@@ -282,10 +277,7 @@ void kazel_output_file::put_word_glyph_by_glyph(const word_node &w)
       put_char_outside_run(l.ci, tf, gcol, fcol, l.width, H0);
       continue;
     }
-    corners box =
-      glyph_box(metrics_hold ? *l.metrics : tf->get_metrics(l.ci));
-    limits.add(box.left, box.top);
-    limits.add(box.right, box.bottom);
+    add_glyph_box(metrics_hold ? *l.metrics : tf->get_metrics(l.ci));
     put_ascii_char(c, gcol, fcol);
     hpos = wrapping_add(hpos, l.width.to_units());
   }

@@ -112,8 +112,14 @@ private:
   struct corners {
     int left, top, right, bottom;
   };
-  corners glyph_box(tfont *tf, charinfo *ci);
   corners glyph_box(const glyph_metrics &m);
+  // The output limits grow by the box of a glyph at the pending position.
+  void add_glyph_box(const glyph_metrics &m)
+  {
+    corners box = glyph_box(m);
+    limits.add(box.left, box.top);
+    limits.add(box.right, box.bottom);
+  }
   // The size of the text (in scaled points) in basic units.
   units size_in_units()
   {
@@ -174,12 +180,6 @@ private:
 
 // The box of the glyph at the pending position: its top left and bottom
 // right corners.
-inline kazel_output_file::corners kazel_output_file::glyph_box(tfont *tf,
-                                                               charinfo *ci)
-{
-  return glyph_box(tf->get_metrics(ci));
-}
-
 inline kazel_output_file::corners
 kazel_output_file::glyph_box(const glyph_metrics &m)
 {
@@ -205,9 +205,7 @@ kazel_output_file::put_char_width(charinfo *ci, tfont *tf, color *gcol,
   int kk = k.to_units();
   if (!continues_run(gcol, fcol, kk))
     start_run(gcol, fcol, kk);
-  corners box = glyph_box(tf, ci);
-  limits.add(box.left, box.top);
-  limits.add(box.right, box.bottom);
+  add_glyph_box(tf->get_metrics(ci));
   put(char(c));
   run_length++;
   output_hpos = wrapping_add(output_hpos, wrapping_add(w.to_units(), kk));
