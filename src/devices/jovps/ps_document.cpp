@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include "ps.h"
+#include "stream_buffer.h"
 
 const char *const dict_name = "jovps";
 const char *const defs_dict_name = "DEFS";
@@ -28,6 +29,7 @@ ps_printer::ps_printer(double pl)
     ndefs(0), invis_count(0)
 {
   tempfp = xtmpfile();
+  use_document_buffer(tempfp);
   out.set_file(tempfp, true);
   if (linewidth < 0)
     linewidth = 40;

@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "ps.h"
+#include "stream_buffer.h"
 
 int broken_flags = 0;
 int ncopies = 1;
@@ -83,6 +84,7 @@ int main(int argc, char **argv)
   setlocale(LC_NUMERIC, "C");
   program_name = argv[0];
   setvbuf(stderr, stderr_buf, _IOFBF, sizeof stderr_buf);
+  use_document_buffer(stdout);
   static const option long_options[] = {
     {"help", no_argument, nullptr, CHAR_MAX + 1},
     {"version", no_argument, nullptr, 'v'},

@@ -12,6 +12,7 @@
 #include "kmessages.h"
 #include "node.h"
 #include "startup.h"
+#include "stream_buffer.h"
 
 output_file *the_output = nullptr;
 
@@ -44,12 +45,14 @@ real_output_file::real_output_file()
       // A command that ends early makes writes fail ("error writing
       // output file") instead of killing the formatter silently.
       signal(SIGPIPE, SIG_IGN);
+      use_document_buffer(fp);
       return;
     }
     error("pipe open failed: %1", strerror(errno));
     output_failure = 1;
   }
   fp = stdout;
+  use_document_buffer(fp);
 }
 
 void real_output_file::close_pipe()
