@@ -152,6 +152,74 @@ TEST_F(WordNodeTest, AGlyphReadAfterTheWordMergesAsWithItsNodes)
   }
 }
 
+// The hyphen list of the glyphs names, a hyphen after glyph i where bit i
+// of mask is set.
+hyphen_list *hyphens_of(const std::vector<const char *> &names, unsigned mask)
+{
+  hyphen_list *h = nullptr;
+  for (std::size_t i = names.size(); i-- > 0;)
+    h = new hyphen_list(ch(names[i])->get_hyphenation_code(), h);
+  int i = 0;
+  for (hyphen_list *e = h; e; e = e->next, i++)
+    e->hyphen = (mask >> i) & 1;
+  return h;
+}
+
+// The list n with its word nodes taken apart.
+node *words_apart(node *n)
+{
+  for (node **p = &n; *p; p = &(*p)->next)
+    if ((*p)->kind() == node_kind::word_node)
+      *p = static_cast<word_node *>(*p)->take_apart();
+  return n;
+}
+
+// Hyphenation re-adds a word after the node before it: with discretionary
+// hyphens at every set of points (across kern pairs and between glyphs
+// that kern or not), after a node that takes the first glyph or not, it
+// gives the nodes its glyphs give re-added one by one.
+TEST_F(WordNodeTest, ReAddedWithHyphensAsItsGlyphsOneByOne)
+{
+  const std::vector<std::vector<const char *>> hyphenated = {
+    {"A", "V", "A", "V", "A"},
+    {"T", "o", "x", "T", "o", "x"},
+    {"x", "A", "V", "f", "A", "b"},
+    {"a", "b", "c", "d"},
+    {"V", "f", "i", "A"},
+  };
+  enum { AFTER_START, AFTER_SPACE, AFTER_GLYPH };
+  for (const auto &names : hyphenated)
+    for (int before : {AFTER_START, AFTER_SPACE, AFTER_GLYPH})
+      for (unsigned mask = 0; mask < 1u << (names.size() - 1); mask++) {
+        SCOPED_TRACE(std::string(names[0]) + names[1] + " before "
+                     + std::to_string(before) + " mask "
+                     + std::to_string(mask));
+        auto node_before = [&]() -> node * {
+          if (before == AFTER_SPACE)
+            return new space_node(H0, &black, new line_start_node);
+          if (before == AFTER_GLYPH)
+            return line_of({"A"});
+          return new line_start_node;
+        };
+        hyphen_list *h1 = hyphens_of(names, mask);
+        node *one_by_one = node_before();
+        for (const char *nm : names) {
+          glyph_node *g = new glyph_node(ch(nm), font_at(1), &black, &black);
+          one_by_one = g->add_self(one_by_one, &h1);
+        }
+        EXPECT_EQ(h1, nullptr);
+        word_node *w = word_of(names);
+        delete_node_list(w->next);
+        w->next = nullptr;
+        hyphen_list *h2 = hyphens_of(names, mask);
+        node *as_word = words_apart(w->add_self(node_before(), &h2));
+        EXPECT_EQ(h2, nullptr);
+        EXPECT_TRUE(same_node_list(one_by_one, as_word));
+        delete_node_list(one_by_one);
+        delete_node_list(as_word);
+      }
+}
+
 TEST_F(WordNodeTest, AGlyphOfAnotherFontJoinsNoWord)
 {
   node *w = word_of({"A", "V"});

@@ -34,6 +34,9 @@ node *node::add_discretionary_hyphen()
                                    get_fill_color());
 }
 
+constinit cell_pool dbreak_node::pool(sizeof(dbreak_node),
+                                      alignof(dbreak_node));
+
 dbreak_node::dbreak_node(node *n, node *p, statem *s, int divlevel, node *x)
   : node(x, s, divlevel), none(n), pre(p), post(nullptr)
 {}

@@ -2,6 +2,10 @@
 #ifndef KAZEL_DBREAK_H
 #define KAZEL_DBREAK_H
 
+#include <cstddef>
+
+#include "cell_pool.h"
+#include "lib.h"
 #include "node.h"
 
 class dbreak_node : public node {
@@ -13,6 +17,15 @@ public:
   dbreak_node(node *n, node *p, statem *s = nullptr, int divlevel = 0,
               node *x = nullptr);
   ~dbreak_node() override;
+
+  // One at every hyphenation point of a line's last word: they come from
+  // a pool of blocks that is never given back.
+  static void *operator new(std::size_t n)
+  {
+    vemta_assert(n == sizeof(dbreak_node));
+    return pool.get();
+  }
+  static void operator delete(void *p) { pool.put(p); }
 
   node *copy() override;
   hunits width() override;
@@ -32,6 +45,9 @@ public:
   void tprint(kazel_output_file *out) override;
   int same(node *nd) override;
   node_kind kind() override;
+
+private:
+  static constinit cell_pool pool;
 };
 
 // The discretionary break for a hyphen after n (the head of a list) in

@@ -92,7 +92,8 @@ public:
                                  // (owned until the printer pushes it)
   int div_nest_level = 0;
   unsigned char is_special = 0;  // carries a device control
-  // A space_node: no other node has nspaces() or merge_space() nonzero.
+  // A space_node: no other node has nspaces() or merge_space() nonzero;
+  // such a node merges with no glyph.
   unsigned char is_space = 0;
   // The node's class when delete_node_list frees it without a virtual call
   // (the commonest classes of a printed line); plain for every other one.

@@ -56,6 +56,9 @@ public:
   hunits width() override;
   int nspaces() override;
   int merge_space(hunits h, hunits sw, hunits ssw) override;
+  // A space takes no glyph: what asks a node marked is_space may skip
+  // making the glyph's node (hyphenation re-adding a word does).
+  node *merge_glyph_node(glyph_node *) final { return nullptr; }
   void spread_space(int *n_spaces, hunits *desired_space) override;
   void freeze_space() override;
   void is_escape_colon() override;

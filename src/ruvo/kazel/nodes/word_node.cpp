@@ -264,10 +264,8 @@ node *word_node::add_self(node *n, hyphen_list **p)
     return add_glyph_by_glyph(n, p);
   int i = 0;
   if (!hyphen_inside(*p)) {
-    glyph_node *gn = new_glyph(letters[0].ci, letters[0].width);
-    node *merged = n ? n->merge_glyph_node(gn) : nullptr;
+    node *merged = merge_with(n, letters[0], nullptr);
     if (merged == nullptr) {
-      delete gn;
       for (int j = 0; j < count; j++)
         pop_hyphen_entry(p);
       next = n;
@@ -279,26 +277,29 @@ node *word_node::add_self(node *n, hyphen_list **p)
     i = 1;
   }
   word_node *w = nullptr;  // the word at the head of what is rebuilt
+  // While no word is at the head: the glyph n is known to end with, or null.
+  charinfo *known_last = nullptr;
   for (; i < count; i++) {
     const letter &l = letters[i];
     if (w != nullptr)
       w->add(l.ci, l.width, l.metrics);
+    else if (node *merged = merge_with(n, l, known_last)) {
+      n = merged;
+      known_last = nullptr;
+    }
     else {
-      glyph_node *gn = new_glyph(l.ci, l.width);
-      if (node *merged = n ? n->merge_glyph_node(gn) : nullptr)
-        n = merged;
-      else {
-        delete gn;
-        w = new word_node(l.ci, l.width, l.metrics, tf, gcol, fcol, n);
-        w->div_nest_level = div_nest_level;
-        w->zooms = zooms;
-        n = w;
-      }
+      w = new word_node(l.ci, l.width, l.metrics, tf, gcol, fcol, n);
+      w->div_nest_level = div_nest_level;
+      w->zooms = zooms;
+      n = w;
     }
     if ((*p)->hyphen) {
       if (w != nullptr) {
+        // The glyph or kern pair split off ends with l, and so does the
+        // discretionary hyphen made after it.
         n = w->split_last();
         w = nullptr;
+        known_last = l.ci;
       }
       n = n->add_discretionary_hyphen();
     }
@@ -317,6 +318,32 @@ node *word_node::add_glyph_by_glyph(node *n, hyphen_list **p)
   }
   delete this;
   return n;
+}
+
+bool word_node::joins(charinfo *before, charinfo *ci) const
+{
+  hunits k;
+  return tf->get_lig(before, ci) != nullptr || tf->get_kern(before, ci, &k);
+}
+
+// What merging the glyph node of l with n gives (n itself, or a node in its
+// place), or null where the glyph would stand after n by itself.  A space
+// takes no glyph; nor does a node known to end with this word's glyph
+// known_last (a glyph node or kern pair of the word's font and colours, or
+// a discretionary hyphen made after one: each merges through that glyph)
+// unless the two make a ligature or a kern pair.  Else the glyph node is
+// made and handed over.
+node *word_node::merge_with(node *n, const letter &l,
+                            charinfo *known_last) const
+{
+  if (n == nullptr || n->is_space
+      || (known_last != nullptr && !joins(known_last, l.ci)))
+    return nullptr;
+  glyph_node *gn = new_glyph(l.ci, l.width);
+  node *merged = n->merge_glyph_node(gn);
+  if (merged == nullptr)
+    delete gn;
+  return merged;
 }
 
 bool word_node::hyphen_inside(const hyphen_list *h) const

@@ -187,6 +187,9 @@ private:
   node *rebuild(int first = 0) const;
   node *split_last();
   node *add_glyph_by_glyph(node *n, hyphen_list **p);
+  // The glyphs before and ci make a ligature or a kern pair in the font.
+  bool joins(charinfo *before, charinfo *ci) const;
+  node *merge_with(node *n, const letter &l, charinfo *known_last) const;
   // The last letter is one glyph node of its own, not the end of a kern pair.
   bool ends_alone() const { return letters[count - 1].kern.is_zero(); }
 
