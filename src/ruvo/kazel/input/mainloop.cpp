@@ -130,6 +130,26 @@ void add_text_run(unsigned char first)
   input_stack::window_skip(n);
 }
 
+// Reads the token after a run of text.  A space between two words (a
+// space in the input's window with a plain character after it) goes on
+// the line at once, as the loop's round for its token would put it, and
+// the token read is the next word's first character; when the line that
+// the space broke sprang a trap or pushed input, what was pushed is read.
+void next_after_text()
+{
+  const unsigned char *begin, *end;
+  input_stack::window(&begin, &end);
+  if (end - begin >= 2 && begin[0] == ' ' && escape_char != ' '
+      && token::is_plain_code(begin[1]) && tok.nd == nullptr) {
+#ifdef VEMTA_FUZZ
+    token::count_for_fuzzing();
+#endif
+    input_stack::window_skip();
+    curenv->space();
+  }
+  tok.next();
+}
+
 void text_characters(loop_state &st)
 {
   if (first_page_transition())
@@ -139,10 +159,12 @@ void text_characters(loop_state &st)
       fprintf(stderr, "found [%c]\n", tok.ch());
       fflush(stderr);
       curenv->add_char(charset_table[tok.ch()]);
+      tok.next();
     }
-    else
+    else {
       add_text_run(tok.ch());
-    tok.next();
+      next_after_text();
+    }
   } while (tok.type == TOKEN_CHAR);
   st.suppress_next = 1;
   st.bol = 0;
