@@ -20,6 +20,10 @@ struct environment {
   int slant;    // character slant in degrees
   color *col;   // glyph and line colour
   color *fill;  // fill colour
+  // Changes (the reader adds one) whenever fontno, size, height, slant or
+  // *col changes or a font is mounted, so that a printer may keep what it
+  // works out from them for a text command while it stays the same.
+  unsigned long long text_state = 1;
 };
 
 // Reports a motion refused by move_position.

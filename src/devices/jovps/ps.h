@@ -477,6 +477,18 @@ private:
   font *space_width_font = nullptr;
   int space_width_size = -1;
   int space_width_value = 0;
+  // What the words of one text state of the environment (environment::
+  // text_state) need, worked out at its first word: the byte metrics of
+  // its font and size, the style of its glyphs, and whether set_word's own
+  // loop may print them (not when the slant is silly).
+  unsigned long long word_state = 0;
+  const byte_metrics *word_metrics = nullptr;
+  style word_style;
+  bool word_plain = false;
+  // The text state whose style and colour the run is known to have; 0
+  // when unknown (a run started by set_char, or a colour set meanwhile):
+  // then the run's style and colour are compared in full.
+  unsigned long long run_state = 0;
   // Whether the font asked for last has a space, and its code: a run's
   // first blank needs them.
   font *space_code_font = nullptr;
@@ -511,6 +523,20 @@ private:
     return sbuf_len > 0 && sty == sbuf_style && sbuf_vpos == env->vpos
            && has_run_color(env->col);
   }
+  void take_word_state(const environment *env);
+  // Whether a word's glyph of the environment may join the run, by the
+  // text state when the run is known to have it.
+  bool run_takes_word(const environment *env)
+  {
+    if (sbuf_len == 0 || sbuf_vpos != env->vpos)
+      return false;
+    if (run_state == env->text_state)
+      return true;
+    if (!run_takes(word_style, env))
+      return false;
+    run_state = env->text_state;
+    return true;
+  }
   // Whether c is the colour of the runs; inline for the default colour,
   // which most text has.
   bool has_run_color(const color *c)
@@ -533,6 +559,7 @@ private:
     sbuf_space_count = 0;
     sbuf_space_diff_count = 0;
     sbuf_kern = 0;
+    run_state = 0;
     if (!has_run_color(env->col))
       set_color(env->col);
   }

@@ -14,6 +14,7 @@ typedef long long ll;
 void ps_printer::set_color(color *col, int fill)
 {
   sbuf_color = *col;
+  run_state = 0;
   unsigned components[4];
   char op[3] = {fill ? 'F' : 'C', 'g', '\0'};
   switch (col->get_components(components)) {

@@ -40,13 +40,16 @@ void ps_printer::set_char(glyph *g, font *f, const environment *env, int w,
 void ps_printer::set_word(const char *s, size_t n, int kern,
                           environment *env)
 {
-  if (invis_count > 0 || is_silly_slant(env->slant)) {
+  if (env->text_state != word_state)
+    take_word_state(env);
+  if (invis_count > 0 || !word_plain) {
     printer::set_word(s, n, kern, env);
     return;
   }
-  const byte_metrics &m = byte_metrics_for(env);
-  style sty(m.f, nullptr, env->size, env->height, env->slant);
-  bool joinable = run_takes(sty, env);
+  const byte_metrics &m = *word_metrics;
+  style &sty = word_style;
+  sty.f = m.f;
+  bool joinable = run_takes_word(env);
   for (size_t i = 0; i < n; i++) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int w = m.width[c];
@@ -54,7 +57,7 @@ void ps_printer::set_word(const char *s, size_t n, int kern,
       w = 0;
       set_ascii_char(c, env, &w);
       sty.f = m.f;
-      joinable = run_takes(sty, env);
+      joinable = run_takes_word(env);
     }
     else {
       auto code = static_cast<unsigned char>(m.code[c]);
@@ -63,11 +66,21 @@ void ps_printer::set_word(const char *s, size_t n, int kern,
         if (sbuf_len > 0)
           flush_sbuf();
         start_run(code, sty, env, w);
+        run_state = env->text_state;
         joinable = true;
       }
     }
     move_position(&env->hpos, (long long)w + kern);
   }
+}
+
+void ps_printer::take_word_state(const environment *env)
+{
+  word_state = env->text_state;
+  word_metrics = &byte_metrics_for(env);
+  word_style = style(word_metrics->f, nullptr, env->size, env->height,
+                     env->slant);
+  word_plain = !is_silly_slant(env->slant);
 }
 
 // Adds a glyph at h, past the run's end, to a run of two glyphs or more

@@ -248,6 +248,7 @@ bool parse_x_command()
     const char *name = get_string_arg();
     if (*name != '\0')
       pr->load_font(n, name);
+    current_env->text_state++;
     skip_line_x();
     break;
   }
@@ -258,10 +259,12 @@ bool parse_x_command()
     current_env->height = get_integer_arg();
     if (current_env->height == current_env->size)
       current_env->height = 0;
+    current_env->text_state++;
     skip_line_x();
     break;
   case 'S':
     current_env->slant = get_integer_arg();
+    current_env->text_state++;
     skip_line_x();
     break;
   case 'X': {
@@ -335,6 +338,7 @@ void read_prologue()
     fatal("couldn't load DESC file, can't continue");
   skip_line_x();
   current_env->size = 10 * device_desc.sizescale;
+  current_env->text_state++;
   if (prologue_command() != 'r')
     fatal("the second command must be `x res'");
   if (get_integer_arg() != device_desc.res)
@@ -439,6 +443,7 @@ bool do_command(Char command)
     break;
   case 'f':
     env->fontno = get_integer_arg();
+    env->text_state++;
     break;
   case 'F':
     remember_source_filename(get_extended_arg());
@@ -451,6 +456,7 @@ bool do_command(Char command)
     break;
   case 'm':
     parse_color_command(env->col);
+    env->text_state++;
     pr->change_color(env);
     break;
   case 'n':
@@ -476,6 +482,7 @@ bool do_command(Char command)
     env->size = n;
     if (env->height == env->size)
       env->height = 0;
+    env->text_state++;
     break;
   }
   case 't':
