@@ -452,36 +452,69 @@ bool glyph_run::add_before_word(unsigned char b)
 
 namespace {
 // The plain glyphs of a font in input bytes, one at a call, with what the
-// test needs in locals.
+// test needs in locals; each with its kern amount after the glyph before,
+// from the font's entries by byte.
 struct plain_glyphs {
   const unsigned char *p;
   const unsigned char *end;
   tfont *tf;
+  const tfont::byte_glyph *bytes;
+  charinfo *prev;                    // the glyph before
+  const std::int16_t *kerns_after;  // prev's entry's; null: a merge
 
-  bool operator()(charinfo **cip, const glyph_metrics **mp)
+  int operator()(charinfo **cip, const glyph_metrics **mp, hunits *kp)
   {
     if (p == end)
-      return false;
-    charinfo *ci = plain_char(*p);
+      return word_node::NO_MORE;
+    unsigned char b = *p;
+    charinfo *ci = plain_char(b);
     if (ci == nullptr)
-      return false;
-    const glyph_metrics *m = tf->get_metrics_if_contained(ci);
-    if (m == nullptr)
-      return false;
+      return word_node::NO_MORE;
+    const tfont::byte_glyph *e = &bytes[b];
+    if (e->metrics == nullptr) {
+      e = &tf->find_byte_glyph(b);
+      if (e->metrics == nullptr)
+        return word_node::NO_MORE;
+    }
     ++p;
     *cip = ci;
-    *mp = m;
-    return true;
+    *mp = e->metrics;
+    const std::int16_t *row = kerns_after;
+    charinfo *before = prev;
+    kerns_after = e->kerns_after;
+    prev = ci;
+    if (row == nullptr)
+      return word_node::TO_MERGE;
+    int k = row[b];
+    if (k != kern_cache::UNKNOWN)
+      *kp = hunits(k);
+    else if (!tf->get_kern(before, ci, kp))
+      *kp = H0;
+    return word_node::KERNED;
   }
 };
 }  // namespace
+
+// The entry of the last glyph of the word, when it is a byte's.
+static const std::int16_t *kerns_after_glyph(tfont *tf, charinfo *ci)
+{
+  unsigned char code = ci->get_ascii_code();
+  if (code >= tfont::BYTE_GLYPHS || charset_table[code] != ci)
+    return nullptr;
+  const tfont::byte_glyph *e = &tf->byte_glyphs()[code];
+  if (e->metrics == nullptr)
+    e = &tf->find_byte_glyph(code);
+  return e->kerns_after;
+}
 
 // Adds the plain glyphs of the run's font of [p, end) to the word at the
 // head of the line, as far as they go; returns where they end.
 const unsigned char *glyph_run::add_to_word(const unsigned char *p,
                                             const unsigned char *end)
 {
-  plain_glyphs glyphs{p, end, tf};
+  charinfo *last = word->letter_at(word->length() - 1).ci;
+  plain_glyphs glyphs{p, end, tf, tf->byte_glyphs(), last,
+                      kerns_after_glyph(tf, last)};
   width += word->add_each(glyphs);
   return glyphs.p;
 }

@@ -76,40 +76,39 @@ public:
     return added;
   }
 
-  // Adds the glyphs that next(&ci, &m) gives, while it gives them, as add()
-  // would one by one; returns the width added.  The loop of the runs of
-  // plain characters: what it looks at is kept in locals.
+  // What a source of glyphs says of the glyph it gives add_each.
+  enum source_answer {
+    NO_MORE = 0,
+    KERNED = 1,  // with the kern amount after the glyph before
+    TO_MERGE,    // a ligature may form: merged as add() merges it
+  };
+  // Adds the glyphs that next(&ci, &m, &k) gives, while it gives them, as
+  // add() would one by one; returns the width added.  The loop of the runs
+  // of plain characters: what it looks at is kept in locals.
   template <class Source>
   [[gnu::always_inline]] hunits add_each(Source &next)
   {
-    tfont *t = tf;
     hunits total = wid;
     hunits before = total;
     letter *out = letters + count;
-    letter *limit = letters + capacity;
-    charinfo *prev = out[-1].ci;
-    bool as_read = !has_parts();  // no ligature formed: no parts to keep
+    // No room, or a ligature formed (its parts are kept): add() it.
+    letter *limit = has_parts() ? out : letters + capacity;
     charinfo *ci;
     const glyph_metrics *m;
-    while (next(&ci, &m)) {
+    hunits k;
+    while (int answer = next(&ci, &m, &k)) {
       hunits w = m->width;
-      if (!as_read || out == limit || t->get_lig(prev, ci) != nullptr) {
+      if (answer != KERNED || out == limit) {
         count = int(out - letters);
         wid = total;
         add(ci, w, m);
         total = wid;
         out = letters + count;
-        limit = letters + capacity;
-        prev = out[-1].ci;
-        as_read = !has_parts();
+        limit = has_parts() ? out : letters + capacity;
         continue;
       }
-      hunits k;
-      if (!t->get_kern(prev, ci, &k))
-        k = H0;
       *out++ = {ci, w, k, m};
       total += w + k;
-      prev = ci;
     }
     count = int(out - letters);
     wid = total;

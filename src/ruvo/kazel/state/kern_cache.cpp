@@ -2,16 +2,28 @@
 #include "kern_cache.h"
 
 const kern_cache::slot kern_cache::no_slots[1] = {{0, 0}};
+const std::int16_t kern_cache::no_pairs[SQUARE_SIDE] = {};
+
+void kern_cache::make_square()
+{
+  square = std::make_unique<std::int16_t[]>(SQUARE_SIDE * SQUARE_SIDE);
+  for (int i = 0; i < SQUARE_SIDE * SQUARE_SIDE; i++)
+    square[i] = UNKNOWN;
+}
+
+const std::int16_t *kern_cache::row(int index1)
+{
+  if (square == nullptr)
+    make_square();
+  return &square[index1 * SQUARE_SIDE];
+}
 
 void kern_cache::insert(int index1, int index2, int amount)
 {
   if (unsigned(index1 | index2) < SQUARE_SIDE && amount > UNKNOWN
       && amount <= INT16_MAX) {
-    if (square == nullptr) {
-      square = std::make_unique<std::int16_t[]>(SQUARE_SIDE * SQUARE_SIDE);
-      for (int i = 0; i < SQUARE_SIDE * SQUARE_SIDE; i++)
-        square[i] = UNKNOWN;
-    }
+    if (square == nullptr)
+      make_square();
     square[index1 * SQUARE_SIDE + index2] = std::int16_t(amount);
     return;
   }

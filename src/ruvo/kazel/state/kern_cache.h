@@ -41,14 +41,23 @@ public:
   void insert(int index1, int index2, int amount);
   void clear();
 
+  // The square's side: pairs of glyphs of lower indices have a row each.
+  enum { SQUARE_SIDE = 128 };
+  // In a row: a pair not stored there (not yet asked, or of an amount that
+  // does not fit).
+  static constexpr std::int16_t UNKNOWN = INT16_MIN;
+  // The amounts stored after the glyph of index index1 < SQUARE_SIDE, by
+  // the index of the second glyph; valid until clear().
+  const std::int16_t *row(int index1);
+  // A row of zeros: for a font without kern pairs.
+  static const std::int16_t no_pairs[SQUARE_SIDE];
+
 private:
   struct slot {
     std::uint64_t key;  // 0: empty
     int amount;
   };
   enum { MIN_SLOTS = 256, MAX_PAIRS = 1 << 16 };
-  enum { SQUARE_SIDE = 128 };
-  static constexpr std::int16_t UNKNOWN = INT16_MIN;  // in the square
 
   static std::uint64_t key(int index1, int index2)
   {
@@ -60,6 +69,7 @@ private:
     return std::size_t((k * 0x9E3779B97F4A7C15ull) >> 32) & mask;
   }
   void resize(std::size_t n);
+  void make_square();
 
   // A power of two of slots, at most half of them used; until the first
   // pair, the one empty slot below, so that find needs no test of its own.

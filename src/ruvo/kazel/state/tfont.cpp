@@ -214,6 +214,7 @@ void tfont::forget_metrics(font *f)
           for (glyph_entry &e : page->entries)
             e.measured = false;
       p->kerns.clear();
+      p->bytes.reset();
     }
 }
 
@@ -285,6 +286,29 @@ int tfont::find_contains(charinfo *c)
   glyph_entry &e = entry(c);
   e.contained = fm->contains(c->as_glyph()) ? 1 : 0;
   return e.contained;
+}
+
+const tfont::byte_glyph *tfont::make_byte_glyphs()
+{
+  bytes = std::make_unique<byte_glyph[]>(BYTE_GLYPHS);
+  return bytes.get();
+}
+
+const tfont::byte_glyph &tfont::find_byte_glyph(unsigned char b)
+{
+  vemta_assert(b < BYTE_GLYPHS && bytes != nullptr);
+  byte_glyph &e = bytes[b];
+  charinfo *ci = charset_table[b];
+  if (glyph_to_index(ci->as_glyph()) != b)
+    return e;
+  e.metrics = get_metrics_if_contained(ci);
+  if (e.metrics == nullptr || may_begin_ligature(ci))
+    e.kerns_after = nullptr;
+  else if (!has_kern_pairs)
+    e.kerns_after = kern_cache::no_pairs;
+  else
+    e.kerns_after = kerns.row(b);
+  return e;
 }
 
 int tfont::get_character_type(charinfo *c)

@@ -219,12 +219,13 @@ public:
     return 1;
   }
   // Every ligature begins with f or ff: other glyphs need no look-up.
+  bool may_begin_ligature(const charinfo *c) const
+  {
+    return has_ligatures && (c->get_ascii_code() == 'f' || c == ff_ligature);
+  }
   charinfo *get_lig(charinfo *c1, charinfo *c2)
   {
-    if (!has_ligatures
-        || (c1->get_ascii_code() != 'f' && c1 != ff_ligature))
-      return nullptr;
-    return find_lig(c1, c2);
+    return may_begin_ligature(c1) ? find_lig(c1, c2) : nullptr;
   }
   int contains(charinfo *c)
   {
@@ -241,6 +242,26 @@ public:
       return &e->metrics;
     return contains(c) ? &get_metrics(c) : nullptr;
   }
+  // What the runs of plain characters need of the glyph of an input byte
+  // below BYTE_GLYPHS in this font, found once: the byte's character is
+  // charset_table's, whose glyph index is its code (the input bytes'
+  // characters are the first made; one that is not gets no entry).
+  struct byte_glyph {
+    // Null: not looked for yet, or no entry (the run stops there).
+    const glyph_metrics *metrics = nullptr;
+    // The kern amounts after the glyph by the code of the next one
+    // (kern_cache::UNKNOWN: not asked yet); null when a ligature may begin
+    // with it: the next glyph must be merged with it by the general way.
+    const std::int16_t *kerns_after = nullptr;
+  };
+  enum { BYTE_GLYPHS = kern_cache::SQUARE_SIDE };
+  // The entries by byte, made at the first call: an entry with no metrics
+  // is looked for by find_byte_glyph.  Valid until forget_metrics.
+  const byte_glyph *byte_glyphs()
+  {
+    return bytes != nullptr ? bytes.get() : make_byte_glyphs();
+  }
+  const byte_glyph &find_byte_glyph(unsigned char b);
   int get_character_type(charinfo *c);
   int get_bold(hunits *res);
   int get_constant_space(hunits *res);
@@ -282,6 +303,7 @@ private:
   glyph_entry &entry(charinfo *c);
   const glyph_metrics &measure(charinfo *c);
   int find_contains(charinfo *c);
+  const byte_glyph *make_byte_glyphs();
 
   std::vector<std::unique_ptr<glyph_page>> page_table;
   std::unique_ptr<glyph_page> *pages = nullptr;  // page_table.data()
@@ -290,6 +312,7 @@ private:
   bool has_kern_pairs;  // kerning is on and the font has pairs
   charinfo *ff_ligature = nullptr;  // the ff ligature, with has_ligatures
   kern_cache kerns;                 // the pairs looked up so far
+  std::unique_ptr<byte_glyph[]> bytes;  // null until a run asks
   tfont *next;
   tfont *plain_version;
   tfont *hash_next = nullptr;  // chain of one bucket of make_tfont's table
