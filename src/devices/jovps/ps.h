@@ -513,7 +513,8 @@ private:
       sbuf[sbuf_len++] = char(code);
       return true;
     }
-    return extend_run_after_gap(code, sty, h, w);
+    // A glyph before the run's end (after a kern that narrows) never joins.
+    return h > sbuf_end_hpos && extend_run_after_gap(code, sty, h, w);
   }
   bool extend_run_after_gap(unsigned char code, const style &sty, int h,
                             int w);
