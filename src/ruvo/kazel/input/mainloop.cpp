@@ -109,9 +109,9 @@ void control_line(loop_state &st)
   st.suppress_next = 1;
 }
 
-// Adds the character of the current token and, by the short way, the
-// plain characters that follow it in the input's window, up to the first
-// one that needs the general way: it is the next token.
+// Adds the character of the byte `first' and, by the short way, the plain
+// characters that follow it in the input's window, up to the first one
+// that needs the general way.
 void add_text_run(unsigned char first)
 {
   const unsigned char *begin, *end;
@@ -130,22 +130,39 @@ void add_text_run(unsigned char first)
   input_stack::window_skip(n);
 }
 
-// Reads the token after a run of text.  A space between two words (a
-// space in the input's window with a plain character after it) goes on
-// the line at once, as the loop's round for its token would put it, and
-// the token read is the next word's first character; when the line that
-// the space broke sprang a trap or pushed input, what was pushed is read.
-void next_after_text()
+// Whether the input's window begins with a space between two words: a
+// space with a plain character after it.
+bool space_between_words(const unsigned char *begin, const unsigned char *end)
 {
-  const unsigned char *begin, *end;
-  input_stack::window(&begin, &end);
-  if (end - begin >= 2 && begin[0] == ' ' && escape_char != ' '
-      && token::is_plain_code(begin[1]) && tok.nd == nullptr) {
+  return end - begin >= 2 && begin[0] == ' ' && escape_char != ' '
+         && token::is_plain_code(begin[1]) && tok.nd == nullptr;
+}
+
+// Adds the text of the current token, a character, and what follows it in
+// the input's window: words, and the single spaces between them as the
+// loop's rounds for their tokens would add them, up to what needs the
+// general way, which is read as the next token.  When the line that a
+// space broke sprang a trap or pushed input, that input is read next.
+void add_text(unsigned char first)
+{
+  for (;;) {
+    add_text_run(first);
+    const unsigned char *begin, *end;
+    input_stack::window(&begin, &end);
+    if (!space_between_words(begin, end))
+      break;
 #ifdef VEMTA_FUZZ
+    token::count_for_fuzzing();
     token::count_for_fuzzing();
 #endif
     input_stack::window_skip();
     curenv->space();
+    const unsigned char *now, *now_end;
+    input_stack::window(&now, &now_end);
+    if (now != begin + 1)
+      break;
+    first = begin[1];
+    input_stack::window_skip();
   }
   tok.next();
 }
@@ -161,10 +178,8 @@ void text_characters(loop_state &st)
       curenv->add_char(charset_table[tok.ch()]);
       tok.next();
     }
-    else {
-      add_text_run(tok.ch());
-      next_after_text();
-    }
+    else
+      add_text(tok.ch());
   } while (tok.type == TOKEN_CHAR);
   st.suppress_next = 1;
   st.bol = 0;

@@ -307,7 +307,8 @@ inline void environment::add_word_space(hunits x, width_list *w)
   line = new word_space_node(x, get_fill_color(), w, line);
   width_total += x;
   space_total++;
-  if (fill && !dummy && (spread_flag || before > target_text_length))
+  // The width first: nearly every space leaves the line short enough.
+  if ((before > target_text_length || spread_flag) && fill && !dummy)
     break_lines(0, spread_flag);
   spread_flag = 0;
 }
