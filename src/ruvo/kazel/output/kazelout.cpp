@@ -54,11 +54,10 @@ void kazel_output_file::flush()
 // One motion line: relative (the lower-case command) only forwards and
 // only for a distance below the new position, else absolute.  Inline in
 // do_motion, since a motion comes with almost every text run.
-[[gnu::always_inline]] inline void
-kazel_output_file::put_motion(char relative, units pos, units from)
+[[gnu::always_inline]] inline char *
+kazel_output_file::write_motion(char *p, char relative, units pos, units from)
 {
   units n = wrapping_sub(pos, from);
-  char *p = buf.room(2 + out_buffer::NUMBER_ROOM);
   if (n > 0 && n < pos) {
     *p++ = relative;
     p = write_decimal(p, n);
@@ -68,7 +67,14 @@ kazel_output_file::put_motion(char relative, units pos, units from)
     p = write_decimal(p, pos);
   }
   *p++ = '\n';
-  buf.commit(p);
+  return p;
+}
+
+[[gnu::always_inline]] inline void
+kazel_output_file::put_motion(char relative, units pos, units from)
+{
+  char *p = buf.room(2 + out_buffer::NUMBER_ROOM);
+  buf.commit(write_motion(p, relative, pos, from));
 }
 
 void kazel_output_file::do_motion()
@@ -106,6 +112,22 @@ void kazel_output_file::start_run(color *gcol, color *fcol, int kern)
   run_kern = kern;
 }
 
+// A kern inside a word, after a letter that went into a text run: the run
+// ends and the next begins at the pending position, which lies on the
+// run's line, in its colours, with no motion forced.  What flush_tbuf,
+// do_motion and start_run would write then, in one go.
+inline void kazel_output_file::break_run()
+{
+  add_run_end_to_limits();
+  run_length = 0;
+  char *p = buf.room(4 + out_buffer::NUMBER_ROOM);
+  *p++ = '\n';
+  p = write_motion(p, 'h', hpos, output_hpos);
+  *p++ = 't';
+  buf.commit(p);
+  output_hpos = hpos;
+}
+
 // The size of the text in basic units, kept for size_in_units.  A size
 // whose product with the resolution does not fit is never kept: scale()
 // reports an overflow at every use.
@@ -125,8 +147,7 @@ void kazel_output_file::flush_tbuf()
 {
   if (run_length == 0)
     return;
-  limits.add(hpos, vpos);
-  limits.add(hpos, wrapping_sub(vpos, size_in_units()));
+  add_run_end_to_limits();
   put('\n');
   run_length = 0;
 }
@@ -247,7 +268,9 @@ void kazel_output_file::put_word(const word_node &w)
         in_run = false;
         continue;
       }
-      if (!continues_run(gcol, fcol, 0))
+      if (in_run && !l.kern.is_zero())
+        break_run();
+      else if (!continues_run(gcol, fcol, 0))
         start_run(gcol, fcol, 0);
       in_run = true;
     }

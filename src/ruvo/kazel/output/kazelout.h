@@ -95,6 +95,9 @@ public:
 private:
   enum { MAX_RUN_LENGTH = 256 };
 
+  // One motion line at p, of at most 2 + out_buffer::NUMBER_ROOM bytes;
+  // returns its end.
+  char *write_motion(char *p, char relative, units pos, units from);
   void put_motion(char relative, units pos, units from);
   int continues_run(color *gcol, color *fcol, int kern) const
   {
@@ -108,6 +111,14 @@ private:
   [[gnu::noinline]] void put_char_outside_run(charinfo *ci, tfont *tf,
                                               color *gcol, color *fcol,
                                               hunits w, hunits k);
+  void break_run();
+  // The output limits grow by the end of the text run: its baseline and
+  // the top of its size at the pending position.
+  void add_run_end_to_limits()
+  {
+    limits.add(hpos, vpos);
+    limits.add(hpos, wrapping_sub(vpos, size_in_units()));
+  }
   void put_word_glyph_by_glyph(const word_node &w);
   struct corners {
     int left, top, right, bottom;
