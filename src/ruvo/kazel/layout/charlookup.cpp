@@ -495,16 +495,21 @@ struct plain_glyphs {
 };
 }  // namespace
 
-// The entry of the last glyph of the word, when it is a byte's.
+// The entry of the byte b < tfont::BYTE_GLYPHS in tf.
+static const tfont::byte_glyph *byte_entry(tfont *tf, unsigned char b)
+{
+  const tfont::byte_glyph *e = &tf->byte_glyphs()[b];
+  return e->metrics != nullptr ? e : &tf->find_byte_glyph(b);
+}
+
+// The kern amounts after ci, the last glyph of a word of tf, when it is a
+// byte's glyph; else null.
 static const std::int16_t *kerns_after_glyph(tfont *tf, charinfo *ci)
 {
   unsigned char code = ci->get_ascii_code();
   if (code >= tfont::BYTE_GLYPHS || charset_table[code] != ci)
     return nullptr;
-  const tfont::byte_glyph *e = &tf->byte_glyphs()[code];
-  if (e->metrics == nullptr)
-    e = &tf->find_byte_glyph(code);
-  return e->kerns_after;
+  return byte_entry(tf, code)->kerns_after;
 }
 
 // Adds the plain glyphs of the run's font of [p, end) to the word at the
@@ -513,10 +518,50 @@ const unsigned char *glyph_run::add_to_word(const unsigned char *p,
                                             const unsigned char *end)
 {
   charinfo *last = word->letter_at(word->length() - 1).ci;
-  plain_glyphs glyphs{p, end, tf, tf->byte_glyphs(), last,
-                      kerns_after_glyph(tf, last)};
+  return add_to_word(p, end, last, kerns_after_glyph(tf, last));
+}
+
+// The same, given the word's last glyph and the kern amounts after it.
+const unsigned char *glyph_run::add_to_word(const unsigned char *p,
+                                            const unsigned char *end,
+                                            charinfo *last,
+                                            const std::int16_t *kerns_after)
+{
+  plain_glyphs glyphs{p, end, tf, tf->byte_glyphs(), last, kerns_after};
   width += word->add_each(glyphs);
   return glyphs.p;
+}
+
+// The head of the line is a word space: delete_node_list's class byte
+// names that very class (never a derived one).
+static bool is_word_space(const node *n)
+{
+  return n->free_kind == node::freed_as::word_space;
+}
+
+// Most words: the glyph of the byte b after a word space, which merges
+// with nothing, begins a word.  Returns the glyph's entry, or null when b
+// is no plain glyph of the run's font, or the head no word space; then
+// add_before_word goes on from what was found.
+const tfont::byte_glyph *glyph_run::start_after_space(unsigned char b)
+{
+  if (!is_word_space(line))
+    return nullptr;
+  charinfo *ci = plain_char(b);
+  if (ci == nullptr)
+    return nullptr;
+  find_font();
+  if (tf == nullptr)
+    return nullptr;
+  head_kind = node_kind::word_space_node;  // as find_word would find it
+  const tfont::byte_glyph *e = byte_entry(tf, b);
+  const glyph_metrics *m = e->metrics;
+  if (m == nullptr)
+    return nullptr;
+  word = new word_node(ci, m->width, m, tf, gcol, fcol, line);
+  line = word;
+  width += m->width;
+  return e;
 }
 
 const unsigned char *glyph_run::add_word(unsigned char first,
@@ -528,7 +573,9 @@ const unsigned char *glyph_run::add_word(unsigned char first,
   line = env->line;
   width = env->width_total;
   const unsigned char *p = nullptr;
-  if (add_before_word(first)) {
+  if (const tfont::byte_glyph *e = start_after_space(first))
+    p = add_to_word(begin, end, charset_table[first], e->kerns_after);
+  else if (add_before_word(first)) {
     // Until a glyph stands alone, glyphs merge with the head one by one.
     for (p = begin; word == nullptr && p < end && add_before_word(*p); ++p) {
     }

@@ -3,14 +3,15 @@
 #ifndef KAZEL_CHARLOOKUP_H
 #define KAZEL_CHARLOOKUP_H
 
+#include <cstdint>
+
 #include "node.h"
+#include "tfont.h"
 #include "units.h"
 
 class charinfo;
 class color;
 class environment;
-struct glyph_metrics;
-class tfont;
 class word_node;
 
 // Between two characters read in place from the input's window nothing can
@@ -34,8 +35,12 @@ private:
   void find_word();  // and the kind of the head
   void start_word(charinfo *ci, const glyph_metrics *m);
   bool add_before_word(unsigned char b);
+  const tfont::byte_glyph *start_after_space(unsigned char b);
   const unsigned char *add_to_word(const unsigned char *p,
                                    const unsigned char *end);
+  const unsigned char *add_to_word(const unsigned char *p,
+                                   const unsigned char *end, charinfo *last,
+                                   const std::int16_t *kerns_after);
 
   environment *env;
   bool open;   // the environment lets characters go the short way
