@@ -163,6 +163,9 @@ private:
 // the writer itself.
 class ps_output::run_writer {
 public:
+  // A run's string is copied in blocks of this many bytes.
+  static constexpr int STRING_BLOCK = 16;
+
   // For runs of at most `most' string bytes.
   run_writer(ps_output &o, int most) : out(o), direct(o.hold)
   {
@@ -189,32 +192,22 @@ public:
     p += t.len;
     col += t.len;
   }
-  void put_string(const char *s, int n)
+  // The string of n bytes at s, which must be readable up to the next
+  // multiple of STRING_BLOCK; `plain' when none of them needs an escape.
+  void put_string(const char *s, int n, bool plain)
   {
-    if (!direct || n + 2 > out.max_line_length) {
+    if (!direct || !plain || n + 2 > out.max_line_length) {
       put_string_by_writer(s, n);
       return;
     }
-    // The bytes are copied first, after room for a line break, and kept
-    // only when none needs an escape.
-    bool line_break = col + n + 2 > out.max_line_length;
-    char *q = p + line_break;
-    *q++ = '(';
-    unsigned escapes = 0;
-    for (int i = 0; i < n; i++) {
-      unsigned char c = static_cast<unsigned char>(s[i]);
-      escapes |= literal_cost(c) - 1;
-      q[i] = char(c);
-    }
-    if (escapes != 0) {
-      put_string_by_writer(s, n);
-      return;
-    }
-    if (line_break) {
-      *p = '\n';
+    if (col + n + 2 > out.max_line_length) {
+      *p++ = '\n';
       col = 0;
     }
-    p = q + n;
+    *p++ = '(';
+    for (int i = 0; i < n; i += STRING_BLOCK)
+      memcpy(p + i, s + i, STRING_BLOCK);
+    p += n;
     *p++ = ')';
     col += n + 2;
     need_space = 0;
@@ -233,8 +226,9 @@ public:
 private:
   // Room for four numbers and the operator, each after a line break or a
   // blank, a number's whole text array copied at once, and the string's
-  // parentheses and line break.
-  static constexpr size_t TOKEN_ROOM = 4 * (2 + sizeof(fixed_text::text)) + 8;
+  // parentheses and line break, and its bytes copied in whole blocks.
+  static constexpr size_t TOKEN_ROOM =
+    4 * (2 + sizeof(fixed_text::text)) + 8 + STRING_BLOCK;
 
   ps_output &out;
   bool direct;  // writing into the bytes held
@@ -444,7 +438,9 @@ private:
   int pages_output;
   int paper_length;
   int equalise_spaces;
-  char sbuf[SBUF_SIZE];
+  // The run's bytes, readable up to a whole block of the string writer.
+  char sbuf[SBUF_SIZE + ps_output::run_writer::STRING_BLOCK] = {};
+  unsigned sbuf_escapes = 0;  // nonzero when a byte of sbuf needs an escape
   int sbuf_len;
   int sbuf_start_hpos;
   int sbuf_vpos;
@@ -503,14 +499,14 @@ private:
   bool extend_run(unsigned char code, const style &sty, int h, int w)
   {
     if (h == sbuf_end_hpos) {
-      sbuf[sbuf_len++] = char(code);
+      add_to_run(code);
       sbuf_end_hpos = clip((long long)sbuf_end_hpos + w + sbuf_kern);
       return true;
     }
     if (sbuf_len == 1 && sbuf_kern == 0) {
       sbuf_kern = clip((long long)h - sbuf_end_hpos);
       sbuf_end_hpos = clip((long long)h + sbuf_kern + w);
-      sbuf[sbuf_len++] = char(code);
+      add_to_run(code);
       return true;
     }
     // A glyph before the run's end (after a kern that narrows) never joins.
@@ -518,6 +514,12 @@ private:
   }
   bool extend_run_after_gap(unsigned char code, const style &sty, int h,
                             int w);
+  // Appends a byte to the run's string.
+  void add_to_run(unsigned char code)
+  {
+    sbuf[sbuf_len++] = char(code);
+    sbuf_escapes |= literal_cost(code) - 1;
+  }
   // Whether a glyph of sty at env's place and colour may join the run.
   bool run_takes(const style &sty, const environment *env)
   {
@@ -551,6 +553,7 @@ private:
   {
     sbuf_len = 1;
     sbuf[0] = char(code);
+    sbuf_escapes = literal_cost(code) - 1;
     sbuf_end_hpos = clip((long long)env->hpos + w);
     sbuf_start_hpos = env->hpos;
     sbuf_vpos = env->vpos;

@@ -107,8 +107,8 @@ bool ps_printer::extend_run_after_gap(unsigned char code, const style &sty,
       return false;
   }
   sbuf_end_hpos = clip((long long)h + w + sbuf_kern);
-  sbuf[sbuf_len++] = char(sbuf_space_code);
-  sbuf[sbuf_len++] = char(code);
+  add_to_run(static_cast<unsigned char>(sbuf_space_code));
+  add_to_run(code);
   sbuf_space_count++;
   return true;
 }
@@ -184,7 +184,7 @@ void ps_printer::flush_sbuf()
     run.put_fix_number(extra);
   if (sbuf_kern != 0)
     run.put_fix_number(sbuf_kern);
-  run.put_string(sbuf, sbuf_len);
+  run.put_string(sbuf, sbuf_len, sbuf_escapes == 0);
   switch (motion) {
   case NONE:
     break;
