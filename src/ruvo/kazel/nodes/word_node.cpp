@@ -284,8 +284,10 @@ node *word_node::add_self(node *n, hyphen_list **p)
     if (w != nullptr)
       w->add(l.ci, l.width, l.metrics);
     else if (node *merged = merge_with(n, l, known_last)) {
+      // Merged with a node known to end with a glyph, l ends it now (in
+      // each of a discretionary hyphen's lists).
       n = merged;
-      known_last = nullptr;
+      known_last = known_last ? l.ci : nullptr;
     }
     else {
       w = new word_node(l.ci, l.width, l.metrics, tf, gcol, fcol, n);
@@ -294,12 +296,13 @@ node *word_node::add_self(node *n, hyphen_list **p)
       n = w;
     }
     if ((*p)->hyphen) {
+      // The glyph or kern pair split off ends with l, and so does the
+      // discretionary hyphen made after it; a hyphen after a merged node
+      // nests them.
+      known_last = w != nullptr ? l.ci : nullptr;
       if (w != nullptr) {
-        // The glyph or kern pair split off ends with l, and so does the
-        // discretionary hyphen made after it.
         n = w->split_last();
         w = nullptr;
-        known_last = l.ci;
       }
       n = n->add_discretionary_hyphen();
     }
