@@ -119,6 +119,14 @@ TEST_F(WordNodeTest, AnswersAsItsNodes)
                 == static_cast<glyph_node *>(last2)->ci);
     EXPECT_EQ(last1->width(), last2->width());
     EXPECT_EQ(hyphen_codes(line), hyphen_codes(w));
+    // What hyphenating the word alone reads in place of its hyphen list.
+    std::vector<unsigned char> codes;
+    int n = w->hyphenation_codes(codes);
+    ASSERT_EQ(std::size_t(n), codes.size());
+    std::string s;
+    for (unsigned char c : codes)
+      s += char(c ? c : '.');
+    EXPECT_EQ(hyphen_codes(line), s);
     node *copy = w->copy();
     copy->next = w->next->copy();
     EXPECT_TRUE(same_node_list(w, copy));

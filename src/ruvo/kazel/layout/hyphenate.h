@@ -4,6 +4,10 @@
 
 struct hyphen_list;
 
+// Sets hyphen[i] where the word may be hyphenated after its character i,
+// of the n whose hyphenation codes are code (0: not a letter).
+void hyphenate(const unsigned char *code, unsigned char *hyphen, int n,
+               unsigned flags);
 // Sets `hyphen' on the entries after which the word may be hyphenated.
 void hyphenate(hyphen_list *word, unsigned flags);
 

@@ -111,6 +111,21 @@ breakpoint *environment::choose_breakpoint()
   return best_bp;
 }
 
+// The last word of a line when it is one word node w after the node
+// before: hyphenated, if wanted(its length) says so, without a hyphen list
+// (a break character, which reads the list's `breakable', is no part of it).
+template <class Wanted>
+static node *hyphenate_word(word_node *w, node *before, Wanted wanted,
+                            unsigned flags)
+{
+  static std::vector<unsigned char> code, hyphen;  // kept for the next word
+  int count = w->hyphenation_codes(code);
+  hyphen.assign(code.size(), 0);
+  if (wanted(count))
+    hyphenate(code.data(), hyphen.data(), count, flags);
+  return w->add_self(before, hyphen.data());
+}
+
 void environment::hyphenate_line(int start_here)
 {
   vemta_assert(line != nullptr);
@@ -134,6 +149,18 @@ void environment::hyphenate_line(int start_here)
   } while (tem && tem->get_hyphenation_type() == HYPHEN_MIDDLE);
   int inhibit = tem && tem->get_hyphenation_type() == HYPHEN_INHIBIT;
   node *end = tem;
+  auto wanted = [&](int count) {
+    return hyphenation_flags != 0 && !inhibit
+           && !((hyphenation_flags & HYPHEN_LAST_LINE)
+                && curdiv->distance_to_next_trap()
+                     <= vertical_spacing.value + total_post_vertical_spacing())
+           && count >= 4;
+  };
+  if ((*startp)->next == end && (*startp)->kind() == node_kind::word_node) {
+    *startp = hyphenate_word(static_cast<word_node *>(*startp), end, wanted,
+                             hyphenation_flags);
+    return;
+  }
   hyphen_list *sl = nullptr;
   int count = 0;
   node *word = nullptr;  // the word's nodes, left to right
@@ -152,11 +179,7 @@ void environment::hyphenate_line(int start_here)
       prev_code = h->hyphenation_code;
     }
   }
-  if (hyphenation_flags != 0 && !inhibit
-      && !((hyphenation_flags & HYPHEN_LAST_LINE)
-           && curdiv->distance_to_next_trap()
-                <= vertical_spacing.value + total_post_vertical_spacing())
-      && count >= 4)
+  if (wanted(count))
     hyphenate(sl, hyphenation_flags);
   node *rebuilt = end;
   while (word) {

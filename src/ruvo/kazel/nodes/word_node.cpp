@@ -224,6 +224,15 @@ color *word_node::get_glyph_color() { return ends_alone() ? gcol : nullptr; }
 color *word_node::get_fill_color() { return ends_alone() ? fcol : nullptr; }
 hyphenation_type word_node::get_hyphenation_type() { return HYPHEN_MIDDLE; }
 
+int word_node::hyphenation_codes(std::vector<unsigned char> &code) const
+{
+  int n = part_count();
+  code.resize(std::size_t(n));
+  for (int i = 0; i < n; i++)
+    code[std::size_t(i)] = part_at(i).ci->get_hyphenation_code();
+  return n;
+}
+
 hyphen_list *word_node::get_hyphen_list(hyphen_list *tail, int *n)
 {
   for (int i = part_count(); i-- > 0;) {
@@ -254,26 +263,23 @@ node *word_node::split_last()
 
 // The glyphs re-added one by one as hyphenation re-adds glyph nodes: each
 // merged with what comes before it, a discretionary hyphen after those the
-// hyphen list asks one for.  Without such a hyphen, and when the first glyph
+// hyphens ask one for.  Without such a hyphen, and when the first glyph
 // merges with nothing before it, that makes the word again: it stays.
 // Else the glyphs between the hyphens that merge with nothing before them
 // begin words again.
-node *word_node::add_self(node *n, hyphen_list **p)
+node *word_node::add_self(node *n, const unsigned char *hyphen)
 {
   if (has_parts())
-    return add_glyph_by_glyph(n, p);
+    return add_glyph_by_glyph(n, hyphen);
   int i = 0;
-  if (!hyphen_inside(*p)) {
+  if (!hyphen_inside(hyphen)) {
     node *merged = merge_with(n, letters[0], nullptr);
     if (merged == nullptr) {
-      for (int j = 0; j < count; j++)
-        pop_hyphen_entry(p);
       next = n;
       return this;
     }
     // The first glyph is part of n now: the others follow it.
     n = merged;
-    pop_hyphen_entry(p);
     i = 1;
   }
   word_node *w = nullptr;  // the word at the head of what is rebuilt
@@ -295,7 +301,7 @@ node *word_node::add_self(node *n, hyphen_list **p)
       w->zooms = zooms;
       n = w;
     }
-    if ((*p)->hyphen) {
+    if (hyphen[i]) {
       // The glyph or kern pair split off ends with l, and so does the
       // discretionary hyphen made after it; a hyphen after a merged node
       // nests them.
@@ -306,18 +312,36 @@ node *word_node::add_self(node *n, hyphen_list **p)
       }
       n = n->add_discretionary_hyphen();
     }
-    pop_hyphen_entry(p);
   }
   delete this;
   return n;
 }
 
+node *word_node::add_self(node *n, hyphen_list **p)
+{
+  static std::vector<unsigned char> hyphen;  // kept for the next word
+  hyphen.resize(std::size_t(part_count()));
+  for (unsigned char &h : hyphen) {
+    h = (*p)->hyphen;
+    pop_hyphen_entry(p);
+  }
+  return add_self(n, hyphen.data());
+}
+
 // The glyphs of a word that holds ligatures, re-added as glyph nodes.
-node *word_node::add_glyph_by_glyph(node *n, hyphen_list **p)
+node *word_node::add_glyph_by_glyph(node *n, const unsigned char *hyphen)
 {
   for (int i = 0; i < part_count(); i++) {
     part pt = part_at(i);
-    n = new_glyph(pt.ci, pt.width)->add_self(n, p);
+    glyph_node *gn = new_glyph(pt.ci, pt.width);
+    node *merged = n ? n->merge_glyph_node(gn) : nullptr;
+    if (merged == nullptr) {
+      gn->next = n;
+      merged = gn;
+    }
+    n = merged;
+    if (hyphen[i])
+      n = n->add_discretionary_hyphen();
   }
   delete this;
   return n;
@@ -349,10 +373,10 @@ node *word_node::merge_with(node *n, const letter &l,
   return merged;
 }
 
-bool word_node::hyphen_inside(const hyphen_list *h) const
+bool word_node::hyphen_inside(const unsigned char *hyphen) const
 {
-  for (int i = 0; i < part_count(); i++, h = h->next)
-    if (h->hyphen)
+  for (int i = 0; i < part_count(); i++)
+    if (hyphen[i])
       return true;
   return false;
 }

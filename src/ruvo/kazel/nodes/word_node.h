@@ -147,6 +147,12 @@ public:
   hyphenation_type get_hyphenation_type() override;
   hyphen_list *get_hyphen_list(hyphen_list *tail, int *count) override;
   node *add_self(node *n, hyphen_list **p) override;
+  // Hyphenation of a word that is one node, without a hyphen list: the
+  // hyphenation codes of the glyphs as read, into code (their number is
+  // returned), and add_self with hyphen[i] set where a discretionary
+  // hyphen follows glyph i of them.
+  int hyphenation_codes(std::vector<unsigned char> &code) const;
+  node *add_self(node *n, const unsigned char *hyphen);
   node *add_discretionary_hyphen() override;
   node *merge_glyph_node(glyph_node *gn) override;
   void ascii_print(ascii_output_file *ascii) override;
@@ -179,13 +185,13 @@ private:
   int part_count() const;
   part part_at(int i) const;
   glyph_node *new_glyph(charinfo *ci, hunits w) const;
-  // A discretionary hyphen goes after one of the glyphs: the entries of h.
-  bool hyphen_inside(const hyphen_list *h) const;
+  // A discretionary hyphen goes after one of the glyphs.
+  bool hyphen_inside(const unsigned char *hyphen) const;
   // The nodes the word stands for, the last first, from its glyph `first'
   // as read; the first of them is linked to nothing.
   node *rebuild(int first = 0) const;
   node *split_last();
-  node *add_glyph_by_glyph(node *n, hyphen_list **p);
+  node *add_glyph_by_glyph(node *n, const unsigned char *hyphen);
   // The glyphs before and ci make a ligature or a kern pair in the font.
   bool joins(charinfo *before, charinfo *ci) const;
   node *merge_with(node *n, const letter &l, charinfo *known_last) const;
