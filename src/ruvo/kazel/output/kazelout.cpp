@@ -128,6 +128,21 @@ inline void kazel_output_file::break_run()
   output_hpos = hpos;
 }
 
+// A text run without a kern begins at the pending position, with no run
+// open and on_output_line: what start_run would write then (the motion,
+// if any, and the command), in one go.
+inline void kazel_output_file::begin_run_on_line()
+{
+  char *p = buf.room(3 + out_buffer::NUMBER_ROOM);
+  if (hpos != output_hpos) {
+    p = write_motion(p, 'h', hpos, output_hpos);
+    output_hpos = hpos;
+  }
+  *p++ = 't';
+  buf.commit(p);
+  run_kern = 0;
+}
+
 // The size of the text in basic units, kept for size_in_units.  A size
 // whose product with the resolution does not fit is never kept: scale()
 // reports an overflow at every use.
@@ -270,6 +285,8 @@ void kazel_output_file::put_word(const word_node &w)
       }
       if (in_run && !l.kern.is_zero())
         break_run();
+      else if (run_length == 0 && on_output_line(gcol, fcol))
+        begin_run_on_line();
       else if (!continues_run(gcol, fcol, 0))
         start_run(gcol, fcol, 0);
       in_run = true;
@@ -508,9 +525,8 @@ void kazel_output_file::special_char(unsigned char c)
 
 void kazel_output_file::end_special() { put('\n'); }
 
-void kazel_output_file::word_marker()
+void kazel_output_file::word_marker_outside_run()
 {
-  flush_tbuf();
   if (is_on())
     put('w');
 }

@@ -79,7 +79,21 @@ public:
   void start_special();
   void special_char(unsigned char c);
   void end_special();
-  void word_marker();
+  // Ends the text run, if one is open, and marks the end of a word: the
+  // end of the run and the mark in one write.
+  void word_marker()
+  {
+    if (run_length == 0) {
+      word_marker_outside_run();
+      return;
+    }
+    add_run_end_to_limits();
+    run_length = 0;
+    char *p = buf.room(2);
+    p[0] = '\n';
+    p[1] = 'w';
+    buf.commit(p + 2);
+  }
   void add_to_tag_list(string s);
   void check_charinfo(tfont *tf, charinfo *ci);
   void determine_line_limits(char code, hvpair *point, int npoints);
@@ -112,6 +126,16 @@ private:
                                               color *gcol, color *fcol,
                                               hunits w, hunits k);
   void break_run();
+  // The pending position lies on the output position's line, in the
+  // current colours (or none given), with no motion forced.
+  bool on_output_line(color *gcol, color *fcol) const
+  {
+    return !force_motion && vpos == output_vpos
+           && (gcol == nullptr || gcol == current_glyph_color)
+           && (fcol == nullptr || fcol == current_fill_color);
+  }
+  void begin_run_on_line();
+  void word_marker_outside_run();
   // The output limits grow by the end of the text run: its baseline and
   // the top of its size at the pending position.
   void add_run_end_to_limits()
