@@ -363,7 +363,8 @@ bool has_command()
 
 // The command loop.
 
-void print_word(int kern)
+// Inline in the command loop: half the commands are words.
+[[gnu::always_inline]] inline void print_word(int kern)
 {
   size_t n;
   const char *s = get_word_arg(&n);
