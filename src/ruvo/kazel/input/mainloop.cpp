@@ -112,11 +112,10 @@ void control_line(loop_state &st)
 // Adds the character of the byte `first' and, by the short way, the plain
 // characters that follow it in the input's window, up to the first one
 // that needs the general way.
-void add_text_run(unsigned char first)
+void add_text_run(glyph_run &run, unsigned char first)
 {
   const unsigned char *begin, *end;
   input_stack::window(&begin, &end);
-  glyph_run run(curenv);
   const unsigned char *stop = run.add_word(first, begin, end);
   if (stop == nullptr) {
     curenv->add_char(charset_table[first]);
@@ -145,8 +144,9 @@ bool space_between_words(const unsigned char *begin, const unsigned char *end)
 // space broke sprang a trap or pushed input, that input is read next.
 void add_text(unsigned char first)
 {
+  glyph_run run(curenv);
   for (;;) {
-    add_text_run(first);
+    add_text_run(run, first);
     const unsigned char *begin, *end;
     input_stack::window(&begin, &end);
     if (!space_between_words(begin, end))

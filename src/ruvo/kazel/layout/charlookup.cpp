@@ -408,6 +408,7 @@ void glyph_run::start_word(charinfo *ci, const glyph_metrics *m)
 // The word at the head of the line, if it is one of the run's font.
 void glyph_run::find_word()
 {
+  head_found = true;
   head_kind = line->kind();
   if (head_kind != node_kind::word_node)
     return;
@@ -433,13 +434,12 @@ bool glyph_run::add_before_word(unsigned char b)
   charinfo *ci = plain_char(b);
   if (ci == nullptr)
     return false;
-  if (!found) {
+  if (!found)
     find_font();
-    if (tf != nullptr)
-      find_word();
-  }
   if (tf == nullptr)
     return false;
+  if (!head_found)
+    find_word();
   const glyph_metrics *m = tf->get_metrics_if_contained(ci);
   if (m == nullptr)
     return false;
@@ -550,10 +550,12 @@ const tfont::byte_glyph *glyph_run::start_after_space(unsigned char b)
   charinfo *ci = plain_char(b);
   if (ci == nullptr)
     return nullptr;
-  find_font();
+  if (!found)
+    find_font();
   if (tf == nullptr)
     return nullptr;
-  head_kind = node_kind::word_space_node;  // as find_word would find it
+  head_found = true;  // as find_word would find it
+  head_kind = node_kind::word_space_node;
   const tfont::byte_glyph *e = byte_entry(tf, b);
   const glyph_metrics *m = e->metrics;
   if (m == nullptr)
@@ -568,10 +570,14 @@ const unsigned char *glyph_run::add_word(unsigned char first,
                                          const unsigned char *begin,
                                          const unsigned char *end)
 {
-  if (!open || env->line == nullptr)
+  if (!open || env->line == nullptr) {
+    found = false;  // as below
     return nullptr;
+  }
   line = env->line;
   width = env->width_total;
+  word = nullptr;
+  head_found = false;
   const unsigned char *p = nullptr;
   if (const tfont::byte_glyph *e = start_after_space(first))
     p = add_to_word(begin, end, charset_table[first], e->kerns_after);
@@ -584,5 +590,9 @@ const unsigned char *glyph_run::add_word(unsigned char first,
   }
   env->line = line;
   env->width_total = width;
+  // The general way that takes the character may change what the run
+  // looked at (a character defined for the font position is a macro).
+  if (p == nullptr)
+    found = false;
   return p;
 }

@@ -19,13 +19,17 @@ class word_node;
 // the run.  The run adds what environment::add_char would add for a
 // character that is a glyph of the current font with nothing special about
 // it, and stops at any other character, which then takes the general way.
+// A run goes on over the words of the window and the word spaces between
+// them: environment::space changes nothing the run looks at once (its
+// state, font and colours), even when it breaks the line (a trap it
+// springs pushes input, which ends the words of the window).
 class glyph_run {
 public:
   explicit glyph_run(environment *e);
   // Adds the character of the byte `first' and then those of the input
   // bytes [begin, end) as far as they are such glyphs (and no escapes or
-  // codes); returns null when `first' was not added, else the first byte
-  // of [begin, end) not added, or end.
+  // codes); returns null when `first' was not added (the general way must
+  // take it), else the first byte of [begin, end) not added, or end.
   const unsigned char *add_word(unsigned char first,
                                 const unsigned char *begin,
                                 const unsigned char *end);
@@ -45,6 +49,7 @@ private:
   environment *env;
   bool open;   // the environment lets characters go the short way
   bool found;  // the font was looked for
+  bool head_found = false;  // the head's kind was looked at, for this word
   tfont *tf = nullptr;  // null: none, or a style
   color *gcol = nullptr;
   color *fcol = nullptr;
