@@ -96,8 +96,6 @@ void read_word(StringBuf &buf)
 
 }  // namespace
 
-bool newline_pending = false;
-
 Char get_char() { return read_byte(); }
 
 void unget_char(Char c)
@@ -108,10 +106,6 @@ void unget_char(Char c)
 
 Char next_command_any()
 {
-  if (newline_pending) {
-    current_lineno++;
-    newline_pending = false;
-  }
   for (;;) {
     Char c = read_byte();
     if (c == '\n')
@@ -209,8 +203,12 @@ char *get_extended_arg()
     }
     c = read_byte();
     if (c != '+') {
-      unget_char(c);
-      newline_pending = c != EOF;
+      // The line end is read again (and counted) with the next command,
+      // so that what this one does is reported at its own line.
+      if (c != EOF) {
+        unget_char(c);
+        unget_char('\n');
+      }
       break;
     }
     current_lineno++;

@@ -67,10 +67,6 @@ void unget_char(Char c);
 inline bool is_space_or_tab(Char c) { return c == ' ' || c == '\t'; }
 inline bool is_line_end(Char c) { return c == '\n' || c == EOF; }
 
-// The newline that ended an extended argument, counted when the next
-// command is read, so that what the command does is reported at its line.
-extern bool newline_pending;
-
 // next_command beyond its short way.
 Char next_command_any();
 // The next command's letter after blanks, line ends and comment lines;
@@ -79,14 +75,12 @@ Char next_command_any();
 inline Char next_command()
 {
   const unsigned char *s = current_input->pos;
-  if (!newline_pending) {
-    bool line_end = s[0] == '\n';
-    unsigned char c = s[line_end];
-    if (c > ' ' && c != '#') {
-      current_lineno += line_end;
-      current_input->pos += line_end + 1;
-      return c;
-    }
+  bool line_end = s[0] == '\n';
+  unsigned char c = s[line_end];
+  if (c > ' ' && c != '#') {
+    current_lineno += line_end;
+    current_input->pos += line_end + 1;
+    return c;
   }
   return next_command_any();
 }
