@@ -522,9 +522,9 @@ const unsigned char *glyph_run::add_to_word(const unsigned char *p,
 }
 
 // The same, given the word's last glyph and the kern amounts after it.
-const unsigned char *glyph_run::add_to_word(const unsigned char *p,
-                                            const unsigned char *end,
-                                            charinfo *last,
+[[gnu::always_inline]] inline const unsigned char *
+glyph_run::add_to_word(const unsigned char *p, const unsigned char *end,
+                       charinfo *last,
                                             const std::int16_t *kerns_after)
 {
   plain_glyphs glyphs{p, end, tf, tf->byte_glyphs(), last, kerns_after};
@@ -543,7 +543,8 @@ static bool is_word_space(const node *n)
 // with nothing, begins a word.  Returns the glyph's entry, or null when b
 // is no plain glyph of the run's font, or the head no word space; then
 // add_before_word goes on from what was found.
-const tfont::byte_glyph *glyph_run::start_after_space(unsigned char b)
+[[gnu::always_inline]] inline const tfont::byte_glyph *
+glyph_run::start_after_space(unsigned char b)
 {
   if (!is_word_space(line))
     return nullptr;
