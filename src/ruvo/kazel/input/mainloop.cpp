@@ -111,15 +111,15 @@ void control_line(loop_state &st)
 
 // Adds the character of the byte `first' and, by the short way, the plain
 // characters that follow it in the input's window, up to the first one
-// that needs the general way.
-void add_text_run(glyph_run &run, unsigned char first)
+// that needs the general way.  Returns whether `first' went the short way.
+bool add_text_run(glyph_run &run, unsigned char first)
 {
   const unsigned char *begin, *end;
   input_stack::window(&begin, &end);
   const unsigned char *stop = run.add_word(first, begin, end);
   if (stop == nullptr) {
     curenv->add_char(charset_table[first]);
-    return;
+    return false;
   }
   int n = int(stop - begin);
 #ifdef VEMTA_FUZZ
@@ -127,6 +127,7 @@ void add_text_run(glyph_run &run, unsigned char first)
     token::count_for_fuzzing();
 #endif
   input_stack::window_skip(n);
+  return true;
 }
 
 // Whether the input's window begins with a space between two words: a
@@ -146,7 +147,7 @@ void add_text(unsigned char first)
 {
   glyph_run run(curenv);
   for (;;) {
-    add_text_run(run, first);
+    bool short_way = add_text_run(run, first);
     const unsigned char *begin, *end;
     input_stack::window(&begin, &end);
     if (!space_between_words(begin, end))
@@ -156,7 +157,12 @@ void add_text(unsigned char first)
     token::count_for_fuzzing();
 #endif
     input_stack::window_skip();
-    curenv->space();
+    // The run goes the short way only in an environment that lets a
+    // space after its word go the short way too.
+    if (short_way)
+      curenv->space_after_word();
+    else
+      curenv->space();
     const unsigned char *now, *now_end;
     input_stack::window(&now, &now_end);
     if (now != begin + 1)

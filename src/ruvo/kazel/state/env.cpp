@@ -299,10 +299,14 @@ void environment::add_italic_correction()
 inline void environment::add_word_space(hunits x, width_list *w)
 {
   if (current_tab != TAB_NONE || current_field || line == nullptr
-      || settings.is_html) {
+      || settings.is_html)
     add_word_space_node(x, w);
-    return;
-  }
+  else
+    put_word_space(x, w);
+}
+
+inline void environment::put_word_space(hunits x, width_list *w)
+{
   hunits before = width_total;
   line = new word_space_node(x, get_fill_color(), w, line);
   width_total += x;
@@ -350,6 +354,13 @@ void environment::space()
   hunits sw, ssw;
   env_space_widths(this, &sw, &ssw);
   add_space(sw, ssw);
+}
+
+void environment::space_after_word()
+{
+  hunits sw, ssw;
+  env_space_widths(this, &sw, &ssw);
+  put_word_space(translate_space_to_dummy ? H0 : sw, new width_list(sw, ssw));
 }
 
 void environment::space(hunits space_width, hunits sentence_space_width)

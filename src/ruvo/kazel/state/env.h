@@ -98,6 +98,10 @@ public:
   void add_italic_correction();
   void space();
   void space(hunits space_width, hunits sentence_space_width);
+  // An input space right after a word that the run of plain characters
+  // added (glyph_run: no interruption, tab, field or HTML, and a line
+  // whose head is that word, no space).
+  void space_after_word();
   void space_newline();
   node *extract_output_line();
   hunits get_input_line_position();
@@ -269,6 +273,8 @@ private:
   // Adds a word space of width x standing for the input spaces of w, and
   // breaks the line if it is too long.
   void add_word_space(hunits x, width_list *w);
+  // Its short way, when the space may take it.
+  void put_word_space(hunits x, width_list *w);
   // The same through add_node, for a space in a tab or field, at the start
   // of a line or on the HTML device.
   void add_word_space_node(hunits x, width_list *w);

@@ -84,7 +84,8 @@ inline hunits space_width_in(int fn, font_size fs, int space_size)
 
 // Both at once, as every input space asks for them (inline: it is asked
 // at every space between words).
-inline void env_space_widths(environment *env, hunits *word, hunits *sentence)
+[[gnu::always_inline]] inline void
+env_space_widths(environment *env, hunits *word, hunits *sentence)
 {
   int fn = env_definite_font(env);
   font_size fs = env->get_font_size();
