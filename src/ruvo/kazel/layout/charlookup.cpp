@@ -450,56 +450,50 @@ bool glyph_run::add_before_word(unsigned char b)
   return true;
 }
 
+// The bytes that the input reads as characters of their own are those of
+// the fonts' entries by byte.
+static_assert(int(tfont::BYTE_GLYPHS) == int(TITLE_REQUEST));
+
 namespace {
-// The plain glyphs of a font in input bytes, one at a call, with what the
-// test needs in locals; each with its kern amount after the glyph before,
-// from the font's entries by byte.
+// The plain glyphs of a font in input bytes, one at a call, from the font's
+// entries by byte (kept in locals), each with its kern amount after the
+// glyph before when it is known; else the word looks it up.
 struct plain_glyphs {
   const unsigned char *p;
   const unsigned char *end;
-  tfont *tf;
   const tfont::byte_glyph *bytes;
-  charinfo *prev;                    // the glyph before
-  const std::int16_t *kerns_after;  // prev's entry's; null: a merge
+  const std::int16_t *kerns_after;  // the glyph before's; null: a merge
 
   int operator()(charinfo **cip, const glyph_metrics **mp, hunits *kp)
   {
     if (p == end)
       return word_node::NO_MORE;
     unsigned char b = *p;
-    charinfo *ci = plain_char(b);
-    if (ci == nullptr)
+    if (b >= tfont::BYTE_GLYPHS)
       return word_node::NO_MORE;
+    // An entry not looked at yet stops the loop too (add_to_word looks).
     const tfont::byte_glyph *e = &bytes[b];
-    if (e->metrics == nullptr) {
-      e = &tf->find_byte_glyph(b);
-      if (e->metrics == nullptr)
-        return word_node::NO_MORE;
-    }
+    if (e->metrics == nullptr)
+      return word_node::NO_MORE;
     ++p;
-    *cip = ci;
+    *cip = e->ci;
     *mp = e->metrics;
     const std::int16_t *row = kerns_after;
-    charinfo *before = prev;
     kerns_after = e->kerns_after;
-    prev = ci;
-    if (row == nullptr)
+    if (row == nullptr || row[b] == kern_cache::UNKNOWN)
       return word_node::TO_MERGE;
-    int k = row[b];
-    if (k != kern_cache::UNKNOWN)
-      *kp = hunits(k);
-    else if (!tf->get_kern(before, ci, kp))
-      *kp = H0;
+    *kp = hunits(row[b]);
     return word_node::KERNED;
   }
 };
 }  // namespace
 
-// The entry of the byte b < tfont::BYTE_GLYPHS in tf.
-static const tfont::byte_glyph *byte_entry(tfont *tf, unsigned char b)
+// The entry of the byte b < tfont::BYTE_GLYPHS in tf, whose entries are
+// bytes.
+static inline const tfont::byte_glyph &
+byte_entry(const tfont::byte_glyph *bytes, tfont *tf, unsigned char b)
 {
-  const tfont::byte_glyph *e = &tf->byte_glyphs()[b];
-  return e->metrics != nullptr ? e : &tf->find_byte_glyph(b);
+  return bytes[b].looked ? bytes[b] : tf->find_byte_glyph(b);
 }
 
 // The kern amounts after ci, the last glyph of a word of tf, when it is a
@@ -509,7 +503,7 @@ static const std::int16_t *kerns_after_glyph(tfont *tf, charinfo *ci)
   unsigned char code = ci->get_ascii_code();
   if (code >= tfont::BYTE_GLYPHS || charset_table[code] != ci)
     return nullptr;
-  return byte_entry(tf, code)->kerns_after;
+  return byte_entry(tf->byte_glyphs(escape_char), tf, code).kerns_after;
 }
 
 // Adds the plain glyphs of the run's font of [p, end) to the word at the
@@ -518,18 +512,28 @@ const unsigned char *glyph_run::add_to_word(const unsigned char *p,
                                             const unsigned char *end)
 {
   charinfo *last = word->letter_at(word->length() - 1).ci;
-  return add_to_word(p, end, last, kerns_after_glyph(tf, last));
+  return add_to_word(p, end, tf->byte_glyphs(escape_char),
+                     kerns_after_glyph(tf, last));
 }
 
-// The same, given the word's last glyph and the kern amounts after it.
+// The same, given the font's entries by byte and the kern amounts after
+// the word's last glyph.  The loop over the glyphs stops at an entry
+// not looked at yet, which is looked at here before the loop goes on.
 [[gnu::always_inline]] inline const unsigned char *
 glyph_run::add_to_word(const unsigned char *p, const unsigned char *end,
-                       charinfo *last,
-                                            const std::int16_t *kerns_after)
+                       const tfont::byte_glyph *bytes,
+                       const std::int16_t *kerns_after)
 {
-  plain_glyphs glyphs{p, end, tf, tf->byte_glyphs(), last, kerns_after};
-  width += word->add_each(glyphs);
-  return glyphs.p;
+  for (;;) {
+    plain_glyphs glyphs{p, end, bytes, kerns_after};
+    width += word->add_each(glyphs);
+    p = glyphs.p;
+    if (p == end || *p >= tfont::BYTE_GLYPHS || bytes[*p].looked)
+      return p;
+    tf->find_byte_glyph(*p);
+    charinfo *last = word->letter_at(word->length() - 1).ci;
+    kerns_after = kerns_after_glyph(tf, last);
+  }
 }
 
 // The head of the line is a word space: delete_node_list's class byte
@@ -540,16 +544,13 @@ static bool is_word_space(const node *n)
 }
 
 // Most words: the glyph of the byte b after a word space, which merges
-// with nothing, begins a word.  Returns the glyph's entry, or null when b
-// is no plain glyph of the run's font, or the head no word space; then
-// add_before_word goes on from what was found.
+// with nothing, begins a word.  Returns the font's entries by byte, or
+// null when b is no plain glyph of the run's font, or the head no word
+// space; then add_before_word goes on from what was found.
 [[gnu::always_inline]] inline const tfont::byte_glyph *
 glyph_run::start_after_space(unsigned char b)
 {
-  if (!is_word_space(line))
-    return nullptr;
-  charinfo *ci = plain_char(b);
-  if (ci == nullptr)
+  if (!is_word_space(line) || b >= tfont::BYTE_GLYPHS)
     return nullptr;
   if (!found)
     find_font();
@@ -557,14 +558,15 @@ glyph_run::start_after_space(unsigned char b)
     return nullptr;
   head_found = true;  // as find_word would find it
   head_kind = node_kind::word_space_node;
-  const tfont::byte_glyph *e = byte_entry(tf, b);
-  const glyph_metrics *m = e->metrics;
+  const tfont::byte_glyph *bytes = tf->byte_glyphs(escape_char);
+  const tfont::byte_glyph &e = byte_entry(bytes, tf, b);
+  const glyph_metrics *m = e.metrics;
   if (m == nullptr)
     return nullptr;
-  word = new word_node(ci, m->width, m, tf, gcol, fcol, line);
+  word = new word_node(e.ci, m->width, m, tf, gcol, fcol, line);
   line = word;
   width += m->width;
-  return e;
+  return bytes;
 }
 
 const unsigned char *glyph_run::add_word(unsigned char first,
@@ -580,8 +582,8 @@ const unsigned char *glyph_run::add_word(unsigned char first,
   word = nullptr;
   head_found = false;
   const unsigned char *p = nullptr;
-  if (const tfont::byte_glyph *e = start_after_space(first))
-    p = add_to_word(begin, end, charset_table[first], e->kerns_after);
+  if (const tfont::byte_glyph *bytes = start_after_space(first))
+    p = add_to_word(begin, end, bytes, bytes[first].kerns_after);
   else if (add_before_word(first)) {
     // Until a glyph stands alone, glyphs merge with the head one by one.
     for (p = begin; word == nullptr && p < end && add_before_word(*p); ++p) {

@@ -43,7 +43,8 @@ private:
   const unsigned char *add_to_word(const unsigned char *p,
                                    const unsigned char *end);
   const unsigned char *add_to_word(const unsigned char *p,
-                                   const unsigned char *end, charinfo *last,
+                                   const unsigned char *end,
+                                   const tfont::byte_glyph *bytes,
                                    const std::int16_t *kerns_after);
 
   environment *env;

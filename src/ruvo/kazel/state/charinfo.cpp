@@ -21,6 +21,7 @@
 #include "unicode.h"
 
 int charinfo::next_index = 0;
+unsigned charinfo::plain_changes = 0;
 
 charinfo *charset_table[256];
 unsigned char hpf_code_table[256];
@@ -92,9 +93,12 @@ macro *charinfo::setx_macro(macro *m, char_mode cm)
 
 void charinfo::update_plain_glyph()
 {
-  plain_glyph = special_translation == TRANSLATE_NONE && translation == nullptr
-                && mac == nullptr
-                && (flags & (BREAK_BEFORE | BREAK_AFTER | IGNORE_HCODES)) == 0;
+  bool plain = special_translation == TRANSLATE_NONE && translation == nullptr
+               && mac == nullptr
+               && (flags & (BREAK_BEFORE | BREAK_AFTER | IGNORE_HCODES)) == 0;
+  if (plain != plain_glyph)
+    plain_changes++;
+  plain_glyph = plain;
 }
 
 void charinfo::set_number(int n)

@@ -87,6 +87,9 @@ public:
   // Stands for itself: no special translation, no translation, no
   // definition and no break flags (one test for the text's hot path).
   bool is_plain_glyph() const { return plain_glyph; }
+  // Changes of any character's is_plain_glyph() so far: what was found
+  // plain is still plain while this stays.
+  static unsigned plain_changes_so_far() { return plain_changes; }
   int first_time_not_found();
   symbol get_symbol() const { return nm; }
   macro *get_macro() const { return mac; }
@@ -97,6 +100,7 @@ private:
   void update_plain_glyph();
 
   static int next_index;
+  static unsigned plain_changes;
   charinfo *translation = nullptr;
   macro *mac = nullptr;
   unsigned char special_translation = TRANSLATE_NONE;

@@ -288,9 +288,18 @@ int tfont::find_contains(charinfo *c)
   return e.contained;
 }
 
-const tfont::byte_glyph *tfont::make_byte_glyphs()
+const tfont::byte_glyph *tfont::make_byte_glyphs(int escape)
 {
-  bytes = std::make_unique<byte_glyph[]>(BYTE_GLYPHS);
+  if (bytes == nullptr)
+    bytes = std::make_unique<byte_glyph[]>(BYTE_GLYPHS);
+  bytes_escape = escape;
+  bytes_plain_changes = charinfo::plain_changes_so_far();
+  for (int b = 0; b < BYTE_GLYPHS; b++) {
+    bytes[b] = byte_glyph();
+    // What the input reads as a character of its own, as token::next does,
+    // is looked at when first asked for; the rest never.
+    bytes[b].looked = b <= ' ' || b == escape;
+  }
   return bytes.get();
 }
 
@@ -298,11 +307,15 @@ const tfont::byte_glyph &tfont::find_byte_glyph(unsigned char b)
 {
   vemta_assert(b < BYTE_GLYPHS && bytes != nullptr);
   byte_glyph &e = bytes[b];
+  e.looked = true;
   charinfo *ci = charset_table[b];
-  if (glyph_to_index(ci->as_glyph()) != b)
+  if (!ci->is_plain_glyph() || glyph_to_index(ci->as_glyph()) != b)
     return e;
   e.metrics = get_metrics_if_contained(ci);
-  if (e.metrics == nullptr || may_begin_ligature(ci))
+  if (e.metrics == nullptr)
+    return e;
+  e.ci = ci;
+  if (may_begin_ligature(ci))
     e.kerns_after = nullptr;
   else if (!has_kern_pairs)
     e.kerns_after = kern_cache::no_pairs;

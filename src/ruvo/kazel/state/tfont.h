@@ -243,23 +243,31 @@ public:
     return contains(c) ? &get_metrics(c) : nullptr;
   }
   // What the runs of plain characters need of the glyph of an input byte
-  // below BYTE_GLYPHS in this font, found once: the byte's character is
-  // charset_table's, whose glyph index is its code (the input bytes'
-  // characters are the first made; one that is not gets no entry).
+  // below BYTE_GLYPHS in this font: the byte's character is charset_table's,
+  // whose glyph index is its code (the input bytes' characters are the
+  // first made; one that is not gets no entry).
   struct byte_glyph {
-    // Null: not looked for yet, or no entry (the run stops there).
+    // Null: the byte is no plain glyph of the font (or no character the
+    // input reads as itself: the escape character, a space or a code).
     const glyph_metrics *metrics = nullptr;
     // The kern amounts after the glyph by the code of the next one
     // (kern_cache::UNKNOWN: not asked yet); null when a ligature may begin
     // with it: the next glyph must be merged with it by the general way.
     const std::int16_t *kerns_after = nullptr;
+    charinfo *ci = nullptr;
+    bool looked = false;  // false: find_byte_glyph has not looked yet
   };
   enum { BYTE_GLYPHS = kern_cache::SQUARE_SIDE };
-  // The entries by byte, made at the first call: an entry with no metrics
-  // is looked for by find_byte_glyph.  Valid until forget_metrics.
-  const byte_glyph *byte_glyphs()
+  // The entries by byte while `escape' is the escape character, made anew
+  // when they were made for another one or some character's plainness has
+  // changed since (charinfo::plain_changes_so_far), and by forget_metrics;
+  // an entry not looked at yet is found by find_byte_glyph.
+  const byte_glyph *byte_glyphs(int escape)
   {
-    return bytes != nullptr ? bytes.get() : make_byte_glyphs();
+    if (bytes != nullptr && bytes_escape == escape
+        && bytes_plain_changes == charinfo::plain_changes_so_far())
+      return bytes.get();
+    return make_byte_glyphs(escape);
   }
   const byte_glyph &find_byte_glyph(unsigned char b);
   int get_character_type(charinfo *c);
@@ -303,7 +311,7 @@ private:
   glyph_entry &entry(charinfo *c);
   const glyph_metrics &measure(charinfo *c);
   int find_contains(charinfo *c);
-  const byte_glyph *make_byte_glyphs();
+  const byte_glyph *make_byte_glyphs(int escape);
 
   std::vector<std::unique_ptr<glyph_page>> page_table;
   std::unique_ptr<glyph_page> *pages = nullptr;  // page_table.data()
@@ -313,6 +321,8 @@ private:
   charinfo *ff_ligature = nullptr;  // the ff ligature, with has_ligatures
   kern_cache kerns;                 // the pairs looked up so far
   std::unique_ptr<byte_glyph[]> bytes;  // null until a run asks
+  int bytes_escape = 0;                 // what bytes were made for
+  unsigned bytes_plain_changes = 0;
   tfont *next;
   tfont *plain_version;
   tfont *hash_next = nullptr;  // chain of one bucket of make_tfont's table
