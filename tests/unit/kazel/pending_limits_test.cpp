@@ -91,4 +91,43 @@ TEST(PendingLimits, RandomPointsNearMinusOne)
   }
 }
 
+// Points given as a box in the middle of others (when no side of the box
+// lies at -1) give the registers that giving them one by one gives.
+TEST(PendingLimits, BoxAmongPointsNearMinusOne)
+{
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<int> coord(-4, 2);
+  std::uniform_int_distribution<int> length(0, 5);
+  int boxes_taken = 0;
+  for (int trial = 0; trial < 20000; trial++) {
+    Points before(length(gen)), inside(length(gen) + 1), after(length(gen));
+    for (Points *pts : {&before, &inside, &after})
+      for (auto &p : *pts)
+        p = {coord(gen), coord(gen)};
+    Registers start = {coord(gen), coord(gen), coord(gen), coord(gen)};
+    Points all = before;
+    all.insert(all.end(), inside.begin(), inside.end());
+    all.insert(all.end(), after.begin(), after.end());
+    Registers one_by_one = both_ways(start, all, all.size()).first;
+    output_reg_minx_contents = start.minx;
+    output_reg_miny_contents = start.miny;
+    output_reg_maxx_contents = start.maxx;
+    output_reg_maxy_contents = start.maxy;
+    pending_limits limits;
+    for (auto [x, y] : before)
+      limits.add(x, y);
+    point_box box;
+    for (auto [x, y] : inside)
+      box.add(x, y);
+    if (!limits.add_box(box))
+      continue;
+    boxes_taken++;
+    for (auto [x, y] : after)
+      limits.add(x, y);
+    limits.apply();
+    ASSERT_EQ(one_by_one, registers()) << "trial " << trial;
+  }
+  EXPECT_GT(boxes_taken, 1000);
+}
+
 }  // namespace

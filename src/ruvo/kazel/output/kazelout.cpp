@@ -55,7 +55,8 @@ void kazel_output_file::flush()
 // only for a distance below the new position, else absolute.  Inline in
 // do_motion, since a motion comes with almost every text run.
 [[gnu::always_inline]] inline char *
-kazel_output_file::write_motion(char *p, char relative, units pos, units from)
+kazel_output_file::write_motion(char *p, char relative, units pos,
+                                units from)
 {
   units n = wrapping_sub(pos, from);
   if (n > 0 && n < pos) {
@@ -141,6 +142,16 @@ inline void kazel_output_file::begin_run_on_line()
   *p++ = 't';
   buf.commit(p);
   run_kern = 0;
+}
+
+// A glyph without a kern goes at the pending position into the text run
+// open there, or a new one.
+inline void kazel_output_file::enter_run(color *gcol, color *fcol)
+{
+  if (run_length == 0 && on_output_line(gcol, fcol))
+    begin_run_on_line();
+  else if (!continues_run(gcol, fcol, 0))
+    start_run(gcol, fcol, 0);
 }
 
 // The size of the text in basic units, kept for size_in_units.  A size
@@ -269,10 +280,13 @@ void kazel_output_file::put_word(const word_node &w)
     return;
   }
   bool metrics_hold = w.metrics_hold();
+  int i = 0;
+  if (metrics_hold && size_is_known())
+    i = put_letters_boxed(w, gcol, fcol);
   // The letter before went into a text run here, which the next one
   // continues unless a kern comes between or the run is full.
-  bool in_run = false;
-  for (int i = 0; i < n; i++) {
+  bool in_run = i > 0;
+  for (; i < n; i++) {
     const word_node::letter &l = w.letter_at(i);
     unsigned char c = l.ci->get_ascii_code();
     if (!in_run || !l.kern.is_zero() || c == 0
@@ -285,10 +299,8 @@ void kazel_output_file::put_word(const word_node &w)
       }
       if (in_run && !l.kern.is_zero())
         break_run();
-      else if (run_length == 0 && on_output_line(gcol, fcol))
-        begin_run_on_line();
-      else if (!continues_run(gcol, fcol, 0))
-        start_run(gcol, fcol, 0);
+      else
+        enter_run(gcol, fcol);
       in_run = true;
     }
     add_glyph_box(metrics_hold ? *l.metrics : tf->get_metrics(l.ci));
@@ -296,6 +308,91 @@ void kazel_output_file::put_word(const word_node &w)
     run_length++;
     output_hpos = wrapping_add(output_hpos, l.width.to_units());
     hpos = output_hpos;
+  }
+}
+
+// put_word's loop for a word that fits in a text run and, with its motions,
+// in the output block (most words), from its first letter on as long as each
+// has an ASCII code: the position, the run's length and the output are kept
+// in locals (a store into the block could change any member), and the
+// letters' points of the output limits (their glyphs' corners, the ends of
+// the runs between them) are gathered in a box, which widens the limits
+// once; in their order only when a side of it lies at -1.  The word's glyph
+// metrics hold and the size in units is known.  Returns how many letters
+// were put.  add_letters_in_order gives the points that this loop gathers,
+// in the loop's order: the two change together.
+int kazel_output_file::put_letters_boxed(const word_node &w, color *gcol,
+                                         color *fcol)
+{
+  int n = w.length();
+  const word_node::letter *l = &w.letter_at(0);
+  const word_node::letter *const end = l + n;
+  unsigned char c = l->ci->get_ascii_code();
+  if (c == 0 || n > MAX_RUN_LENGTH - run_length)
+    return 0;
+  right(l->kern);
+  enter_run(gcol, fcol);
+  const int first_x = hpos;
+  const int y = vpos;
+  int x = hpos;
+  int run_start = run_length;  // the run's glyphs before this word's
+  char *p = buf.room(std::size_t(n) * MAX_BYTES_A_LETTER);
+  char *run_begun = p;
+  point_box box;
+  bool run_ended = false;
+  for (;;) {
+    corners g = glyph_box(*l->metrics, x, y);
+    box.add(g.left, g.top);
+    box.add(g.right, g.bottom);
+    *p++ = char(c);
+    x = wrapping_add(x, l->width.to_units());
+    if (++l == end)
+      break;
+    c = l->ci->get_ascii_code();
+    if (c == 0)
+      break;
+    if (!l->kern.is_zero()) {
+      int from = x;
+      x = wrapping_add(x, l->kern.to_units());
+      *p++ = '\n';
+      p = write_motion(p, 'h', x, from);
+      *p++ = 't';
+      run_start = 0;
+      run_begun = p;
+      run_ended = true;
+    }
+  }
+  buf.commit(p);
+  run_length = run_start + int(p - run_begun);
+  hpos = output_hpos = x;
+  int put = int(l - &w.letter_at(0));
+  // A run's end lies at the left of a letter, inside the box's width.
+  if (run_ended) {
+    box.add(first_x, y);
+    box.add(first_x, wrapping_sub(y, size_in_units()));
+  }
+  if (!limits.add_box(box))
+    add_letters_in_order(w, put, first_x);
+  return put;
+}
+
+// The points of the output limits that put_letters_boxed gathered, for the
+// first `count' letters from x on, in the order put_word gives them.
+void kazel_output_file::add_letters_in_order(const word_node &w, int count,
+                                             int x)
+{
+  int run_top = wrapping_sub(vpos, size_in_units());
+  for (int i = 0; i < count; i++) {
+    const word_node::letter &l = w.letter_at(i);
+    if (i > 0 && !l.kern.is_zero()) {
+      x = wrapping_add(x, l.kern.to_units());
+      limits.add(x, vpos);
+      limits.add(x, run_top);
+    }
+    corners g = glyph_box(*l.metrics, x, vpos);
+    limits.add(g.left, g.top);
+    limits.add(g.right, g.bottom);
+    x = wrapping_add(x, l.width.to_units());
   }
 }
 

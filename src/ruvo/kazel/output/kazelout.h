@@ -107,11 +107,18 @@ public:
   }
 
 private:
-  enum { MAX_RUN_LENGTH = 256 };
+  enum {
+    MAX_RUN_LENGTH = 256,
+    // A letter of put_letters_boxed: its glyph, and before it the end of a
+    // run, a motion and the next run's command.
+    MAX_BYTES_A_LETTER = 5 + out_buffer::NUMBER_ROOM
+  };
+  static_assert(MAX_RUN_LENGTH * MAX_BYTES_A_LETTER <= out_buffer::SIZE,
+                "the letters of a run fit in the output block");
 
   // One motion line at p, of at most 2 + out_buffer::NUMBER_ROOM bytes;
   // returns its end.
-  char *write_motion(char *p, char relative, units pos, units from);
+  static char *write_motion(char *p, char relative, units pos, units from);
   void put_motion(char relative, units pos, units from);
   int continues_run(color *gcol, color *fcol, int kern) const
   {
@@ -126,6 +133,10 @@ private:
                                               color *gcol, color *fcol,
                                               hunits w, hunits k);
   void break_run();
+  bool size_is_known() const
+  {
+    return size_known && current_size == known_size;
+  }
   // The pending position lies on the output position's line, in the
   // current colours (or none given), with no motion forced.
   bool on_output_line(color *gcol, color *fcol) const
@@ -135,6 +146,7 @@ private:
            && (fcol == nullptr || fcol == current_fill_color);
   }
   void begin_run_on_line();
+  void enter_run(color *gcol, color *fcol);
   void word_marker_outside_run();
   // The output limits grow by the end of the text run: its baseline and
   // the top of its size at the pending position.
@@ -147,18 +159,20 @@ private:
   struct corners {
     int left, top, right, bottom;
   };
-  corners glyph_box(const glyph_metrics &m);
+  static corners glyph_box(const glyph_metrics &m, int x, int y);
   // The output limits grow by the box of a glyph at the pending position.
   void add_glyph_box(const glyph_metrics &m)
   {
-    corners box = glyph_box(m);
+    corners box = glyph_box(m, hpos, vpos);
     limits.add(box.left, box.top);
     limits.add(box.right, box.bottom);
   }
+  int put_letters_boxed(const word_node &w, color *gcol, color *fcol);
+  void add_letters_in_order(const word_node &w, int count, int x);
   // The size of the text (in scaled points) in basic units.
   units size_in_units()
   {
-    if (size_known && current_size == known_size)
+    if (size_is_known())
       return known_size_units;
     return work_out_size_in_units();
   }
@@ -213,16 +227,15 @@ private:
 // Inline, since every glyph printed comes here; put_char_width always,
 // since it is too large for the compiler to choose it itself.
 
-// The box of the glyph at the pending position: its top left and bottom
-// right corners.
+// The box of the glyph at (x, y): its top left and bottom right corners.
 inline kazel_output_file::corners
-kazel_output_file::glyph_box(const glyph_metrics &m)
+kazel_output_file::glyph_box(const glyph_metrics &m, int x, int y)
 {
   int height = m.height.to_units();
   int width = wrapping_add(m.width.to_units(), m.italic_correction.to_units());
   int depth = m.depth.to_units();
-  return {hpos, wrapping_sub(vpos, height), wrapping_add(hpos, width),
-          wrapping_add(vpos, depth)};
+  return {x, wrapping_sub(y, height), wrapping_add(x, width),
+          wrapping_add(y, depth)};
 }
 
 // A glyph at the pending position, which moves by w + k after it.  On a

@@ -4,9 +4,26 @@
 #ifndef KAZEL_PENDING_LIMITS_H
 #define KAZEL_PENDING_LIMITS_H
 
+#include <algorithm>
 #include <climits>
 
 #include "startup.h"
+
+// The box of some points, gathered to widen the pending box at once.
+struct point_box {
+  int minx = INT_MAX;
+  int maxx = INT_MIN;
+  int miny = INT_MAX;
+  int maxy = INT_MIN;
+
+  void add(int x, int y)
+  {
+    minx = std::min(minx, x);
+    maxx = std::max(maxx, x);
+    miny = std::min(miny, y);
+    maxy = std::max(maxy, y);
+  }
+};
 
 class pending_limits {
 public:
@@ -15,6 +32,22 @@ public:
   {
     if (x < minx || x > maxx || y < miny || y > maxy)
       widen(x, y);
+  }
+  // Widens the box by the points of b as adding them one by one, in their
+  // order, would; false, with nothing done, when a side of b lies at -1
+  // (then only their order gives the registers).  Whatever the order of
+  // some points, a register comes out as the least (the greatest) of them
+  // and of its value so far unless that extreme is -1: a point at -1 can
+  // take it back to unset only while every point before lies above (below)
+  // -1, and the extreme point, below (above) it, comes later.  So b's
+  // corners stand for its points.
+  bool add_box(const point_box &b)
+  {
+    if (b.minx == -1 || b.maxx == -1 || b.miny == -1 || b.maxy == -1)
+      return false;
+    add(b.minx, b.miny);
+    add(b.maxx, b.maxy);
+    return true;
   }
   // Widens the output limits by the box, which is empty afterwards: as
   // check_output_limits(minx, miny) and (maxx, maxy) would, of which only
