@@ -570,8 +570,17 @@ private:
   void flush_sbuf();
   int space_adjustment(bool *adjusted);
   int space_width(const style &sty);
-  // Whether f has a space; its code in *codep then.
-  bool space_code(font *f, int *codep);
+  // Whether f has a space; its code in *codep then.  Inline for the font
+  // asked for last.
+  bool space_code(font *f, int *codep)
+  {
+    if (f != space_code_font)
+      look_up_space_code(f);
+    if (space_code_found)
+      *codep = space_code_value;
+    return space_code_found;
+  }
+  void look_up_space_code(font *f);
   void set_style(const style &sty);
   void set_space_code(unsigned char c);
   void set_color(color *c, int fill = 0);

@@ -113,17 +113,12 @@ bool ps_printer::extend_run_after_gap(unsigned char code, const style &sty,
   return true;
 }
 
-bool ps_printer::space_code(font *f, int *codep)
+void ps_printer::look_up_space_code(font *f)
 {
-  if (f != space_code_font) {
-    space_code_font = f;
-    space_code_found = f->contains(space_glyph);
-    if (space_code_found)
-      space_code_value = f->get_code(space_glyph);
-  }
+  space_code_font = f;
+  space_code_found = f->contains(space_glyph);
   if (space_code_found)
-    *codep = space_code_value;
-  return space_code_found;
+    space_code_value = f->get_code(space_glyph);
 }
 
 int ps_printer::space_width(const style &sty)
