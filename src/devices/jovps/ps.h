@@ -568,7 +568,7 @@ private:
       set_color(env->col);
   }
   void flush_sbuf();
-  int space_adjustment(bool *adjusted);
+  inline int space_adjustment(bool *adjusted);  // ps_text.cpp only
   int space_width(const style &sty);
   // Whether f has a space; its code in *codep then.  Inline for the font
   // asked for last.

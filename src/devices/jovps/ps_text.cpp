@@ -133,7 +133,8 @@ int ps_printer::space_width(const style &sty)
 
 // The extra width of each blank of the run, when its gap is not the
 // font's space; *adjusted tells whether there is any.
-int ps_printer::space_adjustment(bool *adjusted)
+// Inline in flush_sbuf (a third of the runs have blanks).
+[[gnu::always_inline]] inline int ps_printer::space_adjustment(bool *adjusted)
 {
   *adjusted = false;
   if (sbuf_space_code < 0)
