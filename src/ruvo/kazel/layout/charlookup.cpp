@@ -463,6 +463,7 @@ struct plain_glyphs {
   const unsigned char *end;
   const tfont::byte_glyph *bytes;
   const std::int16_t *kerns_after;  // the glyph before's; null: a merge
+  bool unlooked = false;  // stopped at an entry not looked at yet
 
   int operator()(charinfo **cip, const glyph_metrics **mp, hunits *kp)
   {
@@ -473,8 +474,10 @@ struct plain_glyphs {
       return word_node::NO_MORE;
     // An entry not looked at yet stops the loop too (add_to_word looks).
     const tfont::byte_glyph *e = &bytes[b];
-    if (e->metrics == nullptr)
+    if (e->metrics == nullptr) {
+      unlooked = !e->looked;
       return word_node::NO_MORE;
+    }
     ++p;
     *cip = e->ci;
     *mp = e->metrics;
@@ -528,7 +531,7 @@ glyph_run::add_to_word(const unsigned char *p, const unsigned char *end,
     plain_glyphs glyphs{p, end, bytes, kerns_after};
     width += word->add_each(glyphs);
     p = glyphs.p;
-    if (p == end || *p >= tfont::BYTE_GLYPHS || bytes[*p].looked)
+    if (!glyphs.unlooked)
       return p;
     tf->find_byte_glyph(*p);
     charinfo *last = word->letter_at(word->length() - 1).ci;
