@@ -485,6 +485,8 @@ private:
   // when unknown (a run started by set_char, or a colour set meanwhile):
   // then the run's style and colour are compared in full.
   unsigned long long run_state = 0;
+  // The text state whose words' style output_style is; 0 when unknown.
+  unsigned long long output_style_state = 0;
   // Whether the font asked for last has a space, and its code: a run's
   // first blank needs them.
   font *space_code_font = nullptr;

@@ -60,6 +60,7 @@ ps_printer::ps_printer(double pl)
 void ps_printer::forget_output_state()
 {
   output_style.f = nullptr;
+  output_style_state = 0;
   output_hpos = output_vpos = -1;
   output_draw_point_size = output_line_thickness = -1;
   ndefined_styles = 0;

@@ -159,9 +159,14 @@ void ps_printer::flush_sbuf()
 {
   if (sbuf_len == 0)
     return;
-  if (output_style != sbuf_style) {
-    set_style(sbuf_style);
-    output_style = sbuf_style;
+  // A run of the text state the output's style was last compared with
+  // has that style.
+  if (run_state == 0 || run_state != output_style_state) {
+    if (output_style != sbuf_style) {
+      set_style(sbuf_style);
+      output_style = sbuf_style;
+    }
+    output_style_state = run_state;
   }
   int motion = NONE;
   if (output_hpos < 0 || output_vpos < 0)
