@@ -182,50 +182,133 @@ node *words_apart(node *n)
   return n;
 }
 
+// Words to hyphenate: kern pairs and chains of them, glyphs that kern
+// with their neighbours or not, a ligature.
+const std::vector<std::vector<const char *>> hyphenated = {
+  {"A", "V", "A", "V", "A"}, {"T", "o", "x", "T", "o", "x"},
+  {"x", "A", "V", "f", "A", "b"}, {"a", "b", "c", "d"},
+  {"V", "f", "i", "A"},
+};
+
+// f(names, mask) for each word of the table and each set of hyphens after
+// its glyphs but the last (bit i of mask: one after glyph i).
+template <class F>
+void for_each_hyphenation(F f)
+{
+  for (const auto &names : hyphenated)
+    for (unsigned mask = 0; mask < 1u << (names.size() - 1); mask++) {
+      SCOPED_TRACE(std::string(names[0]) + names[1] + " mask "
+                   + std::to_string(mask));
+      f(names, mask);
+    }
+}
+
+bool has_ligature(const std::vector<const char *> &names)
+{
+  for (std::size_t i = 1; i < names.size(); i++)
+    if (font_at(1)->get_lig(ch(names[i - 1]), ch(names[i])) != nullptr)
+      return true;
+  return false;
+}
+
 // Hyphenation re-adds a word after the node before it: with discretionary
-// hyphens at every set of points (across kern pairs and between glyphs
-// that kern or not), after a node that takes the first glyph or not, it
-// gives the nodes its glyphs give re-added one by one.
+// hyphens at every set of points, after a node that takes the first glyph
+// or not, it gives the nodes its glyphs give re-added one by one.
 TEST_F(WordNodeTest, ReAddedWithHyphensAsItsGlyphsOneByOne)
 {
-  const std::vector<std::vector<const char *>> hyphenated = {
-    {"A", "V", "A", "V", "A"},
-    {"T", "o", "x", "T", "o", "x"},
-    {"x", "A", "V", "f", "A", "b"},
-    {"a", "b", "c", "d"},
-    {"V", "f", "i", "A"},
-  };
   enum { AFTER_START, AFTER_SPACE, AFTER_GLYPH };
-  for (const auto &names : hyphenated)
-    for (int before : {AFTER_START, AFTER_SPACE, AFTER_GLYPH})
-      for (unsigned mask = 0; mask < 1u << (names.size() - 1); mask++) {
-        SCOPED_TRACE(std::string(names[0]) + names[1] + " before "
-                     + std::to_string(before) + " mask "
-                     + std::to_string(mask));
-        auto node_before = [&]() -> node * {
-          if (before == AFTER_SPACE)
-            return new space_node(H0, &black, new line_start_node);
-          if (before == AFTER_GLYPH)
-            return line_of({"A"});
-          return new line_start_node;
-        };
-        hyphen_list *h1 = hyphens_of(names, mask);
-        node *one_by_one = node_before();
-        for (const char *nm : names) {
-          glyph_node *g = new glyph_node(ch(nm), font_at(1), &black, &black);
-          one_by_one = g->add_self(one_by_one, &h1);
-        }
-        EXPECT_EQ(h1, nullptr);
-        word_node *w = word_of(names);
-        delete_node_list(w->next);
-        w->next = nullptr;
-        hyphen_list *h2 = hyphens_of(names, mask);
-        node *as_word = words_apart(w->add_self(node_before(), &h2));
-        EXPECT_EQ(h2, nullptr);
-        EXPECT_TRUE(same_node_list(one_by_one, as_word));
-        delete_node_list(one_by_one);
-        delete_node_list(as_word);
+  for (int before : {AFTER_START, AFTER_SPACE, AFTER_GLYPH}) {
+    SCOPED_TRACE(before);
+    auto node_before = [&]() -> node * {
+      if (before == AFTER_SPACE)
+        return new space_node(H0, &black, new line_start_node);
+      if (before == AFTER_GLYPH)
+        return line_of({"A"});
+      return new line_start_node;
+    };
+    for_each_hyphenation([&](const std::vector<const char *> &names,
+                             unsigned mask) {
+      hyphen_list *h1 = hyphens_of(names, mask);
+      node *one_by_one = node_before();
+      for (const char *nm : names) {
+        glyph_node *g = new glyph_node(ch(nm), font_at(1), &black, &black);
+        one_by_one = g->add_self(one_by_one, &h1);
       }
+      EXPECT_EQ(h1, nullptr);
+      word_node *w = word_of(names);
+      delete_node_list(w->next);
+      w->next = nullptr;
+      hyphen_list *h2 = hyphens_of(names, mask);
+      node *as_word = words_apart(w->add_self(node_before(), &h2));
+      EXPECT_EQ(h2, nullptr);
+      EXPECT_TRUE(same_node_list(one_by_one, as_word));
+      delete_node_list(one_by_one);
+      delete_node_list(as_word);
+    });
+  }
+}
+
+// A word after a space keeps the hyphens found for it deferred (unless it
+// holds a ligature or none was found) and makes, when asked, the very
+// nodes add_self makes with them at once; no break inside it is narrower
+// than the one it names.  After a glyph it keeps none.
+TEST_F(WordNodeTest, DeferredHyphensMakeTheNodesAddSelfMakes)
+{
+  auto after_space = [&](const std::vector<const char *> &names) {
+    word_node *w = word_of(names);
+    delete_node_list(w->next);
+    w->next = new space_node(H0, &black);
+    return w;
+  };
+  for_each_hyphenation([&](const std::vector<const char *> &names,
+                           unsigned mask) {
+    unsigned char hyphen[8] = {};
+    for (std::size_t i = 0; i < names.size(); i++)
+      hyphen[i] = (mask >> i) & 1;
+    word_node *at_once = after_space(names);
+    node *made = words_apart(at_once->add_self(at_once->next, hyphen));
+    word_node *w = after_space(names);
+    bool kept = w->defer_hyphens(hyphen);
+    EXPECT_EQ(kept, mask != 0 && !has_ligature(names));
+    if (!kept) {
+      delete_node_list(made);
+      delete_node_list(w);
+      return;
+    }
+    hunits narrowest = w->narrowest_break();
+    node *deferred = w->add_deferred_hyphens();
+    // The breaks inside the word, measured as the line's breaking does.
+    hunits x = list_width(deferred);
+    hunits least;
+    bool any = false;
+    for (node *n = deferred; n; n = n->next) {
+      x -= n->width();
+      for (breakpoint *bp = n->get_breakpoints(x, 0); bp;) {
+        if (bp->hyphenated) {
+          EXPECT_GE(bp->width, narrowest);
+          if (!any || bp->width < least)
+            least = bp->width;
+          any = true;
+        }
+        breakpoint *rest = bp->next;
+        delete bp;
+        bp = rest;
+      }
+    }
+    if (std::string(names[0]) == "a") {  // no kern pairs: each hyphen breaks
+      EXPECT_EQ(least, narrowest);
+    }
+    deferred = words_apart(deferred);
+    EXPECT_TRUE(same_node_list(made, deferred));
+    delete_node_list(made);
+    delete_node_list(deferred);
+  });
+  unsigned char first[4] = {1};
+  word_node *after_glyph = word_of({"a", "b", "c", "d"});
+  delete_node_list(after_glyph->next);
+  after_glyph->next = line_of({"A"});
+  EXPECT_FALSE(after_glyph->defer_hyphens(first));
+  delete_node_list(after_glyph);
 }
 
 TEST_F(WordNodeTest, AGlyphOfAnotherFontJoinsNoWord)

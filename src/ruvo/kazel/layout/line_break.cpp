@@ -42,6 +42,13 @@ static int hyphenation_limit_allows_one_more(int count, int max)
   return max < 0 || count + 1 <= max;
 }
 
+// The word at *link makes its deferred hyphens, if it keeps any.
+static void make_deferred_hyphens(node **link)
+{
+  if (word_node *w = word_with_deferred_hyphens(*link))
+    *link = w->add_deferred_hyphens();
+}
+
 breakpoint *environment::choose_breakpoint()
 {
   hunits x = width_total;
@@ -53,7 +60,17 @@ breakpoint *environment::choose_breakpoint()
   int zero_threshold = adjust_mode == ADJUST_BOTH
                          ? hyphenation_space.is_zero()
                          : hyphenation_margin.is_zero();
-  for (node *n = line; n; n = n->next) {
+  // A word whose deferred hyphens would all make too long a line is passed
+  // over: their breaks matter only where no break fits.
+  bool passed_over = false;
+  for (node **link = &line; *link; link = &(*link)->next) {
+    if (word_node *w = word_with_deferred_hyphens(*link)) {
+      if (x - w->width() + w->narrowest_break() <= target_text_length)
+        *link = w->add_deferred_hyphens();
+      else
+        passed_over = true;
+    }
+    node *n = *link;
     x -= n->width();
     s -= n->nspaces();
     breakpoint *bp = n->get_breakpoints(x, s);
@@ -106,6 +123,14 @@ breakpoint *environment::choose_breakpoint()
       bp = rest;
     }
   }
+  if (passed_over && !best_bp_fits) {
+    // Nothing fits: the best of the breaks too long may be inside such a
+    // word.  Once they are all made, none is passed over.
+    delete best_bp;
+    for (node **link = &line; *link; link = &(*link)->next)
+      make_deferred_hyphens(link);
+    return choose_breakpoint();
+  }
   if (best_bp && !best_bp_fits)
     output_warning(WARN_BREAK, "can't break line");
   return best_bp;
@@ -123,18 +148,23 @@ static node *hyphenate_word(word_node *w, node *before, Wanted wanted,
   hyphen.assign(code.size(), 0);
   if (wanted(count))
     hyphenate(code.data(), hyphen.data(), count, flags);
+  if (w->defer_hyphens(hyphen.data()))
+    return w;
   return w->add_self(before, hyphen.data());
 }
 
 void environment::hyphenate_line(int start_here)
 {
   vemta_assert(line != nullptr);
+  // Deferred hyphens are made wherever the word is looked at here.
+  make_deferred_hyphens(&line);
   hyphenation_type prev_type = line->get_hyphenation_type();
   node **startp;
   if (start_here)
     startp = &line;
   else {
     for (startp = &line->next; *startp; startp = &(*startp)->next) {
+      make_deferred_hyphens(startp);
       hyphenation_type this_type = (*startp)->get_hyphenation_type();
       if (prev_type == HYPHEN_BOUNDARY && this_type == HYPHEN_MIDDLE)
         break;
@@ -143,10 +173,13 @@ void environment::hyphenate_line(int start_here)
     if (*startp == nullptr)
       return;
   }
-  node *tem = *startp;
+  node **endp = startp;
   do {
-    tem = tem->next;
-  } while (tem && tem->get_hyphenation_type() == HYPHEN_MIDDLE);
+    endp = &(*endp)->next;
+    if (*endp)
+      make_deferred_hyphens(endp);
+  } while (*endp && (*endp)->get_hyphenation_type() == HYPHEN_MIDDLE);
+  node *tem = *endp;
   int inhibit = tem && tem->get_hyphenation_type() == HYPHEN_INHIBIT;
   node *end = tem;
   auto wanted = [&](int count) {
@@ -443,4 +476,7 @@ void environment::remove_trailing_discardables()
     line = line->next;
     delete tem;
   }
+  // A word that keeps deferred hyphens is never the head of a line.
+  if (line)
+    make_deferred_hyphens(&line);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "charinfo.h"
+#include "fonttable.h"
 #include "request.h"
 
 constinit cell_pool word_node::pool(sizeof(word_node), alignof(word_node));
@@ -107,6 +108,8 @@ node *word_node::rebuild(int first) const
 
 node *word_node::take_apart()
 {
+  if (has_deferred_hyphens())
+    return add_deferred_hyphens();
   node *head = rebuild();
   node *first = head;
   while (first->next)
@@ -128,6 +131,8 @@ node *word_node::copy()
     w->letters[w->count++] = letters[i];
   }
   w->wid = wid;
+  w->deferred = deferred;
+  w->narrowest = narrowest;
   if (has_parts())
     w->more_room().parts = more->parts;
   if (state)
@@ -347,6 +352,45 @@ node *word_node::add_glyph_by_glyph(node *n, const unsigned char *hyphen)
   return n;
 }
 
+bool word_node::defer_hyphens(const unsigned char *hyphen)
+{
+  if (has_parts() || count > 64 || (next != nullptr && !next->is_space)
+      || !tf->contains(soft_hyphen_char))
+    return false;
+  hunits hyphen_width = tf->get_width(soft_hyphen_char);
+  uint64_t found = 0;
+  hunits upto;
+  hunits least;
+  for (int i = 0; i < count; i++) {
+    upto += letters[i].width + letters[i].kern;
+    if (!hyphen[i])
+      continue;
+    if (tf->get_lig(letters[i].ci, soft_hyphen_char) != nullptr)
+      return false;
+    hunits k;
+    if (!tf->get_kern(letters[i].ci, soft_hyphen_char, &k))
+      k = H0;
+    hunits w = upto + hyphen_width + k;
+    if (found == 0 || w < least)
+      least = w;
+    found |= uint64_t(1) << i;
+  }
+  if (found == 0)
+    return false;
+  deferred = found;
+  narrowest = least;
+  return true;
+}
+
+node *word_node::add_deferred_hyphens()
+{
+  unsigned char hyphen[64];
+  for (int i = 0; i < count; i++)
+    hyphen[i] = (deferred >> i) & 1;
+  deferred = 0;
+  return add_self(next, hyphen);
+}
+
 bool word_node::joins(charinfo *before, charinfo *ci) const
 {
   hunits k;
@@ -405,6 +449,11 @@ void word_node::ascii_print(ascii_output_file *ascii)
 
 void word_node::asciify(macro *m)
 {
+  if (has_deferred_hyphens()) {
+    next = nullptr;  // what the word was linked to is asciified already
+    asciify_reverse_node_list(m, add_deferred_hyphens());
+    return;
+  }
   asciify_reverse_node_list(m, rebuild());
   delete this;
 }
@@ -420,7 +469,7 @@ int word_node::same(node *nd)
 {
   word_node *w = static_cast<word_node *>(nd);
   if (!takes(w->tf, w->gcol, w->fcol) || count != w->count
-      || n_parts() != w->n_parts())
+      || n_parts() != w->n_parts() || deferred != w->deferred)
     return 0;
   for (int i = 0; i < count; i++)
     if (letters[i].ci != w->letters[i].ci

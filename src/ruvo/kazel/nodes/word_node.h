@@ -5,6 +5,7 @@
 #define KAZEL_WORD_NODE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -153,6 +154,26 @@ public:
   // hyphen follows glyph i of them.
   int hyphenation_codes(std::vector<unsigned char> &code) const;
   node *add_self(node *n, const unsigned char *hyphen);
+
+  // Deferred hyphens.  A line's last word keeps the hyphens found for it
+  // (hyphen[i] as add_self takes them) in place of its discretionary
+  // hyphens while no break inside it can be chosen, and makes them only
+  // when a break inside it is looked at or it stops being the word behind
+  // the line's head (layout/line_break.cpp does both).  A word keeping
+  // them is never the head of a line and never in another list: take_apart
+  // and asciify make them first.  defer_hyphens is false where the word
+  // cannot keep them (none found, a ligature, a long word, a glyph before
+  // it that it could merge with, a font without the soft hyphen or one that
+  // makes a ligature with it): then add_self makes them at once.
+  bool defer_hyphens(const unsigned char *hyphen);
+  bool has_deferred_hyphens() const { return deferred != 0; }
+  // The least width of a break inside the word: the glyphs from its start
+  // to a deferred hyphen and that hyphen (as its discretionary hyphen's
+  // line end would measure them).
+  hunits narrowest_break() const { return narrowest; }
+  // The nodes add_self would have made with the deferred hyphens, linked to
+  // what the word is linked to; the word is deleted.
+  node *add_deferred_hyphens();
   node *add_discretionary_hyphen() override;
   node *merge_glyph_node(glyph_node *gn) override;
   void ascii_print(ascii_output_file *ascii) override;
@@ -208,6 +229,8 @@ private:
   std::unique_ptr<extra> more;  // null for most words
   glyph_node *last_glyph = nullptr;  // last_char_node's answer; owned
   unsigned zooms;  // the zooms set so far when the word was begun
+  uint64_t deferred = 0;  // bit i: a deferred hyphen after glyph i
+  hunits narrowest;       // narrowest_break(), while deferred is nonzero
   // The first letters' room, left unset until used.
   union letter_room {
     letter_room() {}
@@ -216,5 +239,15 @@ private:
 
   static constinit cell_pool pool;
 };
+
+// n when it is a word keeping deferred hyphens, else null (free_kind names
+// a word node exactly: the class is final).
+inline word_node *word_with_deferred_hyphens(node *n)
+{
+  if (n->free_kind != node::freed_as::word)
+    return nullptr;
+  word_node *w = static_cast<word_node *>(n);
+  return w->has_deferred_hyphens() ? w : nullptr;
+}
 
 #endif
