@@ -1,6 +1,7 @@
 // The input stack, file sources and the requests that work on them.
 #include "input.h"
 
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -110,27 +111,33 @@ int file_iterator::checked_char(int c)
 
 namespace {
 
-// Whether one of the eight bytes of w lies outside printable ASCII (0x20 to
-// 0x7e): taking 0x20 from a byte below 0x20 sets its top bit (a byte that
-// had it set is left out), adding 1 to a byte above 0x7e sets it or finds
-// it set.  A borrow or carry between bytes comes only from a byte found.
-inline bool any_unprintable(uint64_t w)
+// The top bit of each of the eight bytes of w that lies outside printable
+// ASCII (0x20 to 0x7e), and maybe of bytes after the first such: taking
+// 0x20 from a byte below 0x20 sets its top bit (a byte that had it set is
+// left out), adding 1 to a byte above 0x7e sets it or finds it set.  A
+// borrow or carry between bytes comes only from a byte found, and goes
+// toward the later bytes.
+inline uint64_t unprintable_tops(uint64_t w)
 {
   const uint64_t ones = 0x0101010101010101ull;
   const uint64_t tops = 0x8080808080808080ull;
-  return ((((w - 0x20 * ones) & ~w) | (w + ones) | w) & tops) != 0;
+  return (((w - 0x20 * ones) & ~w) | (w + ones) | w) & tops;
 }
 
 // The first byte in [p, limit) that is not printable ASCII, or limit: eight
-// bytes at a time, the last few one by one.
+// bytes at a time (on a little-endian machine the first byte found is the
+// lowest top bit), the last few one by one.
 const unsigned char *skip_printable(const unsigned char *p,
                                     const unsigned char *limit)
 {
   for (; limit - p >= 8; p += 8) {
     uint64_t w;
     memcpy(&w, p, 8);
-    if (any_unprintable(w))
+    if (uint64_t found = unprintable_tops(w)) {
+      if constexpr (std::endian::native == std::endian::little)
+        return p + std::countr_zero(found) / 8;
       break;
+    }
   }
   while (p < limit && *p >= ' ' && *p <= '~')
     ++p;
