@@ -356,10 +356,37 @@ void environment::space()
   add_space(sw, ssw);
 }
 
+// Whether a width may have been clamped by an overflow (reported as it
+// was worked out, so it is worked out anew each time).
+static bool at_int_limit(hunits w) { return w.n == INT_MAX || w.n == INT_MIN; }
+
+inline void environment::space_widths(hunits *word, hunits *sentence)
+{
+  space_widths_memo &m = space_memo;
+  if (m.family == family.value && m.fontno == fontno.value
+      && m.size == size.value && m.space_size == space_size
+      && m.sentence_space_size == sentence_space_size
+      && m.font_changes == font_info::changes_so_far()
+      && m.zooms == font_info::zooms_so_far()) {
+    *word = m.word;
+    *sentence = m.sentence;
+    return;
+  }
+  int fn = env_definite_font(this);
+  space_widths_in(fn, this, word, sentence);
+  if (!is_good_fontno(fn) || at_int_limit(*word) || at_int_limit(*sentence)) {
+    m.family = nullptr;
+    return;
+  }
+  m = {font_info::changes_so_far(), font_info::zooms_so_far(), family.value,
+       fontno.value, size.value, space_size, sentence_space_size, *word,
+       *sentence};
+}
+
 void environment::space_after_word()
 {
   hunits sw, ssw;
-  env_space_widths(this, &sw, &ssw);
+  space_widths(&sw, &ssw);
   put_word_space(translate_space_to_dummy ? H0 : sw, new width_list(sw, ssw));
 }
 

@@ -279,6 +279,28 @@ private:
   // of a line or on the HTML device.
   void add_word_space_node(hunits x, width_list *w);
 
+  // The widths that the font gave an input space last and what they depend
+  // on: kept while the font position and family, the size, the two space
+  // sizes, the fonts mounted and their settings (font_info::changes_so_far)
+  // and the zooms (font_info::zooms_so_far) stay.  Without a font nothing
+  // is kept, nor widths at the ends of the int range, which an overflow
+  // may have given (they are worked out anew, with their messages).
+  struct space_widths_memo {
+    unsigned font_changes = 0;
+    unsigned zooms = 0;
+    font_family *family = nullptr;  // null: nothing kept
+    int fontno = 0;
+    font_size size;
+    int space_size = 0;
+    int sentence_space_size = 0;
+    hunits word;
+    hunits sentence;
+  };
+  space_widths_memo space_memo;
+  // The widths of an input space and of a sentence space, from space_memo
+  // while it holds.
+  void space_widths(hunits *word, hunits *sentence);
+
   int dummy = 0;
   with_previous<hunits> line_length;
   with_previous<hunits> title_length;

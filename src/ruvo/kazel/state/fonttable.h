@@ -82,12 +82,12 @@ inline hunits space_width_in(int fn, font_size fs, int space_size)
   return font_table[fn]->get_space_width(fs, space_size);
 }
 
-// Both at once, as every input space asks for them (inline: it is asked
-// at every space between words).
+// Both at once for the environment's font at position fn (what
+// env_definite_font gives), as every input space asks for them (inline:
+// it is asked at every space between words).
 [[gnu::always_inline]] inline void
-env_space_widths(environment *env, hunits *word, hunits *sentence)
+space_widths_in(int fn, environment *env, hunits *word, hunits *sentence)
 {
-  int fn = env_definite_font(env);
   font_size fs = env->get_font_size();
   int ss = env->get_space_size();
   int sss = env->get_sentence_space_size();
@@ -96,6 +96,11 @@ env_space_widths(environment *env, hunits *word, hunits *sentence)
   // worked out anew (with its message, should it overflow).
   *sentence =
     sss == ss && is_good_fontno(fn) ? *word : space_width_in(fn, fs, sss);
+}
+[[gnu::always_inline]] inline void
+env_space_widths(environment *env, hunits *word, hunits *sentence)
+{
+  space_widths_in(env_definite_font(env), env, word, sentence);
 }
 
 hunits env_narrow_space_width(environment *env);
