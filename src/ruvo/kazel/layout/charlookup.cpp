@@ -369,6 +369,8 @@ found_font last_found;
 void glyph_run::find_font()
 {
   found = true;
+  tf = nullptr;
+  bytes = nullptr;
   if (last_found.holds_for(env))
     tf = last_found.tf;
   else {
@@ -380,6 +382,8 @@ void glyph_run::find_font()
   }
   gcol = env->get_glyph_color();
   fcol = env->get_fill_color();
+  // The escape character and the characters' plainness stay over the run.
+  bytes = tf->byte_glyphs(escape_char);
 }
 
 // The glyph ci of width w after the head of the line, which is no word of
@@ -499,14 +503,15 @@ byte_entry(const tfont::byte_glyph *bytes, tfont *tf, unsigned char b)
   return bytes[b].looked ? bytes[b] : tf->find_byte_glyph(b);
 }
 
-// The kern amounts after ci, the last glyph of a word of tf, when it is a
-// byte's glyph; else null.
-static const std::int16_t *kerns_after_glyph(tfont *tf, charinfo *ci)
+// The kern amounts after ci, the last glyph of a word of tf whose entries
+// are bytes, when it is a byte's glyph; else null.
+static const std::int16_t *kerns_after_glyph(const tfont::byte_glyph *bytes,
+                                             tfont *tf, charinfo *ci)
 {
   unsigned char code = ci->get_ascii_code();
   if (code >= tfont::BYTE_GLYPHS || charset_table[code] != ci)
     return nullptr;
-  return byte_entry(tf->byte_glyphs(escape_char), tf, code).kerns_after;
+  return byte_entry(bytes, tf, code).kerns_after;
 }
 
 // Adds the plain glyphs of the run's font of [p, end) to the word at the
@@ -515,16 +520,14 @@ const unsigned char *glyph_run::add_to_word(const unsigned char *p,
                                             const unsigned char *end)
 {
   charinfo *last = word->letter_at(word->length() - 1).ci;
-  return add_to_word(p, end, tf->byte_glyphs(escape_char),
-                     kerns_after_glyph(tf, last));
+  return add_to_word(p, end, kerns_after_glyph(bytes, tf, last));
 }
 
-// The same, given the font's entries by byte and the kern amounts after
-// the word's last glyph.  The loop over the glyphs stops at an entry
-// not looked at yet, which is looked at here before the loop goes on.
+// The same, given the kern amounts after the word's last glyph.  The loop
+// over the glyphs stops at an entry not looked at yet, which is looked at
+// here before the loop goes on.
 [[gnu::always_inline]] inline const unsigned char *
 glyph_run::add_to_word(const unsigned char *p, const unsigned char *end,
-                       const tfont::byte_glyph *bytes,
                        const std::int16_t *kerns_after)
 {
   for (;;) {
@@ -535,7 +538,7 @@ glyph_run::add_to_word(const unsigned char *p, const unsigned char *end,
       return p;
     tf->find_byte_glyph(*p);
     charinfo *last = word->letter_at(word->length() - 1).ci;
-    kerns_after = kerns_after_glyph(tf, last);
+    kerns_after = kerns_after_glyph(bytes, tf, last);
   }
 }
 
@@ -547,9 +550,9 @@ static bool is_word_space(const node *n)
 }
 
 // Most words: the glyph of the byte b after a word space, which merges
-// with nothing, begins a word.  Returns the font's entries by byte, or
-// null when b is no plain glyph of the run's font, or the head no word
-// space; then add_before_word goes on from what was found.
+// with nothing, begins a word.  Returns the glyph's entry, or null when b
+// is no plain glyph of the run's font, or the head no word space; then
+// add_before_word goes on from what was found.
 [[gnu::always_inline]] inline const tfont::byte_glyph *
 glyph_run::start_after_space(unsigned char b)
 {
@@ -561,7 +564,6 @@ glyph_run::start_after_space(unsigned char b)
     return nullptr;
   head_found = true;  // as find_word would find it
   head_kind = node_kind::word_space_node;
-  const tfont::byte_glyph *bytes = tf->byte_glyphs(escape_char);
   const tfont::byte_glyph &e = byte_entry(bytes, tf, b);
   const glyph_metrics *m = e.metrics;
   if (m == nullptr)
@@ -569,7 +571,7 @@ glyph_run::start_after_space(unsigned char b)
   word = new word_node(e.ci, m->width, m, tf, gcol, fcol, line);
   line = word;
   width += m->width;
-  return bytes;
+  return &e;
 }
 
 const unsigned char *glyph_run::add_word(unsigned char first,
@@ -585,8 +587,8 @@ const unsigned char *glyph_run::add_word(unsigned char first,
   word = nullptr;
   head_found = false;
   const unsigned char *p = nullptr;
-  if (const tfont::byte_glyph *bytes = start_after_space(first))
-    p = add_to_word(begin, end, bytes, bytes[first].kerns_after);
+  if (const tfont::byte_glyph *e = start_after_space(first))
+    p = add_to_word(begin, end, e->kerns_after);
   else if (add_before_word(first)) {
     // Until a glyph stands alone, glyphs merge with the head one by one.
     for (p = begin; word == nullptr && p < end && add_before_word(*p); ++p) {

@@ -44,7 +44,6 @@ private:
                                    const unsigned char *end);
   const unsigned char *add_to_word(const unsigned char *p,
                                    const unsigned char *end,
-                                   const tfont::byte_glyph *bytes,
                                    const std::int16_t *kerns_after);
 
   environment *env;
@@ -52,6 +51,7 @@ private:
   bool found;  // the font was looked for
   bool head_found = false;  // the head's kind was looked at, for this word
   tfont *tf = nullptr;  // null: none, or a style
+  const tfont::byte_glyph *bytes = nullptr;  // tf's entries by byte
   color *gcol = nullptr;
   color *fcol = nullptr;
   node *line = nullptr;       // the head of the line
