@@ -10,15 +10,6 @@
 
 constinit cell_pool word_node::pool(sizeof(word_node), alignof(word_node));
 
-word_node::word_node(charinfo *ci, hunits w, const glyph_metrics *m, tfont *t,
-                     color *gc, color *fc, node *x)
-  : node(x), tf(t), gcol(gc), fcol(fc), wid(w), count(1),
-    letters(inline_letters.at), zooms(font_info::zooms_so_far())
-{
-  letters[0] = {ci, w, H0, m};
-  free_kind = freed_as::word;
-}
-
 word_node::extra &word_node::more_room()
 {
   if (!more)

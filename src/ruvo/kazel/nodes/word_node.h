@@ -37,8 +37,15 @@ public:
   };
 
   // A word of the one glyph ci of width w and metrics m, after the node x.
+  // Inline: every word of the text begins here.
   word_node(charinfo *ci, hunits w, const glyph_metrics *m, tfont *t,
-            color *gc, color *fc, node *x = nullptr);
+            color *gc, color *fc, node *x = nullptr)
+    : node(x), tf(t), gcol(gc), fcol(fc), wid(w), count(1),
+      letters(inline_letters.at), zooms(font_info::zooms_so_far())
+  {
+    letters[0] = {ci, w, H0, m};
+    free_kind = freed_as::word;
+  }
   ~word_node() override { delete last_glyph; }
 
   // Word nodes come from a pool of blocks that is never given back.
