@@ -80,7 +80,8 @@ public:
   void special_char(unsigned char c);
   void end_special();
   // Ends the text run, if one is open, and marks the end of a word: the
-  // end of the run and the mark in one write.
+  // end of the run and the mark in one write (a run is open only while the
+  // output is on: switching it off ends the run first).
   void word_marker()
   {
     if (run_length == 0) {
