@@ -282,7 +282,9 @@ void kazel_output_file::put_word(const word_node &w)
   bool metrics_hold = w.metrics_hold();
   int i = 0;
   if (metrics_hold && size_is_known())
-    i = put_letters_boxed(w, gcol, fcol);
+    i = device_desc.hor == 1 && device_desc.vert == 1
+          ? put_letters_boxed<true>(w, gcol, fcol)
+          : put_letters_boxed<false>(w, gcol, fcol);
   // The letter before went into a text run here, which the next one
   // continues unless a kern comes between or the run is full.
   bool in_run = i > 0;
@@ -320,7 +322,10 @@ void kazel_output_file::put_word(const word_node &w)
 // once; in their order only when a side of it lies at -1.  The word's glyph
 // metrics hold and the size in units is known.  Returns how many letters
 // were put.  add_letters_in_order gives the points that this loop gathers,
-// in the loop's order: the two change together.
+// in the loop's order: the two change together.  unit_steps: the device's
+// steps are of one basic unit (as on the fine devices), which the loop need
+// not multiply.
+template <bool unit_steps>
 int kazel_output_file::put_letters_boxed(const word_node &w, color *gcol,
                                          color *fcol)
 {
@@ -341,11 +346,11 @@ int kazel_output_file::put_letters_boxed(const word_node &w, color *gcol,
   point_box box;
   bool run_ended = false;
   for (;;) {
-    corners g = glyph_box(*l->metrics, x, y);
+    corners g = glyph_box<unit_steps>(*l->metrics, x, y);
     box.add(g.left, g.top);
     box.add(g.right, g.bottom);
     *p++ = char(c);
-    x = wrapping_add(x, l->width.to_units());
+    x = wrapping_add(x, units_of<unit_steps>(l->width));
     if (++l == end)
       break;
     c = l->ci->get_ascii_code();
@@ -353,7 +358,7 @@ int kazel_output_file::put_letters_boxed(const word_node &w, color *gcol,
       break;
     if (!l->kern.is_zero()) {
       int from = x;
-      x = wrapping_add(x, l->kern.to_units());
+      x = wrapping_add(x, units_of<unit_steps>(l->kern));
       *p++ = '\n';
       p = write_motion(p, 'h', x, from);
       *p++ = 't';

@@ -160,6 +160,7 @@ private:
   struct corners {
     int left, top, right, bottom;
   };
+  template <bool unit_steps = false>
   static corners glyph_box(const glyph_metrics &m, int x, int y);
   // The output limits grow by the box of a glyph at the pending position.
   void add_glyph_box(const glyph_metrics &m)
@@ -168,6 +169,7 @@ private:
     limits.add(box.left, box.top);
     limits.add(box.right, box.bottom);
   }
+  template <bool unit_steps>
   int put_letters_boxed(const word_node &w, color *gcol, color *fcol);
   void add_letters_in_order(const word_node &w, int count, int x);
   // The size of the text (in scaled points) in basic units.
@@ -228,13 +230,22 @@ private:
 // Inline, since every glyph printed comes here; put_char_width always,
 // since it is too large for the compiler to choose it itself.
 
+// The basic units of a distance; with unit_steps, when the device's steps
+// are known to be of one unit, without a multiplication.
+template <bool unit_steps, class D> inline units units_of(D d)
+{
+  return unit_steps ? d.n : d.to_units();
+}
+
 // The box of the glyph at (x, y): its top left and bottom right corners.
+template <bool unit_steps>
 inline kazel_output_file::corners
 kazel_output_file::glyph_box(const glyph_metrics &m, int x, int y)
 {
-  int height = m.height.to_units();
-  int width = wrapping_add(m.width.to_units(), m.italic_correction.to_units());
-  int depth = m.depth.to_units();
+  int height = units_of<unit_steps>(m.height);
+  int width = wrapping_add(units_of<unit_steps>(m.width),
+                           units_of<unit_steps>(m.italic_correction));
+  int depth = units_of<unit_steps>(m.depth);
   return {x, wrapping_sub(y, height), wrapping_add(x, width),
           wrapping_add(y, depth)};
 }
