@@ -489,7 +489,7 @@ struct plain_glyphs {
     kerns_after = e->kerns_after;
     if (row == nullptr || row[b] == kern_cache::UNKNOWN)
       return word_node::TO_MERGE;
-    *kp = hunits(row[b]);
+    *kp = hunits::from_steps(row[b]);
     return word_node::KERNED;
   }
 };

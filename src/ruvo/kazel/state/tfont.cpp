@@ -235,13 +235,21 @@ hunits tfont::get_subscript_correction(charinfo *c)
     fm->get_subscript_correction(c->as_glyph(), size.to_scaled_points()));
 }
 
+int tfont::kern_answer(units amount)
+{
+  if (amount == 0)
+    return 0;
+  hunits h(amount);
+  return h.is_zero() ? int(PAIR_OF_NO_STEPS) : h.n;
+}
+
 int tfont::find_kern(charinfo *c1, charinfo *c2)
 {
   glyph *g1 = c1->as_glyph();
   glyph *g2 = c2->as_glyph();
-  int n = fm->get_kern(g1, g2, size.to_scaled_points());
-  kerns.insert(glyph_to_index(g1), glyph_to_index(g2), n);
-  return n;
+  int a = kern_answer(fm->get_kern(g1, g2, size.to_scaled_points()));
+  kerns.insert(glyph_to_index(g1), glyph_to_index(g2), a);
+  return a;
 }
 
 charinfo *tfont::find_lig(charinfo *c1, charinfo *c2)

@@ -2,6 +2,7 @@
 #ifndef KAZEL_TFONT_H
 #define KAZEL_TFONT_H
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -204,18 +205,18 @@ public:
   hunits get_left_italic_correction(charinfo *c);
   hunits get_subscript_correction(charinfo *c);
   // Asked at every pair of adjacent glyphs: each pair's amount is looked
-  // up in the font once.
+  // up in the font once, and kept as the answer (kern_answer).
   int get_kern(charinfo *c1, charinfo *c2, hunits *res)
   {
     if (!has_kern_pairs)
       return 0;
-    int n;
+    int a;
     if (!kerns.find(glyph_to_index(c1->as_glyph()),
-                    glyph_to_index(c2->as_glyph()), &n))
-      n = find_kern(c1, c2);
-    if (n == 0)
+                    glyph_to_index(c2->as_glyph()), &a))
+      a = find_kern(c1, c2);
+    if (a == 0)
       return 0;
-    *res = hunits(n);
+    *res = a == PAIR_OF_NO_STEPS ? H0 : hunits::from_steps(a);
     return 1;
   }
   // Every ligature begins with f or ff: other glyphs need no look-up.
@@ -250,9 +251,10 @@ public:
     // Null: the byte is no plain glyph of the font (or no character the
     // input reads as itself: the escape character, a space or a code).
     const glyph_metrics *metrics = nullptr;
-    // The kern amounts after the glyph by the code of the next one
-    // (kern_cache::UNKNOWN: not asked yet); null when a ligature may begin
-    // with it: the next glyph must be merged with it by the general way.
+    // The kern amounts after the glyph by the code of the next one, in
+    // steps (kern_cache::UNKNOWN: not asked yet); null when a ligature may
+    // begin with it: the next glyph must be merged with it by the general
+    // way.
     const std::int16_t *kerns_after = nullptr;
     charinfo *ci = nullptr;
     bool looked = false;  // false: find_byte_glyph has not looked yet
@@ -306,6 +308,11 @@ private:
       return &pages[page]->entries[index & (PAGE_SIZE - 1)];
     return nullptr;
   }
+  // The kern cache holds what get_kern answers: 0 for no pair, else the
+  // amount in device steps, or PAIR_OF_NO_STEPS for a pair whose amount
+  // rounds to no step (a pair all the same).
+  enum { PAIR_OF_NO_STEPS = INT_MIN };
+  static int kern_answer(units amount);
   int find_kern(charinfo *c1, charinfo *c2);  // and stores it in kerns
   charinfo *find_lig(charinfo *c1, charinfo *c2);
   glyph_entry &entry(charinfo *c);
