@@ -143,9 +143,14 @@ bool space_between_words(const unsigned char *begin, const unsigned char *end)
 // loop's rounds for their tokens would add them, up to what needs the
 // general way, which is read as the next token.  When the line that a
 // space broke sprang a trap or pushed input, that input is read next.
+// Between two spaces after words of the short way nothing changes what
+// the widths of a space depend on (no request or escape is read, a trap
+// ends the loop), so their widths are asked once.
 void add_text(unsigned char first)
 {
   glyph_run run(curenv);
+  hunits sw, ssw;
+  bool widths_known = false;
   for (;;) {
     bool short_way = add_text_run(run, first);
     const unsigned char *begin, *end;
@@ -159,10 +164,15 @@ void add_text(unsigned char first)
     input_stack::window_skip();
     // The run goes the short way only in an environment that lets a
     // space after its word go the short way too.
-    if (short_way)
-      curenv->space_after_word();
-    else
+    if (short_way) {
+      if (!widths_known)
+        widths_known = curenv->after_word_space_widths(&sw, &ssw);
+      curenv->space_after_word(sw, ssw);
+    }
+    else {
       curenv->space();
+      widths_known = false;
+    }
     const unsigned char *now, *now_end;
     input_stack::window(&now, &now_end);
     if (now != begin + 1)

@@ -383,11 +383,16 @@ inline void environment::space_widths(hunits *word, hunits *sentence)
        *sentence};
 }
 
-void environment::space_after_word()
+bool environment::after_word_space_widths(hunits *word, hunits *sentence)
 {
-  hunits sw, ssw;
-  space_widths(&sw, &ssw);
-  put_word_space(translate_space_to_dummy ? H0 : sw, new width_list(sw, ssw));
+  space_widths(word, sentence);
+  return space_memo.family != nullptr;
+}
+
+void environment::space_after_word(hunits word, hunits sentence)
+{
+  put_word_space(translate_space_to_dummy ? H0 : word,
+                 new width_list(word, sentence));
 }
 
 void environment::space(hunits space_width, hunits sentence_space_width)

@@ -100,8 +100,14 @@ public:
   void space(hunits space_width, hunits sentence_space_width);
   // An input space right after a word that the run of plain characters
   // added (glyph_run: no interruption, tab, field or HTML, and a line
-  // whose head is that word, no space).
-  void space_after_word();
+  // whose head is that word, no space), of the widths that
+  // after_word_space_widths gave.
+  void space_after_word(hunits word, hunits sentence);
+  // The widths of such a space (from space_memo while it holds); whether
+  // they hold for the next one while nothing but the run of plain
+  // characters and such spaces come between (false: a width that is
+  // worked out anew each time, with its messages).
+  bool after_word_space_widths(hunits *word, hunits *sentence);
   void space_newline();
   node *extract_output_line();
   hunits get_input_line_position();
