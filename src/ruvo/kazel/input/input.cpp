@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "env.h"
 #include "errarg.h"
@@ -124,12 +127,32 @@ inline uint64_t unprintable_tops(uint64_t w)
   return (((w - 0x20 * ones) & ~w) | (w + ones) | w) & tops;
 }
 
-// The first byte in [p, limit) that is not printable ASCII, or limit: eight
-// bytes at a time (on a little-endian machine the first byte found is the
-// lowest top bit), the last few one by one.
+#ifdef __SSE2__
+// The first byte in [p, p + 16) that is not printable ASCII, or p + 16:
+// the bytes compared as signed ones (those above 0x7f are negative).
+inline const unsigned char *skip_printable16(const unsigned char *p)
+{
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+  __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1f)),
+                                    _mm_cmplt_epi8(v, _mm_set1_epi8(0x7f)));
+  unsigned found = ~unsigned(_mm_movemask_epi8(printable)) & 0xffffu;
+  return found ? p + std::countr_zero(found) : p + 16;
+}
+#endif
+
+// The first byte in [p, limit) that is not printable ASCII, or limit:
+// sixteen bytes at a time with SSE2, else eight (on a little-endian machine
+// the first byte found is the lowest top bit), the last few one by one.
 const unsigned char *skip_printable(const unsigned char *p,
                                     const unsigned char *limit)
 {
+#ifdef __SSE2__
+  for (; limit - p >= 16; p += 16) {
+    const unsigned char *q = skip_printable16(p);
+    if (q != p + 16)
+      return q;
+  }
+#endif
   for (; limit - p >= 8; p += 8) {
     uint64_t w;
     memcpy(&w, p, 8);
