@@ -15,6 +15,7 @@
 #include "lib.h"
 #include "node.h"
 #include "searchpath.h"
+#include "space.h"
 #include "startup.h"
 #include "tfont.h"
 
@@ -675,11 +676,40 @@ void kazel_output_file::really_begin_page(int pageno, vunits page_length)
   buf.drain();
 }
 
+// A word space: the end of the word, then its width.  Beside the line
+// printer, which prints every word space of a line inline.
+[[gnu::always_inline]] static inline void print_word_space(
+  kazel_output_file *out, const word_space_node *w)
+{
+  out->fill_color(w->col);
+  out->word_marker();
+  out->right(w->n);
+}
+
+void word_space_node::tprint(kazel_output_file *out)
+{
+  print_word_space(out, this);
+}
+
 void kazel_output_file::really_print_line(hunits x, vunits y, node *n,
                                           vunits before, vunits after, hunits)
 {
   moveto(x, y);
+  const bool html = settings.is_html;
   for (; n; n = n->next) {
+    // A word or a word space of the text (of exactly its class, as
+    // free_kind says) carries no device control and is no tag: off html,
+    // at the tracker's level, it needs nothing before it prints.
+    if (n->div_nest_level == cur_div_level && !html) {
+      if (n->free_kind == node::freed_as::word) {
+        static_cast<word_node *>(n)->tprint(this);  // final: a direct call
+        continue;
+      }
+      if (n->free_kind == node::freed_as::word_space) {
+        print_word_space(this, static_cast<word_space_node *>(n));
+        continue;
+      }
+    }
     if (n->div_nest_level > cur_div_level && n->push_state) {
       state.push_state(n->push_state);  // the tracker owns it now
       n->push_state = nullptr;

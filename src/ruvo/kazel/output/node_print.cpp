@@ -169,12 +169,8 @@ void space_char_hmotion_node::tprint(kazel_output_file *out)
   print_unpaddable(out, n, col);
 }
 
-void word_space_node::tprint(kazel_output_file *out)
-{
-  out->fill_color(col);
-  out->word_marker();
-  out->right(n);
-}
+// word_space_node::tprint is beside the line printer (kazelout.cpp), which
+// calls it at every word space.
 
 void unbreakable_space_node::tprint(kazel_output_file *out)
 {
