@@ -20,6 +20,7 @@
 #include "request.h"
 #include "token.h"
 #include "token_node.h"
+#include "word_space.h"
 
 main_loop_state loop;
 

@@ -18,6 +18,7 @@
 #include "mtsm.h"
 #include "nodes.h"
 #include "startup.h"
+#include "word_space.h"
 
 environment *curenv = nullptr;
 environment *env_table[NENVIRONMENTS];
@@ -305,18 +306,6 @@ inline void environment::add_word_space(hunits x, width_list *w)
     put_word_space(x, w);
 }
 
-inline void environment::put_word_space(hunits x, width_list *w)
-{
-  hunits before = width_total;
-  line = new word_space_node(x, get_fill_color(), w, line);
-  width_total += x;
-  space_total++;
-  // The width first: nearly every space leaves the line short enough.
-  if ((before > target_text_length || spread_flag) && fill && !dummy)
-    break_lines(0, spread_flag);
-  spread_flag = 0;
-}
-
 // What space(sw, ssw) does, inline in both space functions: it is done at
 // every space between words.
 [[gnu::always_inline]] inline void
@@ -387,12 +376,6 @@ bool environment::after_word_space_widths(hunits *word, hunits *sentence)
 {
   space_widths(word, sentence);
   return space_memo.family != nullptr;
-}
-
-void environment::space_after_word(hunits word, hunits sentence)
-{
-  put_word_space(translate_space_to_dummy ? H0 : word,
-                 new width_list(word, sentence));
 }
 
 void environment::space(hunits space_width, hunits sentence_space_width)

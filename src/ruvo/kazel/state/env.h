@@ -101,7 +101,7 @@ public:
   // An input space right after a word that the run of plain characters
   // added (glyph_run: no interruption, tab, field or HTML, and a line
   // whose head is that word, no space), of the widths that
-  // after_word_space_widths gave.
+  // after_word_space_widths gave.  Inline, in word_space.h.
   void space_after_word(hunits word, hunits sentence);
   // The widths of such a space (from space_memo while it holds); whether
   // they hold for the next one while nothing but the run of plain
@@ -279,7 +279,7 @@ private:
   // Adds a word space of width x standing for the input spaces of w, and
   // breaks the line if it is too long.
   void add_word_space(hunits x, width_list *w);
-  // Its short way, when the space may take it.
+  // Its short way, when the space may take it (inline, word_space.h).
   void put_word_space(hunits x, width_list *w);
   // The same through add_node, for a space in a tab or field, at the start
   // of a line or on the HTML device.
