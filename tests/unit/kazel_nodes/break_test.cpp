@@ -33,7 +33,7 @@ TEST_F(BreakTest, ExtraWidthGoesOutOverTheSpacesWithTheRemainderLast)
   frozen.freeze_space();
   int n = 3;
   hunits desired(10);
-  for (node *s : {(node *)&s1, (node *)&frozen, (node *)&s2, (node *)&s3})
+  for (space_node *s : {&s1, &frozen, &s2, &s3})
     s->spread_space(&n, &desired);
   EXPECT_EQ(s1.width(), hunits(13));
   EXPECT_EQ(frozen.width(), hunits(10));

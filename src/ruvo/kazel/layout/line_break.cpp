@@ -228,17 +228,25 @@ void environment::hyphenate_line(int start_here)
   }
 }
 
+// The node's share of the space spread over a line: only spaces take one.
+static void spread_node(node *n, int *nspaces, hunits *desired_space)
+{
+  if (n->is_space)
+    static_cast<space_node *>(n)->spread_space(nspaces, desired_space);
+}
+
 // Hands the spaces of the list n their shares of desired_space, from the
-// last node of the list to its head: the nodes are gathered in order, not
+// last node of the list to its head: the spaces are gathered in order, not
 // reversed twice in place.
 static void spread_from_last(node *n, int *nspaces, hunits *desired_space)
 {
-  static std::vector<node *> nodes;  // kept for the next line
-  nodes.clear();
+  static std::vector<space_node *> spaces;  // kept for the next line
+  spaces.clear();
   for (; n; n = n->next)
-    nodes.push_back(n);
-  for (size_t i = nodes.size(); i-- > 0;)
-    nodes[i]->spread_space(nspaces, desired_space);
+    if (n->is_space)
+      spaces.push_back(static_cast<space_node *>(n));
+  for (size_t i = spaces.size(); i-- > 0;)
+    spaces[i]->spread_space(nspaces, desired_space);
 }
 
 // The direction the next line's space is spread in: from the end of the
@@ -266,7 +274,7 @@ void distribute_space(node *n, int nspaces, hunits desired_space,
     spread_from_last(n, &nspaces, &desired_space);
   else
     for (node *tem = n; tem; tem = tem->next)
-      tem->spread_space(&nspaces, &desired_space);
+      spread_node(tem, &nspaces, &desired_space);
   if (!force_reverse)
     spread_from_start = !spread_from_start;
   vemta_assert(desired_space.is_zero() && nspaces == 0);
@@ -281,12 +289,12 @@ static node *spread_line(node *n, int nspaces, hunits desired_space)
   if (spread_from_start) {
     r = reverse_node_list(n);
     for (node *tem = r; tem; tem = tem->next)
-      tem->spread_space(&nspaces, &desired_space);
+      spread_node(tem, &nspaces, &desired_space);
   }
   else
     while (n) {
       node *next = n->next;
-      n->spread_space(&nspaces, &desired_space);
+      spread_node(n, &nspaces, &desired_space);
       n->next = r;
       r = n;
       n = next;

@@ -65,7 +65,6 @@ hyphen_list *node::get_hyphen_list(hyphen_list *tail, int *) { return tail; }
 void node::ascii_print(ascii_output_file *) {}
 void node::asciify(macro *m) { m->append(this); }
 int node::discardable() { return 0; }
-void node::spread_space(int *, hunits *) {}
 void node::freeze_space() {}
 void node::is_escape_colon() {}
 

@@ -92,8 +92,9 @@ public:
                                  // (owned until the printer pushes it)
   int div_nest_level = 0;
   unsigned char is_special = 0;  // carries a device control
-  // A space_node: no other node has nspaces() or merge_space() nonzero;
-  // such a node merges with no glyph.
+  // A space_node: no other node has nspaces() or merge_space() nonzero or
+  // takes a share of the space that adjusting spreads; such a node merges
+  // with no glyph.
   unsigned char is_space = 0;
   // The node's class when delete_node_list frees it without a virtual call
   // (the commonest classes of a printed line); plain for every other one.
@@ -151,7 +152,6 @@ public:
   virtual void ascii_print(ascii_output_file *ascii);
   virtual void asciify(macro *m);
   virtual int discardable();
-  virtual void spread_space(int *n_spaces, hunits *desired_space);
   virtual void freeze_space();
   virtual void is_escape_colon();
   virtual breakpoint *get_breakpoints(hunits wd, int ns,

@@ -28,24 +28,6 @@ int space_node::merge_space(hunits h, hunits, hunits)
   return 1;
 }
 
-void space_node::spread_space(int *n_spaces, hunits *desired_space)
-{
-  if (set)
-    return;
-  vemta_assert(*n_spaces > 0);
-  if (*n_spaces == 1) {
-    n += *desired_space;
-    *desired_space = H0;
-  }
-  else {
-    hunits extra = *desired_space / *n_spaces;
-    *desired_space -= extra;
-    n += extra;
-  }
-  *n_spaces -= 1;
-  set = 1;
-}
-
 void space_node::freeze_space() { set = 1; }
 void space_node::is_escape_colon() { was_escape_colon = 1; }
 int space_node::discardable() { return set ? 0 : 1; }

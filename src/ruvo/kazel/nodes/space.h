@@ -59,7 +59,26 @@ public:
   // A space takes no glyph: what asks a node marked is_space may skip
   // making the glyph's node (hyphenation re-adding a word does).
   node *merge_glyph_node(glyph_node *) final { return nullptr; }
-  void spread_space(int *n_spaces, hunits *desired_space) override;
+  // Takes its share of *desired_space, which *n_spaces spaces of the line
+  // share (the last takes what is left), unless the space is fixed; fixed
+  // afterwards.  Inline: the adjusting of a line asks it of every space.
+  void spread_space(int *n_spaces, hunits *desired_space)
+  {
+    if (set)
+      return;
+    vemta_assert(*n_spaces > 0);
+    if (*n_spaces == 1) {
+      n += *desired_space;
+      *desired_space = H0;
+    }
+    else {
+      hunits extra = *desired_space / *n_spaces;
+      *desired_space -= extra;
+      n += extra;
+    }
+    *n_spaces -= 1;
+    set = 1;
+  }
   void freeze_space() override;
   void is_escape_colon() override;
   int discardable() override;
