@@ -87,10 +87,9 @@ constinit cell_pool word_space_node::pool(sizeof(word_space_node),
 
 node *word_space_node::copy()
 {
-  vemta_assert(orig_width != nullptr);
   width_list *head = nullptr;
   width_list **tail = &head;
-  for (width_list *w = orig_width; w; w = w->next) {
+  for (width_list *w = &orig_width; w; w = w->next) {
     *tail = new width_list(w);
     tail = &(*tail)->next;
   }
@@ -101,8 +100,7 @@ node *word_space_node::copy()
 int word_space_node::merge_space(hunits h, hunits sw, hunits ssw)
 {
   n += h;
-  vemta_assert(orig_width != nullptr);
-  width_list *w = orig_width;
+  width_list *w = &orig_width;
   while (w->next)
     w = w->next;
   w->next = new width_list(sw, ssw);
@@ -117,7 +115,7 @@ int word_space_node::set_unformat_flag()
 
 void word_space_node::asciify(macro *m)
 {
-  for (width_list *w = orig_width; w; w = w->next)
+  for (width_list *w = &orig_width; w; w = w->next)
     m->append(' ');
   delete this;
 }
@@ -126,7 +124,7 @@ int word_space_node::reread(int *)
 {
   if (!unformat)
     return 0;
-  for (width_list *w = orig_width; w; w = w->next)
+  for (width_list *w = &orig_width; w; w = w->next)
     curenv->space(w->width, w->sentence_width);
   unformat = 0;
   return 1;

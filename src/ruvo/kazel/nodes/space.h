@@ -20,6 +20,17 @@ struct width_list {
   explicit width_list(const width_list *w)
     : width(w->width), sentence_width(w->sentence_width)
   {}
+  // The first entry of the list w, which is freed, holding the rest (none
+  // for a null w: the widths of no input space).
+  static width_list adopt(width_list *w)
+  {
+    if (w == nullptr)
+      return width_list(H0, H0);
+    width_list head(w);
+    head.next = w->next;
+    delete w;
+    return head;
+  }
 
   // Every word space has one: they come from a pool.
   static void *operator new(std::size_t n)
@@ -97,23 +108,33 @@ public:
 // A space between words of input text.
 class word_space_node : public space_node {
 public:
-  width_list *orig_width;  // owned, one entry per input space
+  // One entry per input space: the first held here (a space after a word
+  // takes no other), the others after it, owned.
+  width_list orig_width;
   unsigned char unformat;
 
+  // The word space of the input spaces of the list w, which it takes.
   word_space_node(hunits d, color *c, width_list *w, node *x = nullptr)
-    : space_node(d, c, x), orig_width(w), unformat(0)
+    : space_node(d, c, x), orig_width(width_list::adopt(w)), unformat(0)
+  {
+    free_kind = freed_as::word_space;
+  }
+  // The word space of one input space of widths sw and ssw.
+  word_space_node(hunits d, color *c, hunits sw, hunits ssw, node *x)
+    : space_node(d, c, x), orig_width(sw, ssw), unformat(0)
   {
     free_kind = freed_as::word_space;
   }
   word_space_node(hunits d, int s, color *c, width_list *w, int flag,
                   statem *st = nullptr, int divlevel = 0, node *x = nullptr)
-    : space_node(d, s, 0, c, st, divlevel, x), orig_width(w), unformat(flag)
+    : space_node(d, s, 0, c, st, divlevel, x),
+      orig_width(width_list::adopt(w)), unformat(flag)
   {
     free_kind = freed_as::word_space;
   }
   ~word_space_node() override
   {
-    for (width_list *w = orig_width; w;) {
+    for (width_list *w = orig_width.next; w;) {
       width_list *next = w->next;
       delete w;
       w = next;

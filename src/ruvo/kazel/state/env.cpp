@@ -303,7 +303,7 @@ inline void environment::add_word_space(hunits x, width_list *w)
       || settings.is_html)
     add_word_space_node(x, w);
   else
-    put_word_space(x, w);
+    put_word_space(new word_space_node(x, get_fill_color(), w, line));
 }
 
 // What space(sw, ssw) does, inline in both space functions: it is done at

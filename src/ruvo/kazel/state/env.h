@@ -17,6 +17,7 @@ class font_family;
 class statem;
 struct breakpoint;
 struct width_list;
+class word_space_node;
 
 // A type size in scaled points, snapped to the device's table of sizes.
 class font_size {
@@ -279,8 +280,9 @@ private:
   // Adds a word space of width x standing for the input spaces of w, and
   // breaks the line if it is too long.
   void add_word_space(hunits x, width_list *w);
-  // Its short way, when the space may take it (inline, word_space.h).
-  void put_word_space(hunits x, width_list *w);
+  // Its short way, when the space may take it (inline, word_space.h): s
+  // is the new word space, in front of the line.
+  void put_word_space(word_space_node *s);
   // The same through add_node, for a space in a tab or field, at the start
   // of a line or on the HTML device.
   void add_word_space_node(hunits x, width_list *w);

@@ -7,11 +7,11 @@
 #include "env.h"
 #include "space.h"
 
-inline void environment::put_word_space(hunits x, width_list *w)
+inline void environment::put_word_space(word_space_node *s)
 {
   hunits before = width_total;
-  line = new word_space_node(x, get_fill_color(), w, line);
-  width_total += x;
+  line = s;
+  width_total += s->n;
   space_total++;
   // The width first: nearly every space leaves the line short enough.
   if ((before > target_text_length || spread_flag) && fill && !dummy)
@@ -21,8 +21,8 @@ inline void environment::put_word_space(hunits x, width_list *w)
 
 inline void environment::space_after_word(hunits word, hunits sentence)
 {
-  put_word_space(translate_space_to_dummy ? H0 : word,
-                 new width_list(word, sentence));
+  put_word_space(new word_space_node(translate_space_to_dummy ? H0 : word,
+                                     get_fill_color(), word, sentence, line));
 }
 
 #endif
