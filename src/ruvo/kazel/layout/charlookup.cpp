@@ -578,10 +578,14 @@ const unsigned char *glyph_run::add_word(unsigned char first,
                                          const unsigned char *begin,
                                          const unsigned char *end)
 {
-  if (!open || env->line == nullptr) {
+  if (!open) {
     found = false;  // as below
     return nullptr;
   }
+  // The general way begins the line before it adds the character, whatever
+  // the character is: a paragraph's first word goes on the line this way.
+  if (env->line == nullptr)
+    env->start_line();
   line = env->line;
   width = env->width_total;
   word = nullptr;
