@@ -1,6 +1,10 @@
 // The pending box gives the output-limit registers the values that
 // widening them point by point gives, -1 (unset) included.
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -8,6 +12,7 @@
 
 #include "pending_limits.h"
 #include "startup.h"
+#include "units.h"
 
 namespace {
 
@@ -128,6 +133,57 @@ TEST(PendingLimits, BoxAmongPointsNearMinusOne)
     ASSERT_EQ(one_by_one, registers()) << "trial " << trial;
   }
   EXPECT_GT(boxes_taken, 1000);
+}
+
+// Upright glyphs side by side from a start near the ends of the int range:
+// the exact box, when it lies in the int range, is the box of the glyphs'
+// four corners at the writer's wrapped positions; it never lies there when
+// some corner wrapped.
+TEST(PendingLimits, ExactGlyphBoxIsTheWrappedCornersBox)
+{
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<int> metric(-3000, 3000);
+  std::uniform_int_distribution<int> offset(-40000, 40000);
+  std::uniform_int_distribution<int> glyphs(1, 12);
+  const int origins[] = {0, INT_MAX, INT_MIN, INT_MAX / 2};
+  int taken = 0, wrapped = 0;
+  for (int trial = 0; trial < 20000; trial++) {
+    int x = wrapping_add(origins[trial % 4], offset(gen));
+    int y = wrapping_add(origins[(trial / 4) % 4], offset(gen));
+    std::int64_t exact_x = origins[trial % 4]
+                           + std::int64_t(wrapping_sub(x, origins[trial % 4]));
+    point_box corners;
+    exact_glyph_box exact;
+    bool any_wrapped = false;
+    for (int n = glyphs(gen); n > 0; n--) {
+      int width = metric(gen), height = metric(gen);
+      int right = std::max(width, 0) + std::abs(metric(gen));  // upright
+      int depth = std::max(-height, 0) + std::abs(metric(gen));
+      int left_x = x, right_x = wrapping_add(x, right);
+      int top = wrapping_sub(y, height), bottom = wrapping_add(y, depth);
+      corners.add(left_x, top);
+      corners.add(right_x, bottom);
+      std::int64_t exact_y = y;
+      exact.add(exact_x, exact_x + right, height, depth);
+      any_wrapped |= exact_x != left_x || exact_x + right != right_x
+                     || exact_y - height != top || exact_y + depth != bottom;
+      x = wrapping_add(x, width);
+      exact_x += width;
+    }
+    point_box b;
+    if (!exact.in_ints(y, &b)) {
+      wrapped++;
+      continue;
+    }
+    ASSERT_FALSE(any_wrapped) << "trial " << trial;
+    taken++;
+    ASSERT_EQ(std::make_tuple(corners.minx, corners.maxx, corners.miny,
+                              corners.maxy),
+              std::make_tuple(b.minx, b.maxx, b.miny, b.maxy))
+      << "trial " << trial;
+  }
+  EXPECT_GT(taken, 1000);
+  EXPECT_GT(wrapped, 1000);
 }
 
 }  // namespace

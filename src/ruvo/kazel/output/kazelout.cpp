@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "charinfo.h"
@@ -320,10 +321,13 @@ void kazel_output_file::put_word(const word_node &w)
 // in locals (a store into the block could change any member), and the
 // letters' points of the output limits (their glyphs' corners, the ends of
 // the runs between them) are gathered in a box, which widens the limits
-// once; in their order only when a side of it lies at -1.  The word's glyph
-// metrics hold and the size in units is known.  Returns how many letters
-// were put.  add_letters_in_order gives the points that this loop gathers,
-// in the loop's order: the two change together.  unit_steps: the device's
+// once.  The box takes each glyph's top left and bottom right corners only,
+// at its exact position: it stands for the points when the font's glyph
+// boxes are upright and no position wrapped.  Else, or when a side of the
+// box lies at -1, the points go in their order, by add_letters_in_order,
+// which gives the points that this loop gathers in the loop's order: the
+// two change together.  The word's glyph metrics hold and the size in units
+// is known.  Returns how many letters were put.  unit_steps: the device's
 // steps are of one basic unit (as on the fine devices), which the loop need
 // not multiply.
 template <bool unit_steps>
@@ -339,29 +343,31 @@ int kazel_output_file::put_letters_boxed(const word_node &w, color *gcol,
   right(l->kern);
   enter_run(gcol, fcol);
   const int first_x = hpos;
-  const int y = vpos;
-  int x = hpos;
+  std::int64_t x = hpos;  // exact: its int is the writer's position
   int run_start = run_length;  // the run's glyphs before this word's
   char *p = buf.room(std::size_t(n) * MAX_BYTES_A_LETTER);
   char *run_begun = p;
-  point_box box;
+  exact_glyph_box glyphs;
   bool run_ended = false;
   for (;;) {
-    corners g = glyph_box<unit_steps>(*l->metrics, x, y);
-    box.add(g.left, g.top);
-    box.add(g.right, g.bottom);
+    const glyph_metrics &m = *l->metrics;
+    glyphs.add(x,
+               x + exact_units<unit_steps>(m.width)
+                 + exact_units<unit_steps>(m.italic_correction),
+               exact_units<unit_steps>(m.height),
+               exact_units<unit_steps>(m.depth));
     *p++ = char(c);
-    x = wrapping_add(x, units_of<unit_steps>(l->width));
+    x += exact_units<unit_steps>(l->width);
     if (++l == end)
       break;
     c = l->ci->get_ascii_code();
     if (c == 0)
       break;
     if (!l->kern.is_zero()) {
-      int from = x;
-      x = wrapping_add(x, units_of<unit_steps>(l->kern));
+      int from = int(x);
+      x += exact_units<unit_steps>(l->kern);
       *p++ = '\n';
-      p = write_motion(p, 'h', x, from);
+      p = write_motion(p, 'h', int(x), from);
       *p++ = 't';
       run_start = 0;
       run_begun = p;
@@ -370,12 +376,17 @@ int kazel_output_file::put_letters_boxed(const word_node &w, color *gcol,
   }
   buf.commit(p);
   run_length = run_start + int(p - run_begun);
-  hpos = output_hpos = x;
+  hpos = output_hpos = int(x);
   int put = int(l - &w.letter_at(0));
+  point_box box;
+  if (!w.font()->glyph_boxes_upright() || !glyphs.in_ints(vpos, &box)) {
+    add_letters_in_order(w, put, first_x);
+    return put;
+  }
   // A run's end lies at the left of a letter, inside the box's width.
   if (run_ended) {
-    box.add(first_x, y);
-    box.add(first_x, wrapping_sub(y, size_in_units()));
+    box.add(first_x, vpos);
+    box.add(first_x, wrapping_sub(vpos, size_in_units()));
   }
   if (!limits.add_box(box))
     add_letters_in_order(w, put, first_x);

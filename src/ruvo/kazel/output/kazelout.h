@@ -2,6 +2,8 @@
 #ifndef KAZEL_KAZELOUT_H
 #define KAZEL_KAZELOUT_H
 
+#include <cstdint>
+
 #include "charinfo.h"
 #include "out_buffer.h"
 #include "output.h"
@@ -160,7 +162,6 @@ private:
   struct corners {
     int left, top, right, bottom;
   };
-  template <bool unit_steps = false>
   static corners glyph_box(const glyph_metrics &m, int x, int y);
   // The output limits grow by the box of a glyph at the pending position.
   void add_glyph_box(const glyph_metrics &m)
@@ -230,22 +231,25 @@ private:
 // Inline, since every glyph printed comes here; put_char_width always,
 // since it is too large for the compiler to choose it itself.
 
-// The basic units of a distance; with unit_steps, when the device's steps
-// are known to be of one unit, without a multiplication.
-template <bool unit_steps, class D> inline units units_of(D d)
+// The basic units of a distance, exact (which to_units gives wrapped); with
+// unit_steps, when the device's steps are known to be of one unit, without
+// a multiplication.
+template <bool unit_steps> inline std::int64_t exact_units(hunits d)
 {
-  return unit_steps ? d.n : d.to_units();
+  return unit_steps ? d.n : std::int64_t(d.n) * device_desc.hor;
+}
+template <bool unit_steps> inline std::int64_t exact_units(vunits d)
+{
+  return unit_steps ? d.n : std::int64_t(d.n) * device_desc.vert;
 }
 
 // The box of the glyph at (x, y): its top left and bottom right corners.
-template <bool unit_steps>
 inline kazel_output_file::corners
 kazel_output_file::glyph_box(const glyph_metrics &m, int x, int y)
 {
-  int height = units_of<unit_steps>(m.height);
-  int width = wrapping_add(units_of<unit_steps>(m.width),
-                           units_of<unit_steps>(m.italic_correction));
-  int depth = units_of<unit_steps>(m.depth);
+  int height = m.height.to_units();
+  int width = wrapping_add(m.width.to_units(), m.italic_correction.to_units());
+  int depth = m.depth.to_units();
   return {x, wrapping_sub(y, height), wrapping_add(x, width),
           wrapping_add(y, depth)};
 }

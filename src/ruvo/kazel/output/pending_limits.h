@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "startup.h"
 
@@ -22,6 +23,38 @@ struct point_box {
     maxx = std::max(maxx, x);
     miny = std::min(miny, y);
     maxy = std::max(maxy, y);
+  }
+};
+
+// The box of the corners of some glyphs on one baseline, at their exact
+// positions (which the writer's int positions would give wrapped), from each
+// glyph's top left and bottom right corners only: the glyphs' boxes are not
+// inside out.
+struct exact_glyph_box {
+  std::int64_t minx = INT64_MAX;
+  std::int64_t maxx = INT64_MIN;
+  std::int64_t height = INT64_MIN;  // the greatest
+  std::int64_t depth = INT64_MIN;   // the greatest
+
+  void add(std::int64_t left, std::int64_t right, std::int64_t h,
+           std::int64_t d)
+  {
+    minx = std::min(minx, left);
+    maxx = std::max(maxx, right);
+    height = std::max(height, h);
+    depth = std::max(depth, d);
+  }
+  // The box in ints, with the baseline at y, which stands for the corners
+  // as the writer gives them when every side lies in the int range (every
+  // corner lies inside the box, so no position wrapped); false otherwise.
+  bool in_ints(int y, point_box *b) const
+  {
+    std::int64_t miny = y - height;
+    std::int64_t maxy = y + depth;
+    if (minx < INT_MIN || maxx > INT_MAX || miny < INT_MIN || maxy > INT_MAX)
+      return false;
+    *b = {int(minx), int(maxx), int(miny), int(maxy)};
+    return true;
   }
 };
 

@@ -201,6 +201,9 @@ const glyph_metrics &tfont::measure(charinfo *c)
   m.italic_correction = hunits(fm->get_italic_correction(g, sp));
   m.height = scaled_height(vunits(fm->get_height(g, sp)), height, size);
   m.depth = scaled_height(vunits(fm->get_depth(g, sp)), height, size);
+  if (static_cast<long long>(m.width.n) + m.italic_correction.n < 0
+      || static_cast<long long>(m.height.n) + m.depth.n < 0)
+    inside_out_glyph = true;
   e.measured = true;
   return m;
 }

@@ -272,6 +272,11 @@ public:
     return make_byte_glyphs(escape);
   }
   const byte_glyph &find_byte_glyph(unsigned char b);
+  // No glyph measured so far has its box inside out (its right edge, with
+  // the italic correction, at the left of its left edge, or its bottom
+  // above its top): the corners of glyphs measured so far then lie in the
+  // box of their top left and bottom right corners.
+  bool glyph_boxes_upright() const { return !inside_out_glyph; }
   int get_character_type(charinfo *c);
   int get_bold(hunits *res);
   int get_constant_space(hunits *res);
@@ -325,6 +330,7 @@ private:
   size_t npages = 0;                             // page_table.size()
   bool has_ligatures;   // ligatures are on and the font has some
   bool has_kern_pairs;  // kerning is on and the font has pairs
+  bool inside_out_glyph = false;  // glyph_boxes_upright()'s answer, kept
   charinfo *ff_ligature = nullptr;  // the ff ligature, with has_ligatures
   kern_cache kerns;                 // the pairs looked up so far
   std::unique_ptr<byte_glyph[]> bytes;  // null until a run asks
