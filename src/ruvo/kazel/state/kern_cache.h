@@ -1,7 +1,8 @@
 // The kern amounts a font at a size was asked for (as its owner keeps
-// them: tfont, in device steps), by pair of glyph indices: instead of the font's look-up and scaling at every pair of
-// adjacent glyphs, an entry of a square of the first glyphs (those of the
-// input bytes of ASCII, most of any text) or one probe of a small table.
+// them: tfont, in device steps), by pair of glyph indices: instead of the
+// font's look-up and scaling at every pair of adjacent glyphs, an entry of
+// a square of the first glyphs (those of the input bytes of ASCII, most of
+// any text) or one probe of a small table.
 #ifndef KAZEL_KERN_CACHE_H
 #define KAZEL_KERN_CACHE_H
 

@@ -252,9 +252,10 @@ public:
     // input reads as itself: the escape character, a space or a code).
     const glyph_metrics *metrics = nullptr;
     // The kern amounts after the glyph by the code of the next one, in
-    // steps (kern_cache::UNKNOWN: not asked yet); null when a ligature may
-    // begin with it: the next glyph must be merged with it by the general
-    // way.
+    // steps (kern_cache::UNKNOWN: not asked yet, or kept outside the
+    // square, as a pair of no steps is: the word asks get_kern); null when
+    // a ligature may begin with it: the next glyph must be merged with it
+    // by the general way.
     const std::int16_t *kerns_after = nullptr;
     charinfo *ci = nullptr;
     bool looked = false;  // false: find_byte_glyph has not looked yet
