@@ -135,6 +135,50 @@ TEST(PendingLimits, BoxAmongPointsNearMinusOne)
   EXPECT_GT(boxes_taken, 1000);
 }
 
+// The end of a text run given as a column gives the registers that its two
+// points give one by one, whether it lies inside the box so far or not, its
+// top above or (wrapped) below its baseline.
+TEST(PendingLimits, RunEndColumnAmongPoints)
+{
+  std::mt19937 gen(5);
+  std::uniform_int_distribution<int> coord(-4, 2);
+  std::uniform_int_distribution<int> length(0, 6);
+  const int far[] = {INT_MIN, INT_MAX};
+  int inside = 0;
+  for (int trial = 0; trial < 20000; trial++) {
+    Points before(length(gen)), after(length(gen));
+    for (Points *pts : {&before, &after})
+      for (auto &p : *pts)
+        p = {coord(gen), coord(gen)};
+    int x = coord(gen), y = coord(gen);
+    int top = trial % 8 == 0 ? far[trial / 8 % 2] : coord(gen);
+    Registers start = {coord(gen), coord(gen), coord(gen), coord(gen)};
+    Points all = before;
+    all.push_back({x, y});
+    all.push_back({x, top});
+    all.insert(all.end(), after.begin(), after.end());
+    Registers one_by_one = both_ways(start, all, all.size()).first;
+    output_reg_minx_contents = start.minx;
+    output_reg_miny_contents = start.miny;
+    output_reg_maxx_contents = start.maxx;
+    output_reg_maxy_contents = start.maxy;
+    pending_limits limits;
+    for (auto [px, py] : before)
+      limits.add(px, py);
+    point_box box;
+    for (auto [px, py] : before)
+      box.add(px, py);
+    inside += x >= box.minx && x <= box.maxx && top >= box.miny
+              && y <= box.maxy && top <= y;
+    limits.add_column(x, y, top);
+    for (auto [px, py] : after)
+      limits.add(px, py);
+    limits.apply();
+    ASSERT_EQ(one_by_one, registers()) << "trial " << trial;
+  }
+  EXPECT_GT(inside, 1000);
+}
+
 // Upright glyphs side by side from a start near the ends of the int range:
 // the exact box, when it lies in the int range, is the box of the glyphs'
 // four corners at the writer's wrapped positions; it never lies there when

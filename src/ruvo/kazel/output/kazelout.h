@@ -155,8 +155,7 @@ private:
   // the top of its size at the pending position.
   void add_run_end_to_limits()
   {
-    limits.add(hpos, vpos);
-    limits.add(hpos, wrapping_sub(vpos, size_in_units()));
+    limits.add_column(hpos, vpos, wrapping_sub(vpos, size_in_units()));
   }
   void put_word_glyph_by_glyph(const word_node &w);
   struct corners {

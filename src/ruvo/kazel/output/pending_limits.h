@@ -66,6 +66,15 @@ public:
     if (x < minx || x > maxx || y < miny || y > maxy)
       widen(x, y);
   }
+  // Widens the box to (x, y), then to (x, top): the end of a text run, its
+  // baseline and the top of its size.  Mostly both lie inside the box
+  // already, which one test of the column from top to y then shows.
+  void add_column(int x, int y, int top)
+  {
+    if (x >= minx && x <= maxx && top >= miny && y <= maxy && top <= y)
+      return;
+    add_column_outside(x, y, top);
+  }
   // Widens the box by the points of b as adding them one by one, in their
   // order, would; false, with nothing done, when a side of b lies at -1
   // (then only their order gives the registers).  Whatever the order of
@@ -120,6 +129,7 @@ private:
   }
 
   void add_in_order(int x, int y);
+  [[gnu::noinline]] void add_column_outside(int x, int y, int top);
 
   static void lower(int &reg, int v)
   {
