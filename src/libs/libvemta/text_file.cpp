@@ -2,6 +2,11 @@
 #include <limits.h>
 #include <string.h>
 
+#include <bit>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "cset.h"
 #include "error.h"
 #include "lib.h"
@@ -25,6 +30,48 @@ struct stop_table {
 
 // Made before main: the reader looks at it at every line.
 const stop_table stops;
+
+inline bool stops_scan(char c)
+{
+  return stops.v[static_cast<unsigned char>(c)];
+}
+
+#ifdef __SSE2__
+// The bytes of [p, p + 16) that may stop the scan, one bit each: the
+// control bytes but tab, and 128..159 (below -96 as signed bytes).  Tabs
+// part the words of most lines, so they are let through here; the table
+// decides on each byte found.
+inline unsigned maybe_stops16(const char *p)
+{
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+  __m128i control = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-1)),
+                                  _mm_cmplt_epi8(v, _mm_set1_epi8(' ')));
+  __m128i high = _mm_cmplt_epi8(v, _mm_set1_epi8(-96));
+  __m128i tab = _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'));
+  return unsigned(_mm_movemask_epi8(
+      _mm_andnot_si128(tab, _mm_or_si128(control, high))));
+}
+#endif
+
+// The first byte from p on that stops the scan of a line: a newline or a
+// byte not allowed in input.  [p, limit) may be read sixteen bytes at a
+// time; the scan ends at a stop at or after limit (the block's newline).
+const char *find_stop(const char *p, const char *limit)
+{
+#ifdef __SSE2__
+  for (; limit - p >= 16; p += 16)
+    for (unsigned found = maybe_stops16(p); found != 0; found &= found - 1) {
+      const char *q = p + std::countr_zero(found);
+      if (stops_scan(*q))
+        return q;
+    }
+#else
+  (void)limit;
+#endif
+  while (!stops_scan(*p))
+    p++;
+  return p;
+}
 
 }  // namespace
 
@@ -83,11 +130,8 @@ int text_file::read_line()
     held_pos = -1;
   }
   if (pos < end) {
-    const bool *stop = stops.v;
     char *start = data + pos;
-    char *p = start;
-    while (!stop[static_cast<unsigned char>(*p)])
-      p++;
+    const char *p = find_stop(start, data + end);
     if (p < data + end && *p == '\n') {
       int n = int(p - start) + 1;
       pos += n;
@@ -105,15 +149,12 @@ int text_file::read_line()
 // bytes (each is reported and dropped): the line is copied.
 int text_file::copy_line()
 {
-  const bool *stop = stops.v;
   int len = 0;
   for (;;) {
     if (pos == end && !fill())
       break;
     const char *start = data + pos;
-    const char *p = start;
-    while (!stop[static_cast<unsigned char>(*p)])
-      p++;
+    const char *p = find_stop(start, data + end);
     int n = int(p - start);
     pos += n;
     if (pos == end) {
