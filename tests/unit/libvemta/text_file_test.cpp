@@ -103,4 +103,38 @@ TEST_F(TextFileTest, InvalidBytesAreReportedAndDropped)
                         "prog:" + f + ":2: invalid input character code `128'\n");
 }
 
+TEST_F(TextFileTest, EveryByteAtEveryPlaceOfALineScannedInStretches)
+{
+  // The scan looks at sixteen bytes at a time where it can and lets tabs
+  // through: each byte value, at places inside and across its stretches,
+  // is kept or reported and dropped as the byte-by-byte reading would.
+  program_name = "prog";
+  std::string f = dir / "f";
+  std::string text, expected_messages;
+  std::vector<line> expected;
+  int n = 0;
+  for (int c = 1; c < 256; c++) {  // the fixture writes no NUL
+    if (c == '\n')
+      continue;
+    for (size_t at : {1, 5, 15, 16, 17, 31, 32, 40}) {
+      std::string s = "x\tab\tcd\t-12\tefgh\tijklmno\tpqrst\tuvwxyz\t0123";
+      std::string kept = s;
+      s.insert(at, 1, char(c));
+      if (invalid_input_char(c))
+        expected_messages += "prog:" + f + ":" + std::to_string(n) +
+                             ": invalid input character code `" +
+                             std::to_string(c) + "'\n";
+      else
+        kept.insert(at, 1, char(c));
+      text += s + "\n";
+      expected.push_back({++n, kept + "\n"});
+    }
+  }
+  std::vector<line> lines = read(text);
+  ASSERT_EQ(lines.size(), expected.size());
+  for (size_t i = 0; i < lines.size(); i++)
+    EXPECT_TRUE(lines[i] == expected[i]) << "line " << i + 1;
+  EXPECT_EQ(messages, expected_messages);
+}
+
 }  // namespace
