@@ -136,14 +136,33 @@ inline void kazel_output_file::break_run()
 // if any, and the command), in one go.
 inline void kazel_output_file::begin_run_on_line()
 {
-  char *p = buf.room(3 + out_buffer::NUMBER_ROOM);
+  char *p = buf.room(MOTION_TEXT_ROOM + 1);
   if (hpos != output_hpos) {
-    p = write_motion(p, 'h', hpos, output_hpos);
+    p = write_run_start_motion(p);
     output_hpos = hpos;
   }
   *p++ = 't';
   buf.commit(p);
   run_kern = 0;
+}
+
+// The motion from the output position to the pending one at p, as
+// write_motion writes it, with MOTION_TEXT_ROOM bytes of room; returns its
+// end.  A relative motion by the distance of the last one is copied.
+inline char *kazel_output_file::write_run_start_motion(char *p)
+{
+  units n = wrapping_sub(hpos, output_hpos);
+  if (n == run_start_motion.distance && n < hpos) {
+    std::memcpy(p, run_start_motion.text, MOTION_TEXT_ROOM);
+    return p + run_start_motion.length;
+  }
+  char *end = write_motion(p, 'h', hpos, output_hpos);
+  if (n > 0 && n < hpos) {
+    std::memcpy(run_start_motion.text, p, MOTION_TEXT_ROOM);
+    run_start_motion.length = int(end - p);
+    run_start_motion.distance = n;
+  }
+  return end;
 }
 
 // A glyph without a kern goes at the pending position into the text run

@@ -114,7 +114,9 @@ private:
     MAX_RUN_LENGTH = 256,
     // A letter of put_letters_boxed: its glyph, and before it the end of a
     // run, a motion and the next run's command.
-    MAX_BYTES_A_LETTER = 5 + out_buffer::NUMBER_ROOM
+    MAX_BYTES_A_LETTER = 5 + out_buffer::NUMBER_ROOM,
+    // A relative motion line: the command, the digits, the newline.
+    MOTION_TEXT_ROOM = 2 + out_buffer::NUMBER_ROOM
   };
   static_assert(MAX_RUN_LENGTH * MAX_BYTES_A_LETTER <= out_buffer::SIZE,
                 "the letters of a run fit in the output block");
@@ -149,6 +151,7 @@ private:
            && (fcol == nullptr || fcol == current_fill_color);
   }
   void begin_run_on_line();
+  char *write_run_start_motion(char *p);
   void enter_run(color *gcol, color *fcol);
   void word_marker_outside_run();
   // The output limits grow by the end of the text run: its baseline and
@@ -217,6 +220,15 @@ private:
   // end of its line comes with flush_tbuf.
   int run_length = 0;
   int run_kern = 0;
+  // The relative motion line that write_run_start_motion wrote last, by its
+  // distance (0: none): the word spaces of a line mostly move by one
+  // distance, so the next run mostly begins with the same line.  Its text
+  // is a function of the distance alone.
+  struct {
+    units distance = 0;
+    int length = 0;
+    char text[MOTION_TEXT_ROOM];
+  } run_start_motion;
   // What the line printed so far adds to the output limits (registers
   // opminx...), which the document can read only between lines, and a
   // device control or tag in a line only after the line printer has
