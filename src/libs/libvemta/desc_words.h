@@ -8,7 +8,7 @@
 #include "int_range.h"
 
 // The word separators: blank, tab, carriage return and newline.
-inline bool is_word_separator(char c)
+constexpr bool is_word_separator(char c)
 {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -25,9 +25,22 @@ inline char *skip_word_separators(char *s)
   return const_cast<char *>(skip_word_separators(static_cast<const char *>(s)));
 }
 
+// The bytes that end a word: a separator or the line's NUL.  A table, so
+// that the scan of a word's bytes costs a load and a test each.
+struct line_word_end_table {
+  bool v[256] = {};
+  constexpr line_word_end_table()
+  {
+    for (int c = 0; c < 256; c++)
+      v[c] = c == '\0' || is_word_separator(char(c));
+  }
+};
+
+inline constexpr line_word_end_table line_word_ends;
+
 inline char *word_end(char *s)
 {
-  while (*s != '\0' && !is_word_separator(*s))
+  while (!line_word_ends.v[static_cast<unsigned char>(*s)])
     s++;
   return s;
 }
