@@ -417,22 +417,26 @@ void pattern_file_reader::skip_blanks_and_comments()
 }
 
 // Letters go to word; a digit gives the value of the gap before the
-// next letter.
+// next letter.  The loop keeps the length and the byte in locals: a store
+// into word (chars) could change any member, which would be read again.
 void pattern_file_reader::read_word()
 {
-  len = 0;
+  int n = 0;
+  int ch = c;
   num[0] = 0;
-  if (c == '{' || c == '}')
-    return;
-  do {
-    if (c >= '0' && c <= '9')
-      num[len] = c - '0';
-    else {
-      word[len++] = (char)c;
-      num[len] = 0;
-    }
-    next();
-  } while (len < WORD_MAX && !ends_word(c));
+  if (ch != '{' && ch != '}') {
+    do {
+      if (ch >= '0' && ch <= '9')
+        num[n] = ch - '0';
+      else {
+        word[n++] = (char)ch;
+        num[n] = 0;
+      }
+      ch = in.decoded();
+    } while (n < WORD_MAX && !ends_word(ch));
+  }
+  len = n;
+  c = ch;
 }
 
 pattern_file_reader::action pattern_file_reader::open_group(bool patterns)
