@@ -44,9 +44,14 @@ private:
   void set_default_space_width();
 };
 
+// Whether two words are the same: compared here, as the words of these
+// files are a few bytes (a call of the library's strcmp costs more).
 static bool same(const char *a, const char *b)
 {
-  return strcmp(a, b) == 0;
+  for (; *a == *b; a++, b++)
+    if (*a == '\0')
+      return true;
+  return false;
 }
 
 bool font_file_reader::is_section_command(const char *w)
@@ -160,7 +165,7 @@ bool font_file_reader::next_section_line(char **first, char **second,
 // in a row, so the last one is kept.
 glyph *font_file_reader::kern_glyph(const char *nm)
 {
-  if (last_kern_glyph != nullptr && strcmp(nm, last_kern_name) == 0)
+  if (last_kern_glyph != nullptr && same(nm, last_kern_name))
     return last_kern_glyph;
   glyph *g = name_to_glyph(nm);
   if (strlen(nm) < sizeof last_kern_name) {
