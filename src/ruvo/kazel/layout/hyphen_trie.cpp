@@ -77,7 +77,8 @@ static trie_node *child(trie_node **list, char c)
 trie_node *trie::node_after_last(const char *pat, int patlen, int *depth)
 {
   int shared = 0;
-  while (shared < last_len && shared < patlen && last[shared] == pat[shared])
+  int most = last_len < patlen ? last_len : patlen;
+  while (shared < most && last[shared] == pat[shared])
     shared++;
   if (shared == 0) {
     trie_node *&first = first_level[(unsigned char)pat[0]];
