@@ -166,8 +166,10 @@ inline char *kazel_output_file::write_run_start_motion(char *p)
 }
 
 // A glyph without a kern goes at the pending position into the text run
-// open there, or a new one.
-inline void kazel_output_file::enter_run(color *gcol, color *fcol)
+// open there, or a new one.  Always inline: every word begins here, and the
+// call cost more than the tests.
+[[gnu::always_inline]] inline void
+kazel_output_file::enter_run(color *gcol, color *fcol)
 {
   if (run_length == 0 && on_output_line(gcol, fcol))
     begin_run_on_line();
