@@ -188,7 +188,7 @@ private:
   void add_entry(glyph *g, const font_char_metric &m);
   void copy_entry(glyph *new_glyph, glyph *old_glyph);
   void add_kern(glyph *g1, glyph *g2, int amount);
-  void add_pending_kern(const char *name1, const char *name2, int amount);
+  void add_pending_kern(const char *name1, const char *names_end, int amount);
   void look_up_pending_kerns();
   static bool kern_pairs_on_demand;
   void alloc_ch_index(int index);

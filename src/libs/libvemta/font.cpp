@@ -152,13 +152,14 @@ void font::add_kern(glyph *g1, glyph *g2, int amount)
 
 bool font::kern_pairs_on_demand = true;
 
-// name1 and name2 are words of one line, name2 after name1.
-void font::add_pending_kern(const char *name1, const char *name2, int amount)
+// [name1, names_end) holds the two names of a line, each NUL-terminated:
+// names_end is past the second one's NUL.
+void font::add_pending_kern(const char *name1, const char *names_end,
+                            int amount)
 {
   if (!pending_kerns)
     pending_kerns = new font_pending_kerns;
-  const char *end = name2 + strlen(name2) + 1;
-  pending_kerns->names.append(name1, size_t(end - name1));
+  pending_kerns->names.append(name1, size_t(names_end - name1));
   pending_kerns->amounts.push_back(amount);
 }
 

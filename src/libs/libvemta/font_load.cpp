@@ -181,6 +181,9 @@ int font_file_reader::read_kernpairs()
 {
   char *n1, *n2, *rest;
   while (next_section_line(&n1, &n2, &rest)) {
+    // With an amount after it, the second name ended at a blank, which
+    // became its NUL: rest is past that NUL.
+    const char *names_end = rest;
     char *amount = next_word(&rest);
     if (!amount) {
       t.error("missing kern amount");
@@ -192,7 +195,7 @@ int font_file_reader::read_kernpairs()
       return 0;
     }
     if (font::kern_pairs_on_demand)
-      f.add_pending_kern(n1, n2, n);
+      f.add_pending_kern(n1, names_end, n);
     else {
       glyph *g1 = kern_glyph(n1);
       f.add_kern(g1, name_to_glyph(n2), n);
