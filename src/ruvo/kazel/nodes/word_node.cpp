@@ -375,6 +375,9 @@ bool word_node::defer_hyphens(const unsigned char *hyphen)
 
 node *word_node::add_deferred_hyphens()
 {
+  // defer_hyphens kept them for at most 64 glyphs as read, and no glyph
+  // joins such a word (it is never the head of a line).
+  vemta_assert(count <= 64 && !has_parts());
   unsigned char hyphen[64];
   for (int i = 0; i < count; i++)
     hyphen[i] = (deferred >> i) & 1;
