@@ -28,6 +28,15 @@ Registers registers()
   return r;
 }
 
+// Sets the registers as they are, -1 (unset) included.
+void set_registers(const Registers &r)
+{
+  output_reg_minx_contents = r.minx;
+  output_reg_miny_contents = r.miny;
+  output_reg_maxx_contents = r.maxx;
+  output_reg_maxy_contents = r.maxy;
+}
+
 using Points = std::vector<std::pair<int, int>>;
 
 // The registers after the points, from the given start, one by one and
@@ -36,17 +45,11 @@ std::pair<Registers, Registers> both_ways(Registers start, const Points &pts,
                                           size_t run)
 {
   assign_registers(0, 0, 0, 0);
-  output_reg_minx_contents = start.minx;
-  output_reg_miny_contents = start.miny;
-  output_reg_maxx_contents = start.maxx;
-  output_reg_maxy_contents = start.maxy;
+  set_registers(start);
   for (auto [x, y] : pts)
     check_output_limits(x, y);
   Registers one_by_one = registers();
-  output_reg_minx_contents = start.minx;
-  output_reg_miny_contents = start.miny;
-  output_reg_maxx_contents = start.maxx;
-  output_reg_maxy_contents = start.maxy;
+  set_registers(start);
   pending_limits box;
   for (size_t i = 0; i < pts.size(); i++) {
     box.add(pts[i].first, pts[i].second);
@@ -114,10 +117,7 @@ TEST(PendingLimits, BoxAmongPointsNearMinusOne)
     all.insert(all.end(), inside.begin(), inside.end());
     all.insert(all.end(), after.begin(), after.end());
     Registers one_by_one = both_ways(start, all, all.size()).first;
-    output_reg_minx_contents = start.minx;
-    output_reg_miny_contents = start.miny;
-    output_reg_maxx_contents = start.maxx;
-    output_reg_maxy_contents = start.maxy;
+    set_registers(start);
     pending_limits limits;
     for (auto [x, y] : before)
       limits.add(x, y);
@@ -158,10 +158,7 @@ TEST(PendingLimits, RunEndColumnAmongPoints)
     all.push_back({x, top});
     all.insert(all.end(), after.begin(), after.end());
     Registers one_by_one = both_ways(start, all, all.size()).first;
-    output_reg_minx_contents = start.minx;
-    output_reg_miny_contents = start.miny;
-    output_reg_maxx_contents = start.maxx;
-    output_reg_maxy_contents = start.maxy;
+    set_registers(start);
     pending_limits limits;
     for (auto [px, py] : before)
       limits.add(px, py);

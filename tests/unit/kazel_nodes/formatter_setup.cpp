@@ -4,6 +4,7 @@
 
 #include "font.h"
 #include "fonttable.h"
+#include "nodes.h"
 #include "symbol.h"
 #include "units.h"
 
@@ -34,4 +35,20 @@ charinfo *ch(const char *name)
 {
   return name[1] == '\0' ? charset_table[(unsigned char)name[0]]
                          : get_charinfo(symbol(name));
+}
+
+node *line_of_glyphs(const std::vector<const char *> &names, color *col)
+{
+  node *head = new line_start_node;
+  for (const char *nm : names) {
+    glyph_node *g = new glyph_node(ch(nm), font_at(1), col, col);
+    node *merged = g->merge_self(head);
+    if (merged)
+      head = merged;
+    else {
+      g->next = head;
+      head = g;
+    }
+  }
+  return head;
 }

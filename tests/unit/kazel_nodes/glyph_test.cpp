@@ -30,20 +30,9 @@ protected:
     return new glyph_node(ch(name), font_at(1), c, &black);
   }
   // Adds the glyphs one by one to a line, merging as the look-up does.
-  node *line_of(std::vector<const char *> names)
+  node *line_of(const std::vector<const char *> &names)
   {
-    node *head = new line_start_node;
-    for (const char *nm : names) {
-      glyph_node *g = glyph(nm);
-      node *merged = g->merge_self(head);
-      if (merged)
-        head = merged;
-      else {
-        g->next = head;
-        head = g;
-      }
-    }
-    return head;
+    return line_of_glyphs(names, &black);
   }
   color black, red;
 };

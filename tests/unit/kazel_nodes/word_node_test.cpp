@@ -25,18 +25,7 @@ protected:
   // them; the line start stays at the end of the list.
   node *line_of(const std::vector<const char *> &names)
   {
-    node *head = new line_start_node;
-    for (const char *nm : names) {
-      glyph_node *g = new glyph_node(ch(nm), font_at(1), &black, &black);
-      node *merged = g->merge_self(head);
-      if (merged)
-        head = merged;
-      else {
-        g->next = head;
-        head = g;
-      }
-    }
-    return head;
+    return line_of_glyphs(names, &black);
   }
   // The same glyphs as one word after a line start.
   word_node *word_of(const std::vector<const char *> &names)
