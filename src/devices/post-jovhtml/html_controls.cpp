@@ -476,7 +476,7 @@ void html_printer::shutdown_table()
     return;
   current_paragraph->done_para();
   table->emit_finish_table();
-  table = nullptr;
+  table.reset();
 }
 
 // An equation inside a paragraph's text: a gap before it on the line is a
@@ -494,7 +494,9 @@ void html_printer::do_math(text_glob *g)
 
 void html_printer::do_tab_ts(text_glob *g)
 {
-  table = g->get_table();
+  // A table never holds another: one still open ends here.
+  shutdown_table();
+  table.reset(g->take_table());
   if (table == nullptr)
     return;
   current_column = 0;
@@ -515,7 +517,7 @@ void html_printer::do_tab_te()
     current_paragraph->remove_para_space();
     table->emit_finish_table();
   }
-  table = nullptr;
+  table.reset();
   restore_kazel_indent();
 }
 

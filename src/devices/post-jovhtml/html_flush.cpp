@@ -9,6 +9,9 @@ void html_printer::flush_page()
   flush_sbuf();
   lookahead_for_tables();
   flush_globs();
+  // A table whose end the page lost (to a title or heading that took the
+  // globs after it) ends with its page.
+  shutdown_table();
   current_paragraph->done_para();
   current_paragraph->flush_text();
   delete page_contents;
@@ -252,8 +255,12 @@ void html_printer::lookahead_for_tables()
     const char *tab_defs = nullptr;
     int nf = 0;
 
-    // A table that ends before the glob at the cursor.
+    // A table that ends before the glob at the cursor.  When it ends in
+    // the middle of a line, the next table can begin only on a later line:
+    // the start of this one lies before the end just written.
     auto end_table = [&]() {
+      if (l.get_data() != start_of_line)
+        start_of_line = nullptr;
       add_table_end(&collected, start_of_table);
       start_of_table = nullptr;
       last = nullptr;
@@ -267,7 +274,7 @@ void html_printer::lookahead_for_tables()
     };
 
     l.start_from_head();
-      text_glob *g = l.get_data();
+    text_glob *g = l.get_data();
     if (g->is_br()) {
       g = l.move_right_get_data();
       handle_state_assertion(g);
@@ -348,7 +355,7 @@ void html_printer::lookahead_for_tables()
       handle_state_assertion(g);
       if (g == nullptr) {
         if (found_col) {
-                  last = nullptr;
+          last = nullptr;
           found_col = 0;
         }
       }

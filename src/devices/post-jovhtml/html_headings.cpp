@@ -25,11 +25,17 @@ void html_printer::do_title()
   list &l = page_contents->glyphs;
   if (page_number != 1 || l.is_empty())
     return;
+  // Once the walk has gone round the list it takes globs the page has
+  // already written: an end tag found there leaves the page's walk at its
+  // end, so that they are not written twice.
+  bool went_round = l.is_equal_to_tail();
   l.sub_move_right();
   while (!l.is_empty()) {
     text_glob *g = l.get_data();
     if (g->is_eo_tl()) {
       title.has_been_found = 1;
+      if (went_round)
+        l.start_from_tail();
       return;
     }
     if (g->is_auto_img()) {
@@ -49,6 +55,7 @@ void html_printer::do_title()
       title.text.append(g->text_string, int(g->text_length));
       title.has_been_found = 1;
     }
+    went_round = went_round || l.is_equal_to_tail();
     l.sub_move_right();
   }
 }

@@ -100,6 +100,13 @@ public:
   int get_tab_args(char *align) const;
   void remember_table(html_table *t);
   html_table *get_table() const { return tab; }
+  // Hands the table over to the caller, who owns it from now on.
+  html_table *take_table()
+  {
+    html_table *t = tab;
+    tab = nullptr;
+    return t;
+  }
 
   style text_style;
   const char *text_string = nullptr;

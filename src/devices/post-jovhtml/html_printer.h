@@ -3,6 +3,8 @@
 #ifndef VEMTA_POST_JOVHTML_HTML_PRINTER_H
 #define VEMTA_POST_JOVHTML_HTML_PRINTER_H
 
+#include <memory>
+
 #include "driver.h"
 #include "html_assert.h"
 #include "html_docs.h"
@@ -77,7 +79,10 @@ private:
   int output_hpos = -1;
   int output_vpos = -1;
   int output_vpos_max = -1;
-  html_table *table = nullptr;
+  // The table being written: taken from its ".tab-ts" glob, so that it
+  // outlives the globs of its page that a title or heading consumes; it is
+  // finished at the end of its page at the latest.
+  std::unique_ptr<html_table> table;
   int current_column = 0;
   int row_space = 0;
   int cutoff_heading = 100;
