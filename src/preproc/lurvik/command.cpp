@@ -342,8 +342,12 @@ void bibliography_command(int argc, argument* argv)
     do_bib(argv[i].s);
   if (accumulate)
     output_references();
-  else
+  else {
     fputs(".]>\n", stdout);
+    // The citations that follow are numbered afresh, as after any
+    // written list.
+    nreferences = 0;
+  }
   current_filename = saved_filename;
   current_lineno = saved_lineno;
   label_in_text = saved_label_in_text;

@@ -23,9 +23,11 @@ reference** citation = nullptr;
 int ncitations = 0;
 int citation_max = 0;
 
-// The references stored while accumulating.
+// The references stored while accumulating, and how many the table
+// holds.
 reference** reference_hash_table = nullptr;
 int hash_table_size = 0;
+int nstored = 0;
 
 void store_citation(reference* r)
 {
@@ -304,7 +306,12 @@ unsigned store_reference(const string& body)
     delete r;
     r = *slot;
   } else {
+    // References numbered before accumulation began (a bibliography
+    // written at once in the same command block) are not in the table.
+    if (nstored == 0)
+      nreferences = 0;
     *slot = r;
+    nstored++;
     r->set_number(nreferences);
     nreferences++;
     r->pre_compute_label();
@@ -414,6 +421,7 @@ void output_references()
     fputs(".]>\n", outfp);
     nreferences = 0;
   }
+  nstored = 0;
   clear_labels();
 }
 
