@@ -72,6 +72,18 @@ const char* next_line(const char* p, const char* end)
   return e < end ? e + 1 : end;
 }
 
+// Whether the byte after "%" (or "%%") names a field: a "%" followed by
+// nothing, NUL, a blank or the line's end opens none, like a discarded
+// letter.
+bool names_field(const char* p, const char* end)
+{
+  if (p >= end)
+    return false;
+  char c = *p;
+  return c != '\0' && c != '%' && c != ' ' && c != '\t' && c != '\n'
+         && !in(discard_fields, c);
+}
+
 // The letter of a verbatim field opened at p (a "%" line): the annotation
 // letter, or the letter after "%%"; -1 for any other line.
 int verbatim_letter(const char* p, const char* end)
@@ -81,9 +93,7 @@ int verbatim_letter(const char* p, const char* end)
     return -1;
   if (x != '%')
     return int(x) == annotation_field ? x : -1;
-  if (p + 2 < end && p[2] != '\0' && p[2] != '%' && !in(discard_fields, p[2]))
-    return static_cast<unsigned char>(p[2]);
-  return -1;
+  return names_field(p + 2, end) ? static_cast<unsigned char>(p[2]) : -1;
 }
 
 // A verbatim field's text after its letter: whole lines, unchanged, up to
@@ -175,7 +185,7 @@ reference::reference(const char* start, int len, const reference_id* ridp)
     int letter = verbatim_letter(p, end);
     if (letter >= 0)
       p = read_verbatim_field(letter, p + (letter == x ? 2 : 3), end);
-    else if (x != 0 && x != '%' && !in(discard_fields, char(x)))
+    else if (names_field(p + 1, end))
       p = read_field(x, p, end);
     else
       p = skip_field_lines(p, end);
