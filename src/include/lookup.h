@@ -17,7 +17,9 @@ const int HELP_OPTION = 256;
 int common_lookup_option(int opt, const char* arg, const char* name,
                          void (*usage)(FILE*));
 // Writes every reference of the query to stdout, each followed by a blank
-// line; the number written.
+// line, and flushes it; the number written.
 int write_references(search_list& list, const char* query);
+// Flushes stdout; a failed write is fatal.
+void flush_stdout();
 
 #endif

@@ -71,5 +71,13 @@ int write_references(search_list& list, const char* query)
     putchar('\n');
     count++;
   }
+  flush_stdout();
   return count;
+}
+
+void flush_stdout()
+{
+  // A write that failed in the stream's buffer shows only here.
+  if (fflush(stdout) != 0 || ferror(stdout))
+    fatal("write error on stdout: %1", strerror(errno));
 }

@@ -62,7 +62,6 @@ int main(int argc, char** argv)
     if (blank_query(line))
       continue;
     int count = write_references(list, line);
-    fflush(stdout);
     if (interactive) {
       fprintf(stderr, "%d found\n", count);
       fflush(stderr);
