@@ -201,20 +201,51 @@ bool index_search_item::load(int fd)
     return false;
   }
   ignore_fields = pool_string(2);
-  read_common_words();
-  return true;
+  return read_common_words();
 }
 
-void index_search_item::read_common_words()
+bool index_search_item::refuse_unless_regular(const char* path,
+                                              const struct stat& sb) const
+{
+  if (S_ISREG(sb.st_mode))
+    return true;
+  // Reading a device or a FIFO named by a forged index could go on for
+  // ever.
+  std::string fault = std::string("`") + path + "' is not a regular file";
+  error("`%1' is bad: %2", name, fault.c_str());
+  return false;
+}
+
+FILE* index_search_item::open_common_words(const char* filename,
+                                           bool& refused) const
+{
+  refused = false;
+  int fd = open_for_reading(filename);
+  if (fd < 0) {
+    error("can't open `%1': %2", filename, strerror(errno));
+    return nullptr;
+  }
+  struct stat sb;
+  FILE* fp = nullptr;
+  if (fstat(fd, &sb) < 0)
+    error("can't fstat `%1': %2", filename, strerror(errno));
+  else if (!refuse_unless_regular(filename, sb))
+    refused = true;
+  else if ((fp = fdopen(fd, "r")) == nullptr)
+    error("can't open `%1': %2", filename, strerror(errno));
+  if (fp == nullptr)
+    close(fd);
+  return fp;
+}
+
+bool index_search_item::read_common_words()
 {
   if (header.common <= 0)
-    return;
-  const char* filename = munge_filename(pool_string(1));
-  FILE* fp = fopen(filename, "r");
-  if (fp == nullptr) {
-    error("can't open `%1': %2", filename, strerror(errno));
-    return;
-  }
+    return true;
+  bool refused;
+  FILE* fp = open_common_words(munge_filename(pool_string(1)), refused);
+  if (fp == nullptr)
+    return !refused;
   std::vector<std::string> words;
   int count = 0;
   int c = getc(fp);
@@ -233,7 +264,7 @@ void index_search_item::read_common_words()
   }
   fclose(fp);
   if (words.empty())
-    return;
+    return true;
   unsigned size = unsigned(2 * words.size() + 1);
   while (!is_prime(size))
     size++;
@@ -244,6 +275,7 @@ void index_search_item::read_common_words()
       slot = slot == 0 ? size - 1 : slot - 1;
     common_words_table[slot].swap(w);
   }
+  return true;
 }
 
 bool index_search_item::is_common_word(const char* key, int len) const
@@ -277,7 +309,7 @@ bool index_search_item::newer_than_index(const struct stat& sb) const
   return later(sb.st_mtim, mtime);
 }
 
-void index_search_item::check_files()
+bool index_search_item::check_files()
 {
   const char* end = pool + header.strings_size;
   for (const char* p = pool_string(3); p < end && *p != '\0';
@@ -288,14 +320,17 @@ void index_search_item::check_files()
       error("can't stat `%1': %2", path, strerror(errno));
       continue;
     }
+    if (!refuse_unless_regular(path, sb))
+      return false;
     if (!newer_than_index(sb))
       continue;
-    int fd = open(path, O_RDONLY);
+    int fd = open_for_reading(path);
     if (fd < 0)
       error("can't open `%1': %2", path, strerror(errno));
     else
       add_out_of_date_file(fd, path, filename_id + int(p - pool));
   }
+  return true;
 }
 
 void index_search_item::add_out_of_date_file(int fd, const char* path,
@@ -318,14 +353,13 @@ void index_search_item::add_out_of_date_file(int fd, const char* path,
 search_item* make_index_search_item(const char* filename, int fid)
 {
   std::string index_name = std::string(filename) + ".i";
-  int fd = open(index_name.c_str(), O_RDONLY);
+  int fd = open_for_reading(index_name.c_str());
   if (fd < 0)
     return nullptr;
   index_search_item* item = new index_search_item(index_name.c_str(), fid);
-  if (!item->load(fd)) {
+  if (!item->load(fd) || !item->check_files()) {
     delete item;
     return nullptr;
   }
-  item->check_files();
   return item;
 }

@@ -4,6 +4,7 @@
 #define VOZUZU_INDEX_ITEM_H
 
 #include <stdint.h>
+#include <stdio.h>
 #include <time.h>
 
 #include <string>
@@ -22,8 +23,9 @@ public:
   // Reads and checks the index; closes fd.  False (after a message) when
   // the index cannot be used.
   bool load(int fd);
-  // Gives every database of the index newer than it to linear search.
-  void check_files();
+  // Gives every database of the index newer than it to linear search;
+  // false (after a message) when one is not a regular file.
+  bool check_files();
 
 private:
   search_item* out_of_date_files = nullptr;
@@ -45,7 +47,13 @@ private:
   bool check_header(size_t size);
   const char* verify() const;
   const char* pool_string(int n) const;
-  void read_common_words();
+  // Reads the common-words file named in the pool; false when the index
+  // must be refused for it.
+  bool read_common_words();
+  // The common-words file opened for reading; null when it cannot be used
+  // (after a message), with refused set when it is not a regular file.
+  FILE* open_common_words(const char* filename, bool& refused) const;
+  bool refuse_unless_regular(const char* path, const struct stat& sb) const;
   bool is_common_word(const char* key, int len) const;
   const char* munge_filename(const char* name);
   bool newer_than_index(const struct stat& sb) const;

@@ -226,7 +226,7 @@ int index_search_item::get_tag(int tagno, const linear_searcher& searcher,
   }
   const tag& t = tags[tagno];
   const char* path = munge_filename(pool + t.filename_index);
-  int fd = open(path, O_RDONLY);
+  int fd = open_for_reading(path);
   if (fd < 0) {
     error("can't open `%1': %2", path, strerror(errno));
     return 0;
@@ -243,7 +243,7 @@ int index_search_item::get_tag(int tagno, const linear_searcher& searcher,
   }
   long long len = t.length;
   bool ok = true;
-  if (len == 0 && !S_ISREG(sb.st_mode)) {
+  if (!S_ISREG(sb.st_mode)) {
     error("`%1' is not a regular file", path);
     ok = false;
   } else {
@@ -251,7 +251,7 @@ int index_search_item::get_tag(int tagno, const linear_searcher& searcher,
       len = sb.st_size - t.start;
     // A tag that reaches past its database cannot come from this index's
     // writer: the database is read only within its size.
-    if (S_ISREG(sb.st_mode) && (len < 0 || t.start + len > sb.st_size)) {
+    if (len < 0 || t.start + len > sb.st_size) {
       error("reference in `%1' lies outside it", path);
       ok = false;
     } else

@@ -85,6 +85,11 @@ public:
                    int* length, reference_id* rid) = 0;
 };
 
+// Opens a file named by a user or an index for reading, without waiting
+// for a writer when it is a FIFO; -1 with errno set on failure.  Whoever
+// reads it still checks that it is a regular file.
+int open_for_reading(const char* path);
+
 // A database read into memory and searched as text; null when it cannot
 // be read.  The descriptor is closed in every case.
 search_item* make_linear_search_item(int fd, const char* filename, int fid);

@@ -33,6 +33,11 @@ int search_item::is_named(const char* nm) const
   return strcmp(name, nm) == 0;
 }
 
+int open_for_reading(const char* path)
+{
+  return open(path, O_RDONLY | O_NONBLOCK);
+}
+
 search_list::search_list()
     : list(nullptr), tail(&list), niterators(0), next_fid(1)
 {
@@ -52,7 +57,7 @@ void search_list::add_file(const char* filename, int silent)
 {
   search_item* item = make_index_search_item(filename, next_fid);
   if (item == nullptr) {
-    int fd = open(filename, O_RDONLY);
+    int fd = open_for_reading(filename);
     if (fd < 0) {
       if (!silent)
         error("can't open `%1': %2", filename, strerror(errno));
