@@ -1,4 +1,4 @@
-/* The grammar of label expressions, and their compilation. */
+/* The grammar of label specifications, and their compilation. */
 
 %code requires {
 #include "label.h"
@@ -245,10 +245,10 @@ void yyerror(const char* message)
     message = "yacc stack overflow";
   if (spec_cur < spec_end) {
     char* rest = string(spec_cur, int(spec_end - spec_cur)).extract();
-    command_error("label expression %1 before `%2'", message, rest);
+    command_error("label specification %1 before `%2'", message, rest);
     delete[] rest;
   } else
-    command_error("label expression %1 at end of string", message);
+    command_error("label specification %1 at end of string", message);
 }
 
 // Compiles spec into *pp, replacing the tree there; 0 after a syntax error.

@@ -1,4 +1,4 @@
-// The expressions of label expressions and what each yields for a
+// The expressions of label specifications and what each yields for a
 // reference, tentatively (to find shared labels) or finally.
 
 #include <stdio.h>

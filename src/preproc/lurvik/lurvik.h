@@ -85,7 +85,7 @@ void command_error(const char* format, const errarg& a1 = empty_errarg,
                    const errarg& a2 = empty_errarg,
                    const errarg& a3 = empty_errarg);
 
-// The label expressions.
+// The label specifications.
 int set_label_spec(const char* spec);
 int set_short_label_spec(const char* spec);
 int set_date_label_spec(const char* spec);
