@@ -231,6 +231,14 @@ int argument_macro_input::peek()
   return c;
 }
 
+// A call cut off by the end of input is still expanded; but a body that
+// calls its macro again would then do so for ever, with the input used up.
+// Once the equation's own text is at its end, everything left to read comes
+// from such calls, so they are counted per equation: after this many the
+// next one is dropped.
+const int MAX_CALLS_AT_END_OF_INPUT = 100;
+int calls_at_end_of_input = 0;
+
 // More sources than this on the stack is a macro that expands itself (or
 // a file that includes itself) without end.
 const int MAX_INPUT_DEPTH = 1000;
@@ -429,6 +437,7 @@ void init_table(const char* device)
 void init_lex(const char* str, const char* filename, int lineno)
 {
   clear_input();
+  calls_at_end_of_input = 0;
   if (str != nullptr)
     push_input(new top_input(str, filename, lineno));
   flush_context();
@@ -498,14 +507,7 @@ void interpolate_macro_with_args(const char* body)
   } while (c != ')' && c != EOF);
   if (excess > 0)
     lex_error("more than %1 macro arguments: %2 ignored", MAX_ARGS, excess);
-  // A call cut off by the end of input is still expanded; but a body that
-  // calls its macro again would then do so for ever, with the input used
-  // up: after a run of such calls the next one is dropped.
-  static int calls_at_end_of_input = 0;
-  const int MAX_CALLS_AT_END_OF_INPUT = 100;
-  if (c != EOF)
-    calls_at_end_of_input = 0;
-  else if (++calls_at_end_of_input > MAX_CALLS_AT_END_OF_INPUT) {
+  if (c == EOF && ++calls_at_end_of_input > MAX_CALLS_AT_END_OF_INPUT) {
     for (int i = 0; i < argc && i < MAX_ARGS; i++)
       delete[] argv[i];
     return;

@@ -79,10 +79,10 @@ char* skip_escape_name(char* ptr)
 }
 
 // The first occurrence of delim in the text outside escapes, or null.
-char* delim_search(char* ptr, int delim)
+char* delim_search(char* ptr, char delim)
 {
   while (*ptr) {
-    if ((unsigned char)*ptr == delim)
+    if (*ptr == delim)
       return ptr;
     if (*ptr++ != '\\')
       continue;
@@ -292,15 +292,26 @@ void set_device(const char* name, int* load_startup_file)
   }
 }
 
+// The start-up file is read with inline equations off, whatever -d asked
+// for, so that its comments and requests stay text; the delimiters of the
+// command line then hold for the documents.  Without -d, a delim command
+// of the start-up file stays in force.
 void read_startup_file()
 {
   char* path = nullptr;
   FILE* fp = config_macro_path.open_file("zudrc", &path);
   if (fp == nullptr)
     return;
+  char saved_start = start_delim;
+  char saved_end = end_delim;
+  start_delim = end_delim = 0;
   do_file(fp, path);
   fclose(fp);
   delete[] path;
+  if (saved_start != 0) {
+    start_delim = saved_start;
+    end_delim = saved_end;
+  }
 }
 
 void warn_device_mismatch()

@@ -16,9 +16,11 @@ class column;
 #include "box.h"
 #include "zud.h"
 
-/* The parser's stack holds 500 entries and never grows. */
-#define YYINITDEPTH 500
-#define YYMAXDEPTH 500
+/* The parser's stack holds 500 entries and never grows.  The generated
+   parser counts the stack full as soon as its last slot is taken, so it
+   gets one slot more than the entries it may use. */
+#define YYINITDEPTH 501
+#define YYMAXDEPTH 501
 
 /* The parser's own messages, with the stack overflow named as ours. */
 static const char* parser_message(const char* msgid)
