@@ -20,8 +20,8 @@ until the next "@@" line:
     @@ check-ps [FILE]                   stdout (or FILE) must be PostScript
     @@ ps-text                           block: words the PostScript shows
     @@ check-xml                         each <math> element of stdout must
-                                         pass xmllint, the MathML entities
-                                         declared
+                                         pass xmllint --valid inside an
+                                         XHTML 1.1 plus MathML 2.0 document
     @@ valid html|xhtml [FILE...]       the files (default: standard output)
                                          must be valid HTML 4.01 (tidy) or
                                          XHTML (xmllint against its DTD)
@@ -300,22 +300,30 @@ def check_postscript(data, words, work, env, args):
     return problems
 
 
-MATHML_ENTITIES = ("/usr/share/xml/w3c-sgml-lib/schema/dtd/"
-                   "REC-xml-entity-names-20100401/htmlmathml-f.ent")
+# Each <math> element is checked as a browser meets it: inside a document
+# of the XHTML dialect that the html driver declares, against its DTD.
+XHTML_MATHML_HEAD = b"""<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN"
+ "http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd">
+<html xmlns="http://www.w3.org/1999/xhtml"><head><title>t</title></head>
+<body><p>
+"""
+XHTML_MATHML_TAIL = b"\n</p></body></html>\n"
 
 
 def xml_problems(out):
     """The complaints of xmllint about each MathML element of out."""
-    elements = re.findall(rb"<math>.*?</math>", out, re.S)
+    elements = re.findall(rb"<math[ >].*?</math>", out, re.S)
     if not elements:
         return ["no <math> element to check"]
-    prologue = ('<!DOCTYPE math [<!ENTITY %% e SYSTEM "%s"> %%e; ]>\n'
-                % MATHML_ENTITIES).encode()
     problems = []
     for element in elements:
-        done = subprocess.run(["xmllint", "--noout", "--nonet", "--loaddtd", "-"],
-                              input=prologue + element, capture_output=True)
-        if done.returncode != 0:
+        if element.startswith(b"<math>"):
+            element = b'<math xmlns="http://www.w3.org/1998/Math/MathML">' + element[6:]
+        done = subprocess.run(["xmllint", "--noout", "--nonet", "--valid", "-"],
+                              input=XHTML_MATHML_HEAD + element + XHTML_MATHML_TAIL,
+                              capture_output=True)
+        if done.returncode != 0 or done.stderr:
             problems.append(f"xmllint rejects {show(element)}{show(done.stderr)}")
     return problems
 

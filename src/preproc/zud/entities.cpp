@@ -1,5 +1,7 @@
 // The MathML character entities of the special characters, first match
-// counting: a few names occur twice.
+// counting: a few names occur twice.  Every reference is one that the
+// XHTML 1.1 plus MathML 2.0 DTD defines, or a numeric one where that DTD
+// has no name for the character (or gives its name to another one).
 
 #include <string.h>
 
@@ -35,7 +37,7 @@ const entity entity_table[] = {
   {"*I", "I"},
   {"*k", "&kappa;"},
   {"*K", "K"},
-  {"*l", "&lamda;"},
+  {"*l", "&lambda;"},
   {"*L", "&Lambda;"},
   {"*m", "&mu;"},
   {"*M", "M"},
@@ -74,7 +76,7 @@ const entity entity_table[] = {
   {"Fl", "&ffllig;"},
   {"aa", "&acute;"},
   {"ap", "&sim;"},
-  {"bl", "&phonexb;"},
+  {"bl", "&phone;"},
   {"br", "&boxv;"},
   {"bs", "&phone;"},
   {"bu", "&bull;"},
@@ -136,7 +138,7 @@ const entity entity_table[] = {
   {"IJ", "&IJlig;"},
   {"ij", "&ijlig;"},
   {".i", "&inodot;"},
-  {".j", "&jnodot;"},
+  {".j", "&#x237;"},
   {"'A", "&Aacute;"},
   {"'C", "&Cacute;"},
   {"'E", "&Eacute;"},
@@ -222,7 +224,7 @@ const entity entity_table[] = {
   {"rq", "&rdquo;"},
   {"oq", "&lsquo;"},
   {"cq", "&rsquo;"},
-  {"aq", "&zerosp;'"},
+  {"aq", "&#x200B;'"},
   {"dq", "\""},
   {"Fo", "&laquo;"},
   {"Fc", "&raquo;"},
@@ -309,9 +311,9 @@ const entity entity_table[] = {
   {"Re", "&real;"},
   {"wp", "&weierp;"},
   {"pd", "&part;"},
-  {"+f", "&b.phiv;"},
-  {"+h", "&b.thetas;"},
-  {"+p", "&b.omega;"},
+  {"+f", "&#x3C6;"},
+  {"+h", "&#x3D1;"},
+  {"+p", "&#x3D6;"},
   {"CL", "&clubs;"},
   {"SP", "&spades;"},
   {"HE", "&hearts;"},

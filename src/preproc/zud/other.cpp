@@ -119,7 +119,7 @@ int uaccent_box::compute_metrics(int style)
 void uaccent_box::output()
 {
   if (output_format == mathml) {
-    fputs("<munder accent='true'>", stdout);
+    fputs("<munder accentunder='true'>", stdout);
     p->output();
     ab->output();
     fputs("</munder>", stdout);
@@ -178,7 +178,7 @@ public:
   void output() override
   {
     if (output_format == mathml) {
-      fputs("<munder accent='true'>", stdout);
+      fputs("<munder accentunder='true'>", stdout);
       p->output();
       fputs("<mo>&macr;</mo></munder>", stdout);
       return;
@@ -346,9 +346,7 @@ public:
   void output() override
   {
     if (output_format == mathml) {
-      fputs("<merror>zud vertical motion cannot be expressed in "
-            "MathML</merror>",
-            stdout);
+      put_mathml_error("zud vertical motion cannot be expressed in MathML");
       p->output();
       return;
     }
@@ -382,9 +380,7 @@ public:
   void output() override
   {
     if (output_format == mathml) {
-      fputs("<merror>zud horizontal motion cannot be expessed in "
-            "MathML</merror>",
-            stdout);
+      put_mathml_error("zud horizontal motion cannot be expessed in MathML");
       p->output();
       return;
     }

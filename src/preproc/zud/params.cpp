@@ -261,6 +261,14 @@ int reference_length(const char* s)
 
 }  // namespace
 
+void put_mathml_error(const char* message, const char* name)
+{
+  printf("<merror><mtext>%s", message);
+  if (name != nullptr)
+    put_mathml_text(name);
+  fputs("</mtext></merror>", stdout);
+}
+
 void put_mathml_text(const char* s, unsigned flags)
 {
   while (*s) {

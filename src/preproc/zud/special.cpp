@@ -45,8 +45,7 @@ int special_box::compute_metrics(int style)
 void special_box::output()
 {
   if (output_format == mathml)
-    fputs("<merror>zud specials cannot be expressed in MathML</merror>",
-          stdout);
+    put_mathml_error("zud specials cannot be expressed in MathML");
   else
     printf("\\*[0str%d]", uid);
 }

@@ -48,11 +48,18 @@ class char_box : public simple_box {
   unsigned char c;
   char next_is_italic = 0;
   char prev_is_italic = 0;
+  char is_decimal_point = 0;
 
 public:
   explicit char_box(unsigned char ch) : c(ch)
   {
     spacing_type = char_table[c].spacing_type;
+  }
+  // The point of a number such as 0.9 is part of it, not punctuation.
+  void make_decimal_point()
+  {
+    is_decimal_point = 1;
+    spacing_type = ORDINARY_TYPE;
   }
   void output() override;
   int is_char() override { return 1; }
@@ -77,7 +84,7 @@ public:
 void char_box::output()
 {
   if (output_format == mathml) {
-    const char* tag = csdigit(c)                                  ? "mn"
+    const char* tag = csdigit(c) || is_decimal_point              ? "mn"
                       : char_table[c].spacing_type != ORDINARY_TYPE ? "mo"
                                                                     : "mi";
     char text[2] = {char(c), '\0'};
@@ -124,11 +131,8 @@ void special_char_box::output()
     const char* entity = special_to_entity(s);
     if (entity != nullptr)
       printf("<mo>%s</mo>", entity);
-    else {
-      fputs("<merror>unknown zud/kazel special char ", stdout);
-      put_mathml_text(s);
-      fputs("</merror>", stdout);
-    }
+    else
+      put_mathml_error("unknown zud/kazel special char ", s);
     return;
   }
   int font_changed = get_special_char_font_type(s) != LETTER_TYPE;
@@ -371,9 +375,11 @@ box* split_text(char* text)
   list_box* list = nullptr;
   const char* s = text;
   int stop = 0;
+  int after_digit = 0;
   while (*s != '\0' && !stop) {
     char c = *s++;
     box* b = nullptr;
+    int is_digit = csdigit(c);
     switch (c) {
     case '+':
       b = new special_char_box("pl");
@@ -398,10 +404,21 @@ box* split_text(char* text)
     case '\\':
       b = split_escape(&s, &stop);
       break;
+    case '.':
+      if (after_digit && csdigit(*s) &&
+          char_table[(unsigned char)c].spacing_type == PUNCTUATION_TYPE) {
+        char_box* point = new char_box((unsigned char)c);
+        point->make_decimal_point();
+        b = point;
+        break;
+      }
+      b = new char_box((unsigned char)c);
+      break;
     default:
       b = new char_box((unsigned char)c);
       break;
     }
+    after_digit = is_digit && *s != '\'';
     while (*s == '\'') {
       s++;
       b = make_prime_box(b ? b : new quoted_text_box(nullptr));

@@ -117,6 +117,8 @@ void output_string();
 const unsigned MATHML_KEEP_REFERENCES = 1;
 const unsigned MATHML_ATTRIBUTE = 2;
 void put_mathml_text(const char* s, unsigned flags = 0);
+// An merror element holding the message and, escaped, the name it is about.
+void put_mathml_error(const char* message, const char* name = nullptr);
 
 // Characters and character types (text.cpp).
 void init_char_table();
