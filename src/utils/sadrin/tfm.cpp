@@ -196,8 +196,8 @@ int tfm::get_lig(int c1, int c2) const
     const lig_kern_command& l = lig_kern[size_t(i)];
     if (l.skip_byte > 128)
       return -1;
-    if (l.op_byte == 0 && l.next_char == c2)
-      return l.remainder;
+    if (l.next_char == c2)
+      return l.op_byte == 0 ? l.remainder : -1;
     if (l.skip_byte == 128)
       return -1;
     i += l.skip_byte + 1;
@@ -208,13 +208,18 @@ int tfm::get_lig(int c1, int c2) const
 bool kern_iterator::next(unsigned char* c1, unsigned char* c2, int* k)
 {
   for (; c <= t->ec; c++, i = -1) {
-    if (i == -1)
+    if (i == -1) {
       i = t->program_start(c);
+      seen.reset();
+    }
     while (i >= 0 && i < t->nl) {
       const lig_kern_command& l = t->lig_kern[size_t(i)];
       // -2: the program of c has ended
       i = l.skip_byte >= 128 ? -2 : i + l.skip_byte + 1;
-      if (l.skip_byte > 128 || l.op_byte < 128)
+      if (l.skip_byte > 128 || seen.test(l.next_char))
+        continue;
+      seen.set(l.next_char);
+      if (l.op_byte < 128)
         continue;
       int index = 256 * (l.op_byte - 128) + l.remainder;
       if (index >= t->nk)

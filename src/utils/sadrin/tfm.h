@@ -2,6 +2,7 @@
 #ifndef SADRIN_TFM_H
 #define SADRIN_TFM_H
 
+#include <bitset>
 #include <vector>
 
 struct char_info_word {
@@ -35,7 +36,8 @@ public:
   int get_design_size() const { return ds; }
   int get_bc() const { return bc; }
   int get_ec() const { return ec; }
-  // The code of the simple ligature of c1 followed by c2; -1 when none.
+  // The code of the simple ligature of c1 followed by c2; -1 when none,
+  // or when the first instruction for the pair is another one.
   int get_lig(int c1, int c2) const;
 
 private:
@@ -51,7 +53,10 @@ private:
   int program_start(int c) const;
 };
 
-// The kerning pairs of all codes, in code order.
+// The kerning pairs of all codes, in code order.  As TeX does, a pair
+// takes the first instruction of the first code's program that names its
+// second code: a later one, in a tail the program shares with other
+// codes, is never reached, nor is a kern behind a ligature of the pair.
 class kern_iterator {
 public:
   explicit kern_iterator(const tfm* t) : t(t), c(t->bc) {}
@@ -63,6 +68,7 @@ private:
   int c;
   int i = -1;  // the current instruction; -1: the start of c's program,
               // -2: its program has ended
+  std::bitset<256> seen;  // the second codes c's program has named so far
 };
 
 #endif
