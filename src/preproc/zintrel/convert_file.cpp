@@ -89,7 +89,7 @@ bool do_file(const char* filename)
     else if (strcasecmp(encoding, "cp1047") == 0)
       conversion_cp1047(fp, ahead);
     else
-      conversion_iconv(fp, ahead, encoding, filename);
+      ok = conversion_iconv(fp, ahead, encoding, filename);
   }
   if (fp != stdin)
     fclose(fp);

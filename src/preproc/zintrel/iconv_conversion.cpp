@@ -113,14 +113,14 @@ void append(std::vector<char>& v, const string& s)
 
 }  // namespace
 
-void conversion_iconv(FILE* fp, const lookahead& ahead, const char* encoding,
+bool conversion_iconv(FILE* fp, const lookahead& ahead, const char* encoding,
                       const char* filename)
 {
   iconv_t cd = iconv_open("UTF-32BE", encoding);
   if (cd == iconv_t(-1)) {
     if (errno == EINVAL) {
       error("encoding system `%1' not supported by iconv()", encoding);
-      return;
+      return false;
     }
     fatal("iconv_open failed");
   }
@@ -136,4 +136,5 @@ void conversion_iconv(FILE* fp, const lookahead& ahead, const char* encoding,
   }
   converter.finish();
   iconv_close(cd);
+  return true;
 }

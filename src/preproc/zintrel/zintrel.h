@@ -15,7 +15,8 @@ extern char default_encoding[MAX_ENCODING_LENGTH + 1];
 extern char user_encoding[MAX_ENCODING_LENGTH + 1];  // -e; empty when absent
 
 // Converts one file ("-": standard input) to standard output; false when it
-// could not be opened or named an unusable encoding.
+// could not be opened, named an unusable encoding or one that the C
+// library cannot decode.
 bool do_file(const char* filename);
 
 // The bytes read ahead of the conversion: a byte order mark, and the bytes
@@ -49,7 +50,8 @@ void conversion_latin1(FILE* fp, const lookahead& ahead);
 void conversion_cp1047(FILE* fp, const lookahead& ahead);
 void conversion_utf8(FILE* fp, const lookahead& ahead);
 // Through the C library; `filename' names the file in its messages.
-void conversion_iconv(FILE* fp, const lookahead& ahead, const char* encoding,
+// False, after the message, when the library cannot decode the encoding.
+bool conversion_iconv(FILE* fp, const lookahead& ahead, const char* encoding,
                       const char* filename);
 
 extern const unsigned char cp1047_to_unicode[256];
