@@ -73,6 +73,57 @@ int read_number(table_input& in, int c, int limit, int* result, bool* too_big)
   return c;
 }
 
+// The type of the key letter c, in *t; false when c is not a key letter.
+bool key_letter_type(int c, format_type* t)
+{
+  switch (c) {
+  case 'l':
+  case 'L':
+    *t = FORMAT_LEFT;
+    return true;
+  case 'c':
+  case 'C':
+    *t = FORMAT_CENTER;
+    return true;
+  case 'r':
+  case 'R':
+    *t = FORMAT_RIGHT;
+    return true;
+  case 'n':
+  case 'N':
+    *t = FORMAT_NUMERIC;
+    return true;
+  case 'a':
+  case 'A':
+    *t = FORMAT_ALPHABETIC;
+    return true;
+  case 's':
+  case 'S':
+    *t = FORMAT_SPAN;
+    return true;
+  case '^':
+    *t = FORMAT_VSPAN;
+    return true;
+  case '_':
+  case '-':
+    *t = FORMAT_HLINE;
+    return true;
+  case '=':
+    *t = FORMAT_DOUBLE_HLINE;
+    return true;
+  default:
+    return false;
+  }
+}
+
+// True for the characters that end an entry's modifiers whatever the tab
+// character is: a key letter starts the next entry, "." ends the section.
+bool ends_modifiers(int c)
+{
+  format_type t;
+  return c == '.' || key_letter_type(c, &t);
+}
+
 struct format_reader {
   table_input& in;
   options* opt;
@@ -278,53 +329,11 @@ bool format_reader::read_modifiers(input_entry_format& e)
     default:
       if (is_digit(c))
         read_separation(e);
-      else if (c != EOF && is_tab(c))
+      else if (c != EOF && is_tab(c) && !ends_modifiers(c))
         next();
       else
         return true;
     }
-  }
-}
-
-bool key_letter_type(int c, format_type* t)
-{
-  switch (c) {
-  case 'l':
-  case 'L':
-    *t = FORMAT_LEFT;
-    return true;
-  case 'c':
-  case 'C':
-    *t = FORMAT_CENTER;
-    return true;
-  case 'r':
-  case 'R':
-    *t = FORMAT_RIGHT;
-    return true;
-  case 'n':
-  case 'N':
-    *t = FORMAT_NUMERIC;
-    return true;
-  case 'a':
-  case 'A':
-    *t = FORMAT_ALPHABETIC;
-    return true;
-  case 's':
-  case 'S':
-    *t = FORMAT_SPAN;
-    return true;
-  case '^':
-    *t = FORMAT_VSPAN;
-    return true;
-  case '_':
-  case '-':
-    *t = FORMAT_HLINE;
-    return true;
-  case '=':
-    *t = FORMAT_DOUBLE_HLINE;
-    return true;
-  default:
-    return false;
   }
 }
 

@@ -37,7 +37,7 @@ void single_line_entry::simple_print(int dont_move)
     prints("\\v'-.25m'");
   printfs("\\s[\\n[3lps]]\\D'l |\\n[%1]u", column_divide_reg(end_col + 1));
   print_vrule_adjust(double_vrule_on_right, '+', '-');
-  prints(" 0'\\s0");
+  prints("0'\\s0");
   if (!dont_move)
     prints("\\v'.25m'");
 }

@@ -74,6 +74,8 @@ bool do_table(FILE* fp, int c)
   if (c == '\n')
     current_lineno++;
   else if (!copy_rest_of_line(fp)) {
+    // The line still ends, so that what follows starts a line of its own.
+    putchar('\n');
     error("end of file at beginning of table");
     return false;
   }
