@@ -367,7 +367,7 @@ private:
   void read_download_file();
   void supply_resource(resource *r, int rank, FILE *outfp,
                        int is_document = 0);
-  FILE *open_resource_file(resource *r);
+  FILE *open_resource_file(resource *r, char **path);
   void process_file(int rank, FILE *fp, const char *filename, FILE *outfp);
   bool copy_dsc_line(string &buf, int rank, FILE *fp, FILE *outfp,
                      bool *in_header, bool *interesting, bool *saw_ext,

@@ -3,6 +3,7 @@
 
 #include <limits.h>
 #include <math.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -165,10 +166,9 @@ void ps_printer::do_mdef(char *arg, const environment *)
     return;
   }
   if (n < 0 || n > MAX_DEFS) {
-    string number(arg, int(end - arg));
-    number += '\0';
-    error("out of range argument `%1' to X mdef command",
-          skip_white(const_cast<char *>(number.contents())));
+    char number[3 * sizeof n + 2];
+    snprintf(number, sizeof number, "%ld", n);
+    error("out of range argument `%1' to X mdef command", number);
     return;
   }
   arg = skip_white(end);

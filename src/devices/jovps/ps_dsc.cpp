@@ -28,25 +28,29 @@ bool is_valid_char(int c)
          || c >= 128;
 }
 
-unsigned read_uint_arg(const char **ptr)
+// An unsigned decimal argument in *result; false after a message, with
+// *result 0.
+bool read_uint_arg(const char **ptr, unsigned *result)
 {
+  *result = 0;
   const char *p = skip_white(*ptr);
   if (*p == '\0') {
     error("missing argument");
-    return 0;
+    return false;
   }
   char *end;
   long n = strtol(p, &end, 10);
   if (end == p) {
     error("not an integer");
-    return 0;
+    return false;
   }
   *ptr = end;
   if (n < 0) {
     error("argument must not be negative");
-    return 0;
+    return false;
   }
-  return unsigned(n);
+  *result = unsigned(n);
+  return true;
 }
 
 // A text argument: a word, or a text in balanced parentheses with
@@ -103,6 +107,19 @@ bool read_text_arg(const char **ptr, string &result)
       break;
     }
   }
+}
+
+// The name of a resource of the given type: a text argument that is not
+// empty.  False after a message.
+bool read_name_arg(const char **ptr, resource_type type, string &result)
+{
+  if (!read_text_arg(ptr, result))
+    return false;
+  if (result.empty()) {
+    error("empty %1 name", resource_table[type]);
+    return false;
+  }
+  return true;
 }
 
 // The index of the next word in the table, or -1.
@@ -223,22 +240,23 @@ void print_ps_string(const string &s, FILE *outfp)
 {
   int len = s.length();
   const char *str = s.contents();
-  bool plain = len > 0 && str[0] != '(';
-  for (int i = 0; plain && i < len; i++)
-    if (static_cast<unsigned char>(str[i]) <= 0x20
-        || static_cast<unsigned char>(str[i]) > 0x7e || str[i] == '('
-        || str[i] == ')')
-      plain = false;
-  if (plain) {
-    fwrite(str, 1, len, outfp);
-    return;
-  }
+  // Parentheses are balanced when level ends at 0; it stops at -1 at the
+  // first ")" without its "(".
   int level = 0;
   for (int i = 0; i < len; i++)
     if (str[i] == '(')
       level++;
     else if (str[i] == ')' && --level < 0)
       break;
+  bool plain = len > 0 && str[0] != '(' && level == 0;
+  for (int i = 0; plain && i < len; i++)
+    if (static_cast<unsigned char>(str[i]) <= 0x20
+        || static_cast<unsigned char>(str[i]) > 0x7e)
+      plain = false;
+  if (plain) {
+    fwrite(str, 1, len, outfp);
+    return;
+  }
   putc('(', outfp);
   for (int i = 0; i < len; i++) {
     unsigned char c = static_cast<unsigned char>(str[i]);
@@ -327,7 +345,7 @@ const resource_manager::comment_info resource_manager::comment_table[] = {
 resource *resource_manager::read_file_arg(const char **ptr)
 {
   string arg;
-  if (!read_text_arg(ptr, arg))
+  if (!read_name_arg(ptr, RESOURCE_FILE, arg))
     return nullptr;
   return lookup_resource(RESOURCE_FILE, arg);
 }
@@ -335,7 +353,7 @@ resource *resource_manager::read_file_arg(const char **ptr)
 resource *resource_manager::read_font_arg(const char **ptr)
 {
   string arg;
-  if (!read_text_arg(ptr, arg))
+  if (!read_name_arg(ptr, RESOURCE_FONT, arg))
     return nullptr;
   return lookup_resource(RESOURCE_FONT, arg);
 }
@@ -343,9 +361,12 @@ resource *resource_manager::read_font_arg(const char **ptr)
 resource *resource_manager::read_procset_arg(const char **ptr)
 {
   string arg, version;
-  if (!read_text_arg(ptr, arg) || !read_text_arg(ptr, version))
+  if (!read_name_arg(ptr, RESOURCE_PROCSET, arg)
+      || !read_text_arg(ptr, version))
     return nullptr;
-  unsigned revision = read_uint_arg(ptr);
+  // A revision that does not read is reported and taken as 0.
+  unsigned revision;
+  read_uint_arg(ptr, &revision);
   return lookup_resource(RESOURCE_PROCSET, arg, version, revision);
 }
 
@@ -364,7 +385,7 @@ resource *resource_manager::read_resource_arg(const char **ptr)
   if (type == RESOURCE_PROCSET)
     return read_procset_arg(ptr);
   string arg;
-  if (!read_text_arg(ptr, arg))
+  if (!read_name_arg(ptr, resource_type(type), arg))
     return nullptr;
   return lookup_resource(resource_type(type), arg);
 }
@@ -508,7 +529,9 @@ int resource_manager::do_begin_data(const char *ptr, int, FILE *fp,
   static const char *const units[] = {"Bytes", "Lines"};
   const char *start = skip_white(ptr);
   ptr = start;
-  unsigned count = read_uint_arg(&ptr);
+  unsigned count;
+  if (!read_uint_arg(&ptr, &count))
+    return 0;
   int type = 0;
   int unit = 0;
   if (*skip_white(ptr) != '\0') {
@@ -553,7 +576,9 @@ int resource_manager::do_begin_binary(const char *ptr, int, FILE *fp,
 {
   if (outfp == nullptr)
     return 0;
-  unsigned count = read_uint_arg(&ptr);
+  unsigned count;
+  if (!read_uint_arg(&ptr, &count))
+    return 0;
   fprintf(outfp, "%%%%BeginData: %u Binary Bytes\n", count);
   if (!copy_data(count, false, fp, outfp)) {
     error("end of file within binary section");
@@ -595,8 +620,8 @@ void resource_manager::read_header_comment(const char *line,
   else if (!*saw_level
            && (p = matches_comment(buf, "LanguageLevel:")) != nullptr) {
     *saw_level = true;
-    unsigned n = read_uint_arg(&p);
-    if (n > language_level)
+    unsigned n;
+    if (read_uint_arg(&p, &n) && n > language_level)
       language_level = n;
   }
   else

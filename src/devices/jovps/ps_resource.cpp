@@ -141,24 +141,29 @@ void resource_manager::read_download_file()
   delete[] path;
 }
 
-// Opens the file of a resource, or reports why not and forgets the name.
-FILE *resource_manager::open_resource_file(resource *r)
+// Opens the file of a resource, with the name it was found at in *path
+// (new memory); or reports why not and forgets the name.
+FILE *resource_manager::open_resource_file(resource *r, char **path)
 {
+  *path = nullptr;
   if (r->filename == nullptr)
     return nullptr;
   FILE *fp = nullptr;
   if (r->type == RESOURCE_FONT) {
-    fp = font::open_file(r->filename);
+    fp = font::open_file(r->filename, path);
     if (fp == nullptr)
       error("can't find `%1'", r->filename);
   }
+  else if (strcmp(r->filename, "-") == 0)
+    // The search path would hand out the driver's own input.
+    error("refusing `-': the standard input cannot be embedded as a file");
   else if (safer_flag && is_unsafe_name(r->filename))
     error("refusing `%1' in safer mode: absolute file names and `..' are "
           "not allowed",
           r->filename);
   else {
     errno = 0;
-    fp = include_search_path.open_file_cautious(r->filename);
+    fp = include_search_path.open_file_cautious(r->filename, path);
     if (fp == nullptr)
       error("can't open `%1': %2", r->filename,
             strerror(errno != 0 ? errno : ENOENT));
@@ -181,7 +186,8 @@ void resource_manager::supply_resource(resource *r, int rank, FILE *outfp,
   r->flags |= BUSY;
   if (rank > r->rank)
     r->rank = rank;
-  FILE *fp = open_resource_file(r);
+  char *path;
+  FILE *fp = open_resource_file(r, &path);
   if (fp != nullptr) {
     if (outfp != nullptr) {
       if (is_document) {
@@ -194,9 +200,9 @@ void resource_manager::supply_resource(resource *r, int rank, FILE *outfp,
       }
       putc('\n', outfp);
     }
-    process_file(rank, fp, r->filename, outfp);
-    if (fp != stdin)
-      fclose(fp);
+    process_file(rank, fp, path != nullptr ? path : r->filename, outfp);
+    fclose(fp);
+    delete[] path;
     if (outfp != nullptr)
       fputs(is_document ? "%%EndDocument\n" : "%%EndResource\n", outfp);
     r->flags |= SUPPLIED;
