@@ -16,6 +16,7 @@ writes BUILD_FUZZ_DIR/fuzz/<target>/seeds/ and <target>.dict.
 import glob
 import hashlib
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -99,6 +100,13 @@ def file_seeds(target, build):
 def generated_seeds(target, build, seeds):
     """Seeds made by running a program."""
     fixtures = os.path.join(ROOT, "tests", "fixtures")
+    if target.endswith("_gen"):
+        # The input of a structured target is the generator's choices: a
+        # few fixed random strings start it off.
+        rng = random.Random(target)
+        for length in (16, 64, 256, 1024, 4096):
+            write_seed(seeds, bytes(rng.randrange(256) for _ in range(length)))
+        return
     with tempfile.TemporaryDirectory() as scratch:
         if target == "pelkor":
             out = os.path.join(scratch, "t.tfm")

@@ -14,6 +14,10 @@
 //   FUZZ_SETUP       files copied into the run's directory first, as
 //                    "name=path" words
 //   FUZZ_ROOT        the source tree (our data and the test fixtures)
+//   FUZZ_GENERATE    "": the input is given to the program as it is;
+//                    otherwise a device name: the input is the choices of
+//                    intermediate_generator, and the program reads the
+//                    document they make for that device
 
 #include <errno.h>
 #include <fcntl.h>
@@ -31,6 +35,7 @@
 #include <vector>
 
 #include "fuzz_protocol.h"
+#include "intermediate_generator.h"
 
 // libFuzzer reads these as further coverage features.
 extern "C" {
@@ -212,7 +217,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   }
   if (input_fd < 0)
     die("input");
-  write_all(input_fd, data, size);
+  if (*FUZZ_GENERATE != '\0') {
+    std::string text = generate_intermediate(FUZZ_GENERATE, data, size);
+    write_all(input_fd, reinterpret_cast<const uint8_t *>(text.data()), text.size());
+  }
+  else
+    write_all(input_fd, data, size);
   lseek(input_fd, 0, SEEK_SET);
   if (ftruncate(ctx.stderr_fd, 0) != 0)
     die("ftruncate");
