@@ -94,8 +94,14 @@ object* object_spec::make_object(position* curpos, direction* dirp)
   case BLOCK_OBJECT: obj = make_block(curpos, dirp); break;
   default: vemta_assert(0);
   }
-  if (obj != nullptr)
-    decorate(obj);
+  if (obj == nullptr)
+    return nullptr;
+  decorate(obj);
+  if (!obj->finite_geometry()) {
+    lex_error("an object's size or position is not a finite number");
+    delete obj;
+    return nullptr;
+  }
   return obj;
 }
 
@@ -127,7 +133,7 @@ void object_spec::decorate(graphic_object* obj)
     else {
       if (flags & IS_DEFAULT_FILLED)
         fill = variable("fillval");
-      if (fill < 0)
+      if (!(fill >= 0))
         error("bad fill value %1", fill);
       else
         obj->set_fill(fill);
@@ -501,7 +507,11 @@ int path::follow(const place& pl, place* result) const
     place tem;
     if (!ypath->follow(pl, &tem))
       return 0;
-    if (result->obj != tem.obj) {
+    if (result->obj == tem.obj)
+      result->y = tem.y;
+    else {
+      // Two different objects (or an object and a position) meet in one
+      // point: it belongs to neither.
       position x_from(*result);
       result->obj = nullptr;
       result->x = x_from.x;

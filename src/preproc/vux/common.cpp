@@ -206,6 +206,11 @@ void common_output::dashed_ellipse(const position& cent, const distance& dim,
     return;
   }
   double le = ellipse_length(dim);
+  // An ellipse so large that its perimeter overflows is drawn solid.
+  if (!isfinite(le)) {
+    ellipse(cent, dim, solid_copy(lt), -1);
+    return;
+  }
   double dw = lt.dash_width;
   int nmax = 8 * piece_count(le / dw / 8 + 0.5);
   if (nmax < 8) {
@@ -238,6 +243,10 @@ void common_output::dotted_ellipse(const position& cent, const distance& dim,
     return;
   }
   double le = ellipse_length(dim);
+  if (!isfinite(le)) {
+    ellipse(cent, dim, solid_copy(lt), -1);
+    return;
+  }
   int ndots = 4 * piece_count(le / lt.dash_width / 4 + 0.5);
   if (ndots < 4)
     ndots = 4;
@@ -440,6 +449,9 @@ template <class Draw>
 void walk_dashes(double length, double dash_width, double gap_width, double* offsetp,
                  Draw draw)
 {
+  // Finite objects can still overflow to a length the walk would never end.
+  if (!isfinite(length))
+    return;
   double pos = 0;
   for (;;) {
     bool in_dash = *offsetp < dash_width;
@@ -462,6 +474,8 @@ void walk_dashes(double length, double dash_width, double gap_width, double* off
 template <class Place>
 void walk_dots(double length, double gap_width, double* offsetp, Place place)
 {
+  if (!isfinite(length))
+    return;
   double pos = 0;
   for (;;) {
     if (*offsetp == 0)

@@ -6,6 +6,7 @@
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include "cset.h"
 #include "error.h"
@@ -22,6 +23,9 @@ const int ARG1 = 128;
 
 input* current_input = nullptr;  // the top of the stack of sources
 int bol_flag = 1;                // the next character read starts a line
+int read_depth = 0;              // the depth of the source of the last character
+int body_depth = 0;              // the depth of the body read last
+int abandoned_flag = 0;          // the picture is given up: nothing more is read
 
 struct macro_body {
   char* s;
@@ -279,13 +283,20 @@ public:
         return -1;
       }
       double next_val = step(val);
-      if (next_val == val) {
-        lex_error("`for' variable `%1' stopped changing at %2", var, val);
+      define_variable(var, next_val);
+      if (ends(next_val)) {
         p = nullptr;
         return -1;
       }
-      define_variable(var, next_val);
-      if (ends(next_val)) {
+      // No test ends a loop whose value is not a number, or is infinite
+      // beyond a finite end, or has stopped changing.
+      if (!isfinite(next_val)) {
+        lex_error("`for' variable `%1' is not a finite number", var);
+        p = nullptr;
+        return -1;
+      }
+      if (next_val == val) {
+        lex_error("`for' variable `%1' stopped changing at %2", var, val);
         p = nullptr;
         return -1;
       }
@@ -305,7 +316,7 @@ public:
     if (!lookup_variable(var, &val))
       return -1;
     double next_val = step(val);
-    if (next_val == val || ends(next_val))
+    if (ends(next_val) || !isfinite(next_val) || next_val == val)
       return -1;
     return *body ? (unsigned char)*body : '\n';
   }
@@ -452,8 +463,7 @@ protected:
 
 FILE* open_for_copy(const char* filename)
 {
-  errno = 0;
-  FILE* fp = fopen(filename, "r");
+  FILE* fp = open_input_file(filename);
   if (fp == nullptr)
     lex_error("can't open `%1': %2", filename, strerror(errno));
   return fp;
@@ -461,27 +471,58 @@ FILE* open_for_copy(const char* filename)
 
 } // namespace
 
+FILE* open_input_file(const char* filename)
+{
+  errno = 0;
+  FILE* fp = fopen(filename, "r");
+  struct stat st;
+  if (fp != nullptr && fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
+    fclose(fp);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return fp;
+}
+
 input::~input() = default;
 
 int input::get_location(const char**, int*) { return 0; }
 
 void input_stack::push(input* in)
 {
+  in->depth = read_depth;
   in->next = current_input;
   current_input = in;
 }
 
+namespace {
+
+// Pushes the source that reads a body: it lies as deep as the body's text
+// did, whether or not its source is still on the stack.
+void push_body_source(input* in)
+{
+  input_stack::push(in);
+  if (in->depth < body_depth)
+    in->depth = body_depth;
+}
+
+} // namespace
+
 int input_stack::get_char()
 {
+  if (abandoned_flag)
+    return -1;
   int c = read_sources(&current_input, 1);
-  if (c != -1)
+  if (c != -1) {
     bol_flag = c == '\n';
+    read_depth = current_input->depth;
+  }
   return c;
 }
 
 int input_stack::peek_char()
 {
-  return read_sources(&current_input, 0);
+  return abandoned_flag ? -1 : read_sources(&current_input, 0);
 }
 
 void input_stack::push_back(int c, int was_bol)
@@ -500,15 +541,39 @@ int input_stack::get_location(const char** filename, int* lineno)
 
 int input_stack::bol() { return bol_flag; }
 
-void input_stack::clear()
+int input_stack::last_depth() { return read_depth; }
+
+void input_stack::mark_body(int depth) { body_depth = depth; }
+
+namespace {
+
+// Drops the sources above the bottom one, or all of them.
+void drop_sources(int keep_bottom)
 {
-  while (current_input != nullptr) {
+  while (current_input != nullptr && (!keep_bottom || current_input->next != nullptr)) {
     input* used = current_input;
     current_input = used->next;
     delete used;
   }
-  bol_flag = 1;
 }
+
+} // namespace
+
+void input_stack::clear()
+{
+  drop_sources(0);
+  bol_flag = 1;
+  read_depth = body_depth = 0;
+  abandoned_flag = 0;
+}
+
+void input_stack::abandon()
+{
+  drop_sources(1);
+  abandoned_flag = 1;
+}
+
+int input_stack::abandoned() { return abandoned_flag; }
 
 void lex_init(input* top)
 {
@@ -518,6 +583,11 @@ void lex_init(input* top)
 
 void lex_cleanup()
 {
+  // What actions pushed after the picture was given up is never read.
+  if (abandoned_flag) {
+    drop_sources(1);
+    abandoned_flag = 0;
+  }
   while (input_stack::get_char() != -1)
     ;
 }
@@ -559,6 +629,16 @@ char* process_body(const char* body)
 void do_for(char* var, double from, double to, int by_is_multiplicative, double by, char* body)
 {
   define_variable(var, from);
+  const char* bad = !isfinite(from) ? "start"
+                    : !isfinite(to) ? "end"
+                    : isfinite(by)  ? nullptr
+                    : by_is_multiplicative ? "factor" : "step";
+  if (bad != nullptr) {
+    lex_error("`for' loop whose %1 is not a finite number", bad);
+    delete[] var;
+    delete[] body;
+    return;
+  }
   if ((by_is_multiplicative && by <= 0) || (by > 0 && from > to) || (by < 0 && from < to)) {
     delete[] var;
     delete[] body;
@@ -571,7 +651,7 @@ void do_for(char* var, double from, double to, int by_is_multiplicative, double 
     delete[] body;
     return;
   }
-  input_stack::push(new for_input(var, from, to, by_is_multiplicative, by, body));
+  push_body_source(new for_input(var, from, to, by_is_multiplicative, by, body));
 }
 
 void do_copy(const char* filename)
@@ -585,25 +665,32 @@ void copy_file_thru(const char* filename, const char* body, const char* until)
 {
   FILE* fp = open_for_copy(filename);
   if (fp != nullptr)
-    input_stack::push(new copy_file_thru_input(new simple_file_input(fp, filename), body, until));
+    push_body_source(new copy_file_thru_input(new simple_file_input(fp, filename), body, until));
 }
 
 void copy_rest_thru(const char* body, const char* until)
 {
-  input_stack::push(new copy_rest_thru_input(body, until));
+  push_body_source(new copy_rest_thru_input(body, until));
 }
 
 void push_body(const char* s)
 {
-  input_stack::push(new char_input('\n'));
-  input_stack::push(new macro_input(s));
+  push_body_source(new char_input('\n'));
+  push_body_source(new macro_input(s));
 }
 
-void push_macro(const char* body) { input_stack::push(new macro_input(body)); }
-
-void push_macro_with_args(const char* body, int argc, char** argv)
+void push_macro(const char* body, int depth)
 {
-  input_stack::push(new argument_macro_input(body, argc, argv));
+  input* in = new macro_input(body);
+  input_stack::push(in);
+  in->depth = depth;
+}
+
+void push_macro_with_args(const char* body, int argc, char** argv, int depth)
+{
+  input* in = new argument_macro_input(body, argc, argv);
+  input_stack::push(in);
+  in->depth = depth;
 }
 
 const char* lookup_macro(const char* name)
@@ -634,8 +721,10 @@ char* get_thru_arg()
     }
     name += '\0';
     const char* body = lookup_macro(name.contents());
-    if (body != nullptr)
+    if (body != nullptr) {
+      input_stack::mark_body(input_stack::last_depth() + 1);
       return strsave(body);
+    }
     for (int i = name.length() - 2; i >= 0; i--)
       input_stack::push_back((unsigned char)name[i]);
   }

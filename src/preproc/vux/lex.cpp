@@ -379,7 +379,7 @@ int read_operator(int c)
   return tok;
 }
 
-void interpolate_macro_with_args(const char* body)
+void interpolate_macro_with_args(const char* body, int depth)
 {
   char* argv[MAX_ARG] = {};
   int argc = 0;
@@ -430,7 +430,7 @@ void interpolate_macro_with_args(const char* body)
       }
     }
   } while (c != ')' && c != -1);
-  push_macro_with_args(body, argc, argv);
+  push_macro_with_args(body, argc, argv, depth);
 }
 
 // Reads the next raw token; names of macros are expanded when lookup_flag is set.
@@ -472,6 +472,7 @@ int get_token(int lookup_flag)
   for (;;) {
     int bol = input_stack::bol();
     int c = get_char();
+    int depth = input_stack::last_depth();
     if (bol && c == command_char) {
       token_buffer = char(c);
       for (;;) {
@@ -540,14 +541,22 @@ int get_token(int lookup_flag)
     if (lookup_flag) {
       token_buffer += '\0';
       const char* body = lookup_macro(token_buffer.contents());
+      // A macro that calls itself is stopped here, even where its own body
+      // has been read to the end and is gone from the stack.
+      if (body != nullptr && depth >= MAX_MACRO_DEPTH) {
+        lex_error("macro `%1' nested more than %2 deep", token_buffer.contents(),
+                  MAX_MACRO_DEPTH);
+        input_stack::abandon();
+        return -1;
+      }
       token_buffer.set_length(token_buffer.length() - 1);
       if (body != nullptr) {
         context_buffer.clear();
         if (peek_char() == '(') {
           get_char();
-          interpolate_macro_with_args(body);
+          interpolate_macro_with_args(body, depth + 1);
         } else
-          push_macro(body);
+          push_macro(body, depth + 1);
         continue;
       }
     }
@@ -597,6 +606,7 @@ int get_delimited()
     lex_error("missing delimiter");
     return 0;
   }
+  input_stack::mark_body(input_stack::last_depth());
   context_buffer = char(c);
   int had_newline = 0;
   int start = c;
@@ -668,7 +678,8 @@ int yylex()
     case '\n':
       return ';';
     case -1:
-      return 0;
+      // A picture given up ends the parse as a failure, its message given.
+      return input_stack::abandoned() ? YYerror : 0;
     case DEFINE:
       do_define();
       continue;

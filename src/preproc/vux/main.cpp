@@ -6,6 +6,7 @@
 #include <getopt.h>
 #include <limits.h>
 #include <locale.h>
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -255,10 +256,15 @@ void do_picture(FILE* fp)
     wid = ht = 0;
     break;
   }
+  if (!isfinite(wid) || !isfinite(ht)) {
+    error_with_file_and_line(current_filename, current_lineno - 1,
+                             "picture size on the .PS line is not a finite number: ignored");
+    wid = ht = 0;
+  }
   out->set_desired_width_height(wid, ht);
   out->set_args(args.contents());
   lex_init(new top_input(fp));
-  if (yyparse()) {
+  if (yyparse() != 0 || (olist.head != nullptr && !print_picture(olist.head))) {
     had_parse_error = 1;
     lex_error("giving up on this picture");
   }
@@ -314,8 +320,7 @@ void do_file(const char* filename)
   if (strcmp(filename, "-") == 0)
     fp = stdin;
   else {
-    errno = 0;
-    fp = fopen(filename, "r");
+    fp = open_input_file(filename);
     if (fp == nullptr) {
       delete out;
       out = nullptr;
@@ -362,6 +367,12 @@ void do_file(const char* filename)
       state = START;
       break;
     }
+  }
+  if (ferror(fp)) {
+    int err = errno;
+    delete out;
+    out = nullptr;
+    fatal("can't read `%1': %2", filename, strerror(err));
   }
   if (state == MIDDLE)
     putchar('\n');

@@ -16,6 +16,11 @@ const double PI = 3.141592653589793;
 // share of the corner radius.
 const double CHOP_FACTOR = 1.0 - 1.0 / sqrt(2.0);
 
+int finite(const position& p)
+{
+  return isfinite(p.x) && isfinite(p.y);
+}
+
 position rotate(const position& b, double theta)
 {
   return position(b.x * cos(theta) - b.y * sin(theta), b.x * sin(theta) + b.y * cos(theta));
@@ -59,6 +64,7 @@ position object::center() { return origin(); }
 place* object::find_label(const char*) { return nullptr; }
 void object::move_by(const position&) {}
 void object::update_bounding_box(bounding_box*) {}
+int object::finite_geometry() { return 1; }
 void object::print() {}
 void object::print_text() {}
 
@@ -147,6 +153,11 @@ void graphic_object::add_text(text_item* items, int is_aligned)
   ntext = count;
 }
 
+int graphic_object::finite_geometry()
+{
+  return isfinite(lt.dash_width) && isfinite(lt.thickness);
+}
+
 void graphic_object::print_text()
 {
   double angle = 0;
@@ -177,6 +188,11 @@ void rectangle_object::update_bounding_box(bounding_box* bb)
   bb->encompass(cent + dim / 2);
 }
 
+int rectangle_object::finite_geometry()
+{
+  return graphic_object::finite_geometry() && finite(cent) && finite(dim);
+}
+
 closed_object::~closed_object()
 {
   delete[] color_fill;
@@ -192,6 +208,12 @@ void closed_object::set_fill_color(const char* c)
 {
   delete[] color_fill;
   color_fill = strsave(c);
+}
+
+int closed_object::finite_geometry()
+{
+  return rectangle_object::finite_geometry() && isfinite(fill) && isfinite(xslanted) &&
+         isfinite(yslanted);
 }
 
 int closed_object::shows_nothing() const
@@ -222,6 +244,11 @@ position box_object::south_east()
 position box_object::south_west()
 {
   return position(cent.x - dim.x / 2 + CHOP_FACTOR * xrad, cent.y - dim.y / 2 + CHOP_FACTOR * yrad);
+}
+
+int box_object::finite_geometry()
+{
+  return closed_object::finite_geometry() && isfinite(xrad) && isfinite(yrad);
 }
 
 void box_object::print()
@@ -333,6 +360,11 @@ void move_object::update_bounding_box(bounding_box* bb)
   bb->encompass(en);
 }
 
+int move_object::finite_geometry()
+{
+  return graphic_object::finite_geometry() && finite(strt) && finite(en);
+}
+
 command_object::~command_object()
 {
   delete[] s;
@@ -366,6 +398,12 @@ void linear_object::add_arrows(int at_start, int at_end, const arrow_head_type& 
   aht = a;
 }
 
+int linear_object::finite_geometry()
+{
+  return graphic_object::finite_geometry() && finite(strt) && finite(en) &&
+         isfinite(aht.height) && isfinite(aht.width);
+}
+
 line_object::~line_object()
 {
   delete[] v;
@@ -381,6 +419,14 @@ void line_object::move_by(const position& a)
   linear_object::move_by(a);
   for (int i = 0; i < n; i++)
     v[i] += a;
+}
+
+int line_object::finite_geometry()
+{
+  for (int i = 0; i < n; i++)
+    if (!finite(v[i]))
+      return 0;
+  return linear_object::finite_geometry();
 }
 
 void line_object::update_bounding_box(bounding_box* bb)
@@ -515,6 +561,11 @@ void arc_object::update_bounding_box(bounding_box* bb)
     }
 }
 
+int arc_object::finite_geometry()
+{
+  return linear_object::finite_geometry() && finite(cent) && isfinite(rad);
+}
+
 void arc_object::draw_head(const position& tip, int at_start, position* sp, position* ep)
 {
   // The start's head turns the arc's own way, the end's the other way.
@@ -581,14 +632,20 @@ void print_object_list(object* first)
   }
 }
 
-void print_picture(object* first)
+int print_picture(object* first)
 {
   bounding_box bb;
   for (object* p = first; p != nullptr; p = p->next)
     p->update_bounding_box(&bb);
   double scale = 1;
   lookup_variable("scale", &scale);
+  // Every object is finite, but the picture's extent may still overflow.
+  if (!finite(bb.ur - bb.ll) || !isfinite(scale)) {
+    lex_error("the picture's size or scale is not a finite number");
+    return 0;
+  }
   out->start_picture(scale, bb.ll, bb.ur);
   print_object_list(first);
   out->finish_picture();
+  return 1;
 }

@@ -55,6 +55,9 @@ public:
   virtual place* find_label(const char* name);
   virtual void move_by(const position& a);
   virtual void update_bounding_box(bounding_box* bb);
+  // 0 when a coordinate, size or drawing value is infinite or not a
+  // number: such an object cannot be drawn or measured.
+  virtual int finite_geometry();
   virtual object_type type() = 0;
   virtual void print();
   virtual void print_text();
@@ -101,6 +104,7 @@ public:
   void set_outline_color(const char* c);
   const char* get_outline_color() { return outline_color; }
   void add_text(text_item* items, int is_aligned);
+  int finite_geometry() override;
 
 protected:
   int ntext = 0;
@@ -128,6 +132,7 @@ public:
   position center() override { return cent; }
   void move_by(const position& a) override { cent += a; }
   void update_bounding_box(bounding_box* bb) override;
+  int finite_geometry() override;
 
 protected:
   position cent;
@@ -142,6 +147,7 @@ public:
   void set_xslanted(double s) override { xslanted = s; }
   void set_yslanted(double s) override { yslanted = s; }
   void set_fill_color(const char* c) override;
+  int finite_geometry() override;
 
 protected:
   double fill = -1;
@@ -161,6 +167,7 @@ public:
   position south_west() override;
   object_type type() override { return BOX_OBJECT; }
   void print() override;
+  int finite_geometry() override;
 
 private:
   double xrad, yrad;
@@ -211,6 +218,7 @@ public:
   position origin() override { return en; }
   void move_by(const position& a) override;
   void update_bounding_box(bounding_box* bb) override;
+  int finite_geometry() override;
   object_type type() override { return MOVE_OBJECT; }
 
 private:
@@ -244,6 +252,7 @@ public:
   void update_bounding_box(bounding_box* bb) override = 0;
   object_type type() override = 0;
   void add_arrows(int at_start, int at_end, const arrow_head_type& a);
+  int finite_geometry() override;
 
 protected:
   char arrow_at_start = 0;
@@ -265,6 +274,7 @@ public:
   position west() override;
   void move_by(const position& a) override;
   void update_bounding_box(bounding_box* bb) override;
+  int finite_geometry() override;
   object_type type() override { return LINE_OBJECT; }
   void print() override;
 
@@ -307,6 +317,7 @@ public:
   position south_west() override;
   void move_by(const position& a) override;
   void update_bounding_box(bounding_box* bb) override;
+  int finite_geometry() override;
   object_type type() override { return ARC_OBJECT; }
   void print() override;
 
@@ -321,6 +332,8 @@ private:
 // Adds a to the position labels (capitalised names without an object).
 void adjust_objectless_places(place_ptable* table, const position& a);
 void print_object_list(object* first);
-void print_picture(object* first);
+// Draws a picture; 0 (with a message, nothing written) when its extent or
+// scale is not a finite number.
+int print_picture(object* first);
 
 #endif

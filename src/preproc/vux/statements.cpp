@@ -39,6 +39,42 @@ const default_value defaults_table[] = {
   { "maxpsht", 11, 0 },
 };
 
+// A formatted number keeps its first 1023 characters.  A precision of
+// MAX_PRECISION already writes a double's exact decimal digits, and a
+// width of MAX_WIDTH pads the longest such text by more than is kept, so
+// holding larger ones to these changes nothing that is kept.
+const int MAX_PRECISION = 4096;
+const int MAX_WIDTH = 8192;
+
+// Holds the width and the precision of a conversion ("%", its flags and
+// digits) to the limits above; the 0 flag and the digits of a precision's
+// leading zeros stay as they are.
+string clamp_conversion(const string& conv)
+{
+  string result;
+  int i = 0, n = conv.length();
+  while (i < n) {
+    if (!csdigit(conv[i])) {
+      result += conv[i++];
+      continue;
+    }
+    int is_precision = i > 0 && conv[i - 1] == '.';
+    while (i < n && conv[i] == '0')
+      result += conv[i++];
+    int limit = is_precision ? MAX_PRECISION : MAX_WIDTH;
+    long value = 0;
+    int start = i;
+    for (; i < n && csdigit(conv[i]); i++)
+      if (value <= limit)
+        value = value * 10 + (conv[i] - '0');
+    if (value > limit)
+      result += i_to_a(limit);
+    else
+      result += string(conv.contents() + start, i - start);
+  }
+  return result;
+}
+
 place* new_place(object* obj, double x, double y)
 {
   place* p = new place;
@@ -228,6 +264,7 @@ char* do_sprintf(const char* form, const double* v, int nv)
       result += form;
       break;
     }
+    conv = clamp_conversion(conv);
     conv += '\0';
     snprintf(sprintf_buf, sizeof sprintf_buf, conv.contents(), v[i++]);
     result += sprintf_buf;

@@ -5,6 +5,7 @@
 #define VUX_VUX_H
 
 #include <stdint.h>
+#include <stdio.h>
 
 #include "errarg.h"
 #include "object.h"
@@ -180,6 +181,8 @@ char* token_copy();  // a copy of the last name or body (new[])
 class input {
 public:
   input* next = nullptr;
+  int depth = 0;  // how many macro expansions deep its text lies
+
   input() = default;
   input(const input&) = delete;
   input& operator=(const input&) = delete;
@@ -197,7 +200,19 @@ struct input_stack {
   static int get_location(const char** filename, int* lineno);
   static int bol();
   static void clear();
+  // The macro depth of the source that gave the last character read.
+  static int last_depth();
+  // Notes the depth of the body of an "if", "for" or "copy thru" being
+  // read: the source that later hands its text out lies as deep.
+  static void mark_body(int depth);
+  // Gives up the picture: every source above the picture's own text is
+  // dropped and nothing more is read until the picture is cleaned up.
+  static void abandon();
+  static int abandoned();
 };
+
+// Macros expanded more than this deep inside one another give up the picture.
+const int MAX_MACRO_DEPTH = 1000;
 
 void lex_init(input* top);
 void lex_cleanup();
@@ -211,8 +226,11 @@ char* process_body(const char* body);
 const char* lookup_macro(const char* name);
 void define_macro(const char* name, const char* body);
 void undefine_macro(const char* name);
-void push_macro(const char* body);
-void push_macro_with_args(const char* body, int argc, char** argv);
+void push_macro(const char* body, int depth);
+void push_macro_with_args(const char* body, int argc, char** argv, int depth);
 void input_exit();
+// Opens a file to read; null, errno set, when it cannot be opened or is a
+// directory.
+FILE* open_input_file(const char* filename);
 
 #endif
