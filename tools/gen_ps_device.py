@@ -88,6 +88,12 @@ SPECIAL_FONTS = {"S", "ZD"}
 # symbol font's Greek letters are letters, not the signs of the same look.
 UNICODE_OVERRIDES = {"hyphen": "2010"}
 SYMBOL_OVERRIDES = {"Delta": "0394", "Omega": "03A9", "mu": "03BC"}
+# Glyphs of the symbol font that also stand for brackets the font lacks:
+# the angle brackets for the mathematical ones, and the corner pieces of
+# the square brackets for floors and ceilings.
+SYMBOL_EXTRA_NAMES = {"angleleft": ["la"], "angleright": ["ra"],
+                      "bracketlefttp": ["lc"], "bracketrighttp": ["rc"],
+                      "bracketleftbt": ["lf"], "bracketrightbt": ["rf"]}
 # The dingbats of codes 33 to 126 of ZapfDingbats' own encoding are those
 # of Unicode's Dingbats block from U+2701 on, but for a few that Unicode had
 # elsewhere already.
@@ -301,6 +307,8 @@ def font_lines(name, afm_name, psname, afm, encoding, agl, names):
             else:
                 value = unicode_value(psn, agl, names, name == "S")
             glyph_names = names.names(value) if value else []
+        if name == "S":
+            glyph_names = glyph_names + SYMBOL_EXTRA_NAMES.get(psn, [])
         glyph_names = [n for n in glyph_names if n not in used]
         if not builtin and 160 <= code <= 255:
             glyph_names.append("char%d" % code)
