@@ -8,8 +8,8 @@ entry of the table of simple escapes beside it.  The guide (doc/guide.kz)
 names a request in its reference tables with a ".RQ name ..." line and an
 escape with an ".ES text ..." line, where text is what follows the escape
 character, written in the typesetting language ("\\e" for the backslash,
-"\\(dq" for the double quote, "\\ " for the space, "newline" in a font of
-its own for the escaped newline).
+"\\(dq" for the double quote, "\\ " for the space, the word "newline" for
+the escaped newline); the first character shown is the escape's.
 
     tools/check_guide_reference.py [--root DIR] [--list]
 
@@ -78,7 +78,9 @@ def decode(arg):
             out.append(arg[i])
             i += 1
     text = ''.join(out)
-    return '\n' if text == 'newline' else text
+    if text.startswith('newline'):
+        return '\n'
+    return text[:1]
 
 
 def macro_args(line):
