@@ -10,7 +10,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all build demo check check-sanitize check-clang check-generated test install clean fuzz fuzz-smoke
+.PHONY: all build demo doc check check-sanitize check-clang check-generated test install clean fuzz fuzz-smoke
 
 all: build
 
@@ -21,6 +21,11 @@ build:
 # Formats the sample document to the terminal.
 demo: build
 	@sh tools/demo.sh $(BUILD)
+
+# The user's guide, typeset by the system: doc/guide.ps, doc/guide.pdf
+# (through Ghostscript) and doc/guide.html with its images in doc/guide-img.
+doc: build
+	sh tools/build_guide.sh $(BUILD)
 
 check test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -54,10 +59,12 @@ fuzz-smoke: fuzz
 	sh tools/fuzz_run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 # Installs from a build directory of its own, configured for PREFIX, so that
-# the developer's build/ keeps its settings.
+# the developer's build/ keeps its settings; the guide is typeset with its
+# programs and installed under PREFIX/share/doc/vemta.
 install:
 	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DVEMTA_PREFIX=$(PREFIX) -DVEMTA_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(INSTALL_BUILD) -j $(JOBS)
+	sh tools/build_guide.sh $(INSTALL_BUILD)
 	DESTDIR=$(DESTDIR) cmake --install $(INSTALL_BUILD)
 
 clean:

@@ -1,0 +1,95 @@
+#!/bin/sh
+# Typesets the user's guide, doc/guide.kz, with the programs of a build:
+# doc/guide.ps, doc/guide.pdf (the PostScript through Ghostscript's
+# pdfwrite device) and doc/guide.html with its equation images in
+# doc/guide-img/.
+#
+#   tools/build_guide.sh [BUILD]                   (make doc)
+#   tools/build_guide.sh --check [-o DIR] [BUILD]  (CI, and a ctest test)
+#
+# -o DIR writes the outputs into DIR instead of doc/, formatting a copy of
+# the guide's sources there (the guide names its macro file and its
+# database relative to itself).
+# With --check it also formats the guide for the utf8 terminal, every run
+# with all warnings on (-ww), and fails when the formatter or a
+# preprocessor writes anything on its standard error, when Ghostscript
+# does not read the PostScript and the PDF without a complaint, or when
+# tidy finds errors in the HTML.
+set -eu
+check=0
+out=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --check) check=1; shift ;;
+    -o) out=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-build}
+case $build in
+  /*) ;;
+  *) build=$top/$build ;;
+esac
+bin=$build/bin
+[ -x "$bin/vemta" ] || { echo "$0: no programs in $bin (make build first)" >&2; exit 1; }
+doc=$top/doc
+if [ -n "$out" ]; then
+  mkdir -p "$out"
+  cp "$doc/guide.kz" "$doc/guide-macros.kz" "$doc/guide.refs" "$out"
+  cd "$out"
+else
+  cd "$doc"
+fi
+where=$(pwd)
+err=$(mktemp)
+trap 'rm -f "$err" "$err.gs" "$err.utf8"' EXIT
+status=0
+
+# Runs vemta on the guide for device $1 into file $2, with the further
+# options after them; the formatter's messages are kept in $err.
+format() {
+  dev=$1 file=$2
+  shift 2
+  if ! "$bin/vemta" -ww -t -e -p -R -T"$dev" "$@" guide.kz > "$file" 2> "$err"; then
+    echo "$0: formatting the guide on $dev failed:" >&2
+    cat "$err" >&2
+    exit 1
+  fi
+  if [ -s "$err" ]; then
+    if [ $check = 1 ]; then
+      echo "$0: formatting the guide on $dev gave messages:" >&2
+      status=1
+    fi
+    cat "$err" >&2
+  fi
+}
+
+format ps guide.ps
+gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile=guide.pdf guide.ps
+rm -rf guide-img
+format html guide.html -P-Dguide-img -P-Iguide
+echo "$where: guide.ps, guide.pdf and guide.html written"
+
+if [ $check = 1 ]; then
+  format utf8 "$err.utf8"
+  rm -f "$err.utf8"
+  for f in guide.ps guide.pdf; do
+    if ! gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage "$f" > "$err.gs" 2>&1 \
+        || [ -s "$err.gs" ]; then
+      echo "$0: Ghostscript does not accept $where/$f:" >&2
+      cat "$err.gs" >&2
+      status=1
+    fi
+  done
+  # tidy exits with 1 for warnings (tables without summaries), 2 for errors.
+  tidy_status=0
+  tidy -errors -q guide.html > /dev/null 2> "$err.gs" || tidy_status=$?
+  if [ $tidy_status -ge 2 ]; then
+    echo "$0: tidy finds errors in $where/guide.html:" >&2
+    cat "$err.gs" >&2
+    status=1
+  fi
+  [ $status = 0 ] && echo "the guide formats without messages on ps, html and utf8"
+fi
+exit $status
