@@ -111,7 +111,7 @@ private:
   const device_profile &dev;
   choice_stream &in;
   std::string out;
-  unsigned mounted = 0;  // fonts mounted so far, at positions 1..mounted
+  unsigned mounted = 0;  // the positions 1 to 4 that hold a font, a bit each
   long long v = 0;       // the vertical position of the current line
 
   static std::string num(long long n) { return std::to_string(n); }
@@ -170,10 +170,10 @@ private:
   void mount_and_select()
   {
     unsigned n = 1 + in.below(4);
-    if (n > mounted) {
+    if ((mounted & 1u << n) == 0) {
       unsigned font = in.below(unsigned(dev.fonts.size()) + 1);
       const char *name = font < dev.fonts.size() ? dev.fonts.begin()[font] : "XX";
-      mounted = n;
+      mounted |= 1u << n;
       out += "x font " + num(n) + " " + name + "\n";
     }
     out += "f" + num(n) + "\n";
