@@ -19,7 +19,10 @@ enum {
   CU_MODE = 0x10,
   COLOR_CHANGE = 0x20,
   START_LINE = 0x40,
-  END_LINE = 0x80
+  END_LINE = 0x80,
+  // A rule piece of both directions and no ends: a rule of no length,
+  // whose direction the rules around it decide (tty_points.cpp).
+  POINT_MODE = VDRAW_MODE | HDRAW_MODE
 };
 
 // Renditions of the terminal: what the options ask for, and what is in
@@ -115,6 +118,7 @@ private:
   int page_cells;  // cells made on this page
   long long page_columns;  // columns the rows of this page will write
   bool page_full;  // cells have been refused on this page
+  bool page_has_points;  // a rule of no length is on this page
   schar curr_fore_idx;
   schar curr_back_idx;
   int is_underline;
@@ -129,14 +133,22 @@ private:
   // for cells of one row given right to left.
   void add_char(output_character c, int w, int h, int v, color *fore,
                 color *back, unsigned char mode, tty_glyph ***resume = nullptr);
+  // The same at a row and column, with the colours' indexes.
+  void place_cell(int vpos, int hpos, output_character c, int w, schar fore_idx,
+                  schar back_idx, unsigned char mode,
+                  tty_glyph ***resume = nullptr);
   schar color_to_idx(color *col);
   bool tty_color(unsigned r, unsigned g, unsigned b, schar *idx, schar value);
   void line(long long hpos, long long vpos, long long dx, long long dy,
             color *col, color *fill);
   void rule(bool vertical, long long hpos, long long vpos, long long d,
-            color *col, color *fill);
+            color *col, color *fill, bool point = false);
   void draw_line(int *p, int np, const environment *env);
   void draw_polygon(int *p, int np, const environment *env);
+
+  // Rules of no length (tty_points.cpp).
+  void resolve_points();
+  bool holds_piece(int row, int hpos, unsigned char draw) const;
 
   // Page output (tty_page_output.cpp).
   void write_row(tty_glyph *p);

@@ -41,6 +41,8 @@ void tty_printer::end_page(int page_length)
     error("vertical position at end of page not multiple of vertical "
           "resolution");
   int lines_per_page = page_length / device_desc.vert;
+  if (page_has_points)
+    resolve_points();
   int last = last_row;
   last_row = 0;
   page_cells = 0;
@@ -81,6 +83,17 @@ void tty_printer::write_row(tty_glyph *p)
         merge_rule_pieces(p, q);
         continue;
       }
+      // A colour change undone by the next one in its column, such as a
+      // fill colour for a shape that the terminal does not fill, has
+      // nothing to colour.
+      if ((p->mode & COLOR_CHANGE) && (q->mode & COLOR_CHANGE)
+          && q->fore_color_idx == curr_fore_idx
+          && q->back_color_idx == curr_back_idx)
+        continue;
+      // A terminal shows the last character written to a cell: in SGR
+      // output a glyph takes the cell of a rule piece under it.
+      if (p->draw_mode() != 0 && q->order() == 0 && !opts.old_drawing_scheme)
+        continue;
       if (!opts.overstrike_flag)
         continue;
     }

@@ -47,6 +47,7 @@ long long ceil_div(long long a, long long b) { return -floor_div(-a, b); }
 tty_printer::tty_printer(const char *dev)
   : is_utf8(strcmp(dev, "utf8") == 0), lines(INITIAL_LINES, nullptr),
     cached_v(0), cached_vpos(0), last_row(0), page_cells(0), page_columns(0), page_full(false),
+    page_has_points(false),
     curr_fore_idx(-1), curr_back_idx(-1), is_underline(0), is_bold(0),
     cu_flag(0)
 {
@@ -122,8 +123,14 @@ void tty_printer::add_char(output_character c, int w, int h, int v, color *fore,
     cached_v = v;
     cached_vpos = vpos;
   }
-  schar fore_idx = color_to_idx(fore);
-  schar back_idx = color_to_idx(back);
+  place_cell(vpos, hpos, c, w, color_to_idx(fore), color_to_idx(back), mode,
+             resume);
+}
+
+void tty_printer::place_cell(int vpos, int hpos, output_character c, int w,
+                             schar fore_idx, schar back_idx, unsigned char mode,
+                             tty_glyph ***resume)
+{
   const int order = mode & (VDRAW_MODE | HDRAW_MODE | CU_MODE | COLOR_CHANGE);
   tty_glyph **pp = resume && *resume ? *resume : &lines[vpos - 1];
   while (
@@ -170,6 +177,8 @@ void tty_printer::add_char(output_character c, int w, int h, int v, color *fore,
   if (resume)
     *resume = &g->next;
   last_row = std::max(last_row, vpos);
+  if ((mode & POINT_MODE) == POINT_MODE)
+    page_has_points = true;
 }
 
 // Looks the colour of an rgb triple up, entering value for it when it is
@@ -266,17 +275,22 @@ void tty_printer::draw_polygon(int *p, int np, const environment *env)
 void tty_printer::line(long long hpos, long long vpos, long long dx,
                        long long dy, color *col, color *fill)
 {
-  if (dx == 0)
+  // A rule too short for a cell of its own has lost its direction: it
+  // takes one from the rules around it when the page is written.
+  if (dx == 0 && dy == 0)
+    rule(true, hpos, vpos, 0, col, fill, true);
+  else if (dx == 0)
     rule(true, hpos, vpos, dy, col, fill);
-  if (dy == 0)
+  else if (dy == 0)
     rule(false, hpos, vpos, dx, col, fill);
 }
 
 // The pieces of a rule of length d from (hpos, vpos) along one axis, one
 // a row or column, each end marked with the direction it goes on in.
-// Pieces off the page are dropped with one message for the rule.
+// Pieces off the page are dropped with one message for the rule.  A
+// point is a single cell of a rule of no length and no direction.
 void tty_printer::rule(bool vertical, long long hpos, long long vpos,
-                       long long d, color *col, color *fill)
+                       long long d, color *col, color *fill, bool point)
 {
   const long long across = vertical ? hpos : vpos;
   if (across < -2147483648LL || across > 2147483647LL) {
@@ -325,7 +339,8 @@ void tty_printer::rule(bool vertical, long long hpos, long long vpos,
       error("character with ridiculous vertical position discarded");
   }
   const output_character c = vertical ? opts.vline_char : opts.hline_char;
-  const unsigned char draw = vertical ? VDRAW_MODE : HDRAW_MODE;
+  const unsigned char draw =
+    point ? POINT_MODE : vertical ? VDRAW_MODE : HDRAW_MODE;
   // A horizontal rule is drawn right to left, each cell going in after the
   // one before it, so that its row is walked once, not once per cell.
   tty_glyph **resume = nullptr;
@@ -336,7 +351,7 @@ void tty_printer::rule(bool vertical, long long hpos, long long vpos,
       mode |= START_LINE;
     if (i > 0)
       mode |= END_LINE;
-    if (last == 0)
+    if (last == 0 && !point)
       mode |= START_LINE | END_LINE;
     int pos = int(start + i * step);
     if (vertical)
