@@ -161,13 +161,11 @@ void html_printer::kazel_tag(text_glob *g)
     do_end_para(g);
     return;
   }
-  if (begins(t, "math<?p>:") && current_paragraph->emitted_text()) {
+  if (begins(t, "math<?p>:")) {
     do_math(g);
     return;
   }
-  if (begins(t, "html<?p>:") || begins(t, "math<?p>:")) {
-    if (begins(t, "math<?p>:"))
-      do_font(g);
+  if (begins(t, "html<?p>:")) {
     if (current_paragraph->emitted_text())
       html.put_string(t + 9, int(g->text_length) - 9);
     else
@@ -479,15 +477,18 @@ void html_printer::shutdown_table()
   table.reset();
 }
 
-// An equation inside a paragraph's text: a gap before it on the line is a
-// blank, as before a word.  The words after it are measured from the word
-// before it (the equation has no width here), so they stand apart too.
+// An equation is text of the paragraph: one at its start opens it (with
+// its top margin), one after text stands apart from it by a blank where
+// there is a gap on the line, as a word does.  The words after it are
+// measured from the word before it (the equation has no width here), so
+// they stand apart too.
 void html_printer::do_math(text_glob *g)
 {
   do_font(g);
-  if (output_hpos < g->minh)
+  if (current_paragraph->emitted_text() && output_hpos < g->minh)
     current_paragraph->emit_space();
-  html.put_string(g->text_string + 9, int(g->text_length) - 9);
+  current_paragraph->do_emittext(g->text_string + 9,
+                                 int(g->text_length) - 9);
 }
 
 // Tables.
