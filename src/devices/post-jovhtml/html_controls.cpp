@@ -371,7 +371,7 @@ void html_printer::do_space(char *arg)
 
 void html_printer::do_indentation(char *arg)
 {
-  next_indent = atoi(arg);
+  next_indent = layout_number(arg);
   seen_indent = 1;
 }
 
@@ -379,19 +379,19 @@ void html_printer::do_tempindent(char *arg)
 {
   if (!fill_on)
     return;
-  temp_indent = atoi(arg);
+  temp_indent = layout_number(arg);
   end_tempindent = 2;
 }
 
 void html_printer::do_pageoffset(char *arg)
 {
-  next_pageoffset = atoi(arg);
+  next_pageoffset = layout_number(arg);
   seen_pageoffset = 1;
 }
 
 void html_printer::do_linelength(char *arg)
 {
-  next_linelength = atoi(arg);
+  next_linelength = layout_number(arg);
   seen_linelength = 1;
   if (max_linelength == -1)
     max_linelength = next_linelength;
@@ -530,8 +530,15 @@ void html_printer::do_tab(char *s)
     s++;
   if (*s != '\0')
     s++;
-  int col = table->find_column(atoi(s) + pageoffset + get_kazel_indent());
-  if (col > 0) {
+  start_tab_column(layout_number(s) + pageoffset + get_kazel_indent());
+}
+
+// The column of a tab position; a position left of every column opens
+// the first one when no cell is open.
+void html_printer::start_tab_column(int pos)
+{
+  int col = table->find_column(pos);
+  if (col > 0 || !table->in_cell()) {
     current_paragraph->done_para();
     table->emit_col(col);
   }
@@ -541,11 +548,7 @@ void html_printer::do_tab0()
 {
   if (table == nullptr)
     return;
-  int col = table->find_column(pageoffset + get_kazel_indent());
-  if (col > 0) {
-    current_paragraph->done_para();
-    table->emit_col(col);
-  }
+  start_tab_column(pageoffset + get_kazel_indent());
 }
 
 void html_printer::do_col(char *s)

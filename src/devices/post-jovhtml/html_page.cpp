@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "cset.h"
+#include "driver.h"
 #include "error.h"
 #include "glyph.h"
 #include "html_entities.h"
@@ -71,12 +72,17 @@ const char *skip_word_and_space(const char *p)
 
 }  // namespace
 
+int layout_number(const char *s)
+{
+  return clip_coordinate(strtoll(s, nullptr, 10));
+}
+
 int text_glob::get_arg() const
 {
   if (strncmp(text_string, "devtag:", 7) != 0)
     return -1;
   const char *p = skip_word_and_space(text_string);
-  return *p == '\0' ? -1 : atoi(p);
+  return *p == '\0' ? -1 : layout_number(p);
 }
 
 int text_glob::get_tab_args(char *align) const
@@ -86,7 +92,7 @@ int text_glob::get_tab_args(char *align) const
   const char *p = skip_word_and_space(text_string);
   *align = *p;
   p = skip_word_and_space(p);
-  return *p == '\0' ? -1 : atoi(p);
+  return *p == '\0' ? -1 : layout_number(p);
 }
 
 void text_glob::remember_table(html_table *t)

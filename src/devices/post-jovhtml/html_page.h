@@ -237,6 +237,9 @@ private:
 };
 
 int is_intersection(int a1, int a2, int b1, int b2);
+// The leading number of s as atoi reads it, with values beyond any page
+// clipped, so that the layout arithmetic on it cannot overflow.
+int layout_number(const char *s);
 const char *to_unicode(unsigned int code);
 
 #endif

@@ -152,6 +152,7 @@ private:
   void do_tab_te();
   void do_tab(char *s);
   void do_tab0();
+  void start_tab_column(int pos);
   void do_col(char *s);
   void do_links();
   void do_job_name(char *name);

@@ -3,8 +3,10 @@
 #include <stdlib.h>
 
 #include "cset.h"
+#include "driver.h"
 #include "html_options.h"
 #include "html_table.h"
+#include "int_range.h"
 
 namespace {
 
@@ -25,8 +27,15 @@ const char *read_stop(const char *p, char *align, int *pos)
   *align = *p++;
   p = skip_space(p);
   char *end;
-  *pos = int(strtol(p, &end, 10));
+  *pos = clip_coordinate(strtoll(p, &end, 10));
   return end;
+}
+
+// A width as written: columns placed beyond the line still get one that a
+// browser reads.
+int bounded_percent(int p)
+{
+  return p < 0 ? 0 : p > 100 ? 100 : p;
 }
 
 const char *skip_tag_word(const char *s)
@@ -222,10 +231,11 @@ void html_table::add_indent(int indent)
 // table that starts at or beyond the end of the line has no widths.
 int html_table::percent(int x) const
 {
-  int e = columns == nullptr ? linelength : linelength - columns->left;
+  long long e = columns == nullptr ? linelength
+                                    : (long long)linelength - columns->left;
   if (e <= 0)
     return 0;
-  return (x * 100 + e / 2) / e;
+  return clamp_to_int((x * 100LL + e / 2) / e);
 }
 
 int html_table::get_right(const cols *c) const
@@ -276,10 +286,10 @@ void html_table::emit_colspan()
   for (const cols *c = columns; c != nullptr; prev = c, c = c->next) {
     if (prev != nullptr && is_gap(prev) != 0)
       out->put_string("<col width=\"")
-        .put_number(is_gap(prev))
+        .put_number(bounded_percent(is_gap(prev)))
         .put_string("%\" class=\"center\"></col>")
         .nl();
-    out->put_string("<col width=\"").put_number(width(c));
+    out->put_string("<col width=\"").put_number(bounded_percent(width(c)));
     if (c->alignment == 'C')
       out->put_string("%\" class=\"center\"></col>");
     else if (c->alignment == 'R')
@@ -300,7 +310,9 @@ void html_table::emit_td(int percentage, const char *rest)
   if (percentage == 0 && empty_cell)
     return;
   if (dialect == html4)
-    out->put_string("<td width=\"").put_number(percentage).put_string("%\"");
+    out->put_string("<td width=\"")
+      .put_number(bounded_percent(percentage))
+      .put_string("%\"");
   else
     out->put_string("<td");
   if (rest != nullptr)
@@ -308,6 +320,9 @@ void html_table::emit_td(int percentage, const char *rest)
   out->nl();
 }
 
+// Opens the cell of column n; a column the table lacks continues the open
+// cell, or opens the first one when none is open, so that text never
+// stands in a row outside a cell.
 void html_table::emit_col(int n)
 {
   if (!written)
@@ -315,8 +330,11 @@ void html_table::emit_col(int n)
   if (last_col != nullptr && n <= last_col->no)
     emit_new_row();
   cols *c = get_column(n);
-  if (c == nullptr)
-    return;
+  if (c == nullptr) {
+    if (last_col != nullptr)
+      return;
+    c = columns;
+  }
   cols *b = columns;
   if (last_col != nullptr) {
     out->put_string("</td>").nl();

@@ -54,6 +54,7 @@ public:
   void add_indent(int indent);
   void emit_table_header(int space);
   void emit_col(int n);
+  int in_cell() const { return last_col != nullptr; }
   void emit_new_row();
   void finish_row();
   void emit_finish_table();

@@ -46,7 +46,10 @@ void html_indent::begin(int space)
     return;
   }
   out->put_string(" style=\"margin-left:");
-  out->put_number(((in + pg) * 100 + ll / 2) / ll - (ll / 2) / ll);
+  // A margin is at most the width of the line, either way.
+  long long margin = (long long)in + pg;
+  long long percent = (margin * 100 + ll / 2) / ll - (ll / 2) / ll;
+  out->put_number(int(percent > 100 ? 100 : percent < -100 ? -100 : percent));
   out->put_string("%;");
   if (space)
     out->put_string(" margin-top: 1em");
