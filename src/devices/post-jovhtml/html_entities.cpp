@@ -33,6 +33,17 @@ const char *get_html_entity(unsigned int code)
   return to_unicode(code);
 }
 
+bool is_html_character(unsigned int code)
+{
+  if (code < 32)
+    return code == '\t' || code == '\n' || code == '\r';
+  if (code >= 127 && code < 160)
+    return false;
+  if (code >= 0xD800 && code < 0xE000)
+    return false;
+  return code != 0xFFFE && code != 0xFFFF && code <= 0x10FFFF;
+}
+
 bool is_glyph_name(const string &name)
 {
   if (name.empty())
@@ -50,7 +61,7 @@ const char *get_html_translation(font *f, const string &name)
   string nm(name);
   nm += '\0';
   glyph *g = name_to_glyph(nm.contents());
-  if (!f->contains(g))
+  if (!f->contains(g) || !is_html_character(unsigned(f->get_code(g))))
     return nullptr;
   return get_html_entity(unsigned(f->get_code(g)));
 }

@@ -9,6 +9,10 @@
 // for codes from 128 on without a name, null for the other ASCII codes
 // (written as themselves).  Numeric references share a static buffer.
 const char *get_html_entity(unsigned int code);
+// Whether both HTML 4.01 and XML 1.0 allow a document to hold the
+// character of that code (control characters and non-characters they
+// forbid, as bytes and as references alike).
+bool is_html_character(unsigned int code);
 // Whether name can name a glyph: not empty, and free of blanks and NULs
 // (text of a device control's `\[...]' may be anything).
 bool is_glyph_name(const string &name);

@@ -98,25 +98,23 @@ void html_printer::add_to_sbuf(glyph *g, const char *name)
   font *f = sbuf_style.f;
   if (f == nullptr)
     return;
-  const char *form;
-  int code;
-  if (name != nullptr) {
-    form = get_html_translation(f, string(name));
-    if (form != nullptr) {
-      sbuf += form;
-      return;
-    }
-    glyph *named = name_to_glyph(name);
-    if (!f->contains(named))
-      return;
-    code = f->get_code(named);
+  if (name != nullptr)
+    g = name_to_glyph(name);
+  if (!f->contains(g))
+    return;
+  int code = f->get_code(g);
+  // A character no HTML document may hold is dropped like one the font
+  // lacks.
+  if (!is_html_character(unsigned(code))) {
+    if (name != nullptr)
+      error("font `%1' does not contain special character `%2'",
+            f->get_name(), name);
+    else
+      error("font `%1' does not contain numbered character %2",
+            f->get_name(), code);
+    return;
   }
-  else {
-    if (!f->contains(g))
-      return;
-    code = f->get_code(g);
-  }
-  form = get_html_entity(unsigned(code));
+  const char *form = get_html_entity(unsigned(code));
   if (form != nullptr)
     sbuf += form;
   else

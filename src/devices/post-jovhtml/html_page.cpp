@@ -355,7 +355,8 @@ void page::add_and_encode(const style *s, const string &str, int line,
       else if (is_glyph_name(name)) {
         name += '\0';
         glyph *g = name_to_glyph(name.contents());
-        if (s->f->contains(g))
+        if (s->f->contains(g)
+            && is_html_character(unsigned(s->f->get_code(g))))
           html += char(s->f->get_code(g));
       }
       i = end;
