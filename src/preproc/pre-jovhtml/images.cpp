@@ -165,13 +165,15 @@ void create_image(const image_item &i)
 {
   if (i.x1 == -1)
     return;
+  // The edges and sizes in wide arithmetic: with absurd resolutions and
+  // offsets each scaled term is clamped, and their sums stay exact.
   int r = image_res;
   int res = postscript_res;
-  int o = scaled(vertical_offset, r, 72);
-  int x1 = std::max(scaled(std::min(i.x1, i.x2), r, res), 0);
-  int y1 = std::max(o + scaled(std::min(i.y1, i.y2), r, res), 0);
-  int x2 = scaled(std::max(i.x1, i.x2), r, res);
-  int y2 = o + scaled(std::max(i.y1, i.y2), r, res) + 1;
+  long long o = scaled(vertical_offset, r, 72);
+  long long x1 = std::max(scaled(std::min(i.x1, i.x2), r, res), 0);
+  long long y1 = std::max(o + scaled(std::min(i.y1, i.y2), r, res), 0LL);
+  long long x2 = scaled(std::max(i.x1, i.x2), r, res);
+  long long y2 = o + scaled(std::max(i.y1, i.y2), r, res) + 1;
   create_page(i.page);
   run_tools({{"pnmcut", std::to_string(x1), std::to_string(y1),
               std::to_string(x2 - x1 + 1), std::to_string(y2 - y1 + 1)},
