@@ -23,8 +23,9 @@ until the next "@@" line:
                                          pass xmllint --valid inside an
                                          XHTML 1.1 plus MathML 2.0 document
     @@ valid html|xhtml [FILE...]       the files (default: standard output)
-                                         must be valid HTML 4.01 (tidy) or
-                                         XHTML (xmllint against its DTD)
+                                         must be valid HTML 4.01 (tidy, no
+                                         warning but advice) or XHTML
+                                         (xmllint against its DTD)
 
 A block keeps its lines exactly, each ending with a newline; "@@ stdin -n"
 (also for file, stdout and stderr) drops the final newline. A line "@@@"
@@ -172,6 +173,17 @@ VALIDATORS = {
     "html": (["tidy", "-errors", "-q"], lambda status: status < 2),
     "xhtml": (["xmllint", "--noout", "--valid", "--nonet"], lambda status: status == 0),
 }
+# The warnings of tidy that do not make a document invalid HTML 4.01 (advice
+# on accessibility, and that an anchor name is no identifier); any other
+# (an element where the DTD allows none, a missing end tag, a malformed
+# address) rejects it.
+TIDY_ADVICE = (rb'lacks "summary" attribute', rb"cannot copy name attribute to id")
+
+
+def tidy_complaints(stderr):
+    """The lines of tidy's report that find the document invalid."""
+    return [line for line in stderr.splitlines()
+            if line.strip() and not any(advice in line for advice in TIDY_ADVICE)]
 
 
 def check_valid(case, work, stdout):
@@ -187,7 +199,8 @@ def check_valid(case, work, stdout):
         for name in names:
             path = os.path.join(work, name)
             done = subprocess.run(command + [path], capture_output=True, cwd=work)
-            if not accepts(done.returncode) or (dialect == "xhtml" and done.stderr):
+            if (not accepts(done.returncode) or (dialect == "xhtml" and done.stderr)
+                    or (dialect == "html" and tidy_complaints(done.stderr))):
                 problems.append(f"{name} is not valid {dialect}:\n{show(done.stdout + done.stderr)}")
     return problems
 

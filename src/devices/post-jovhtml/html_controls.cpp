@@ -566,8 +566,11 @@ void html_printer::do_col(char *s)
 
 // Links, job name, head, rules.
 
+// The table of contents goes between two temporary files: an open table
+// ends first, so that the contents do not land in one of its rows.
 void html_printer::do_links()
 {
+  shutdown_table();
   html.end_line();
   auto_links = 0;
   file_list.add_new_file(xtmpfile());

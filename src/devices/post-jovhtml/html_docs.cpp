@@ -1,5 +1,7 @@
 // HTML fonts, the body's temporary files and the table of contents.
 
+#include <string.h>
+
 #include "html_docs.h"
 #include "html_options.h"
 
@@ -74,6 +76,20 @@ void put(FILE *f, const char *s, int n)
     fwrite(s, 1, size_t(n), f);
 }
 
+// A heading's text as the fragment of a link: the characters that a URI
+// may not hold as they stand (blanks among them) are written as %
+// escapes, which the browser undoes before it looks for the anchor.
+void put_fragment(FILE *f, const char *s, int n)
+{
+  for (int i = 0; i < n; i++) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c <= ' ' || c >= 127 || strchr("\"%<>[\\]^`{|}", c) != nullptr)
+      fprintf(f, "%%%02X", c);
+    else
+      fputc(c, f);
+  }
+}
+
 }  // namespace
 
 void header_desc::write_headings(FILE *f, int force)
@@ -94,10 +110,10 @@ void header_desc::write_headings(FILE *f, int force)
       put(f, name->text_string, int(name->text_length));
     }
     fputc('#', f);
-    if (simple_anchors)
+    if (simple_anchor[size_t(n - 1)])
       fprintf(f, "heading%d", n);
     else
-      put(f, g->text_string, int(g->text_length));
+      put_fragment(f, g->text_string, int(g->text_length));
     fputs("\">", f);
     put(f, g->text_string, int(g->text_length));
     fputs("</a>", f);

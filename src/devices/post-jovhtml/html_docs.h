@@ -5,6 +5,8 @@
 
 #include <stdio.h>
 
+#include <vector>
+
 #include "html_page.h"
 #include "stringclass.h"
 
@@ -69,6 +71,10 @@ struct header_desc {
   char_buffer headings;
   list headers;
   list header_filename;
+  // For each entry of headers, whether its heading was written with a
+  // numbered anchor: an image in a later heading turns them on, and the
+  // headings before it keep the anchors they were written with.
+  std::vector<bool> simple_anchor;
   int header_level = 2;
   string header_buffer;
 

@@ -76,14 +76,7 @@ html_printer::~html_printer()
     header.write_headings(stdout, 0);
   write_rule();
   html.end_line();
-  if (!multiple_files) {
-    do_file_components();
-    fputs("</body>\n</html>\n", stdout);
-  }
-  else {
-    fputs("</body>\n</html>\n", stdout);
-    do_file_components();
-  }
+  do_file_components();
   delete current_paragraph;
   delete page_contents;
 }
@@ -201,8 +194,11 @@ void html_printer::do_file_components()
     file_list.close_current();
     file_list.move_next();
     if (file_list.is_new_output_file()) {
+      // The document being left ends: the top one after the text before
+      // the first split, a split one after its navigation bar.
       if (fragment_no > 1)
         write_navigation(top, prev, next, current);
+      end_document();
       prev = current;
       current = next;
       next = file_list.next_file_name();
@@ -217,7 +213,7 @@ void html_printer::do_file_components()
       html.put_string("<title>").put_string(split_name)
         .put_string("</title>").end_line().end_line();
       put_string(head_info, stdout);
-      fputs("</head>\n", stdout);
+      fputs("</head>\n<body>\n", stdout);
       write_navigation(top, prev, next, current);
     }
     if (file_list.are_links_required())
@@ -229,11 +225,7 @@ void html_printer::do_file_components()
     write_rule();
     if (valid_flag) {
       if (vemta_sig)
-        fputs("\n\n<table width=\"100%\" border=\"0\" rules=\"none\"\n"
-              "frame=\"void\" cellspacing=\"1\" cellpadding=\"0\">\n"
-              "<colgroup><col class=\"left\"></col><col class=\"right\">"
-              "</col></colgroup>\n<tr><td class=\"left\">",
-              stdout);
+        write_signature_start();
       handle_valid_flag(1);
       if (vemta_sig) {
         printf("</td><td class=\"right\"><i><small>This document was "
@@ -246,6 +238,12 @@ void html_printer::do_file_components()
   }
   else
     write_navigation(top, prev, next, current);
+  end_document();
+}
+
+void html_printer::end_document()
+{
+  fputs("</body>\n</html>\n", stdout);
 }
 
 void html_printer::write_navigation(const string &top, const string &prev,
@@ -259,11 +257,9 @@ void html_printer::write_navigation(const string &top, const string &prev,
   html.end_line();
   write_rule();
   if (vemta_sig)
-    fputs("\n\n<table width=\"100%\" border=\"0\" rules=\"none\"\n"
-          "frame=\"void\" cellspacing=\"1\" cellpadding=\"0\">\n"
-          "<colgroup><col class=\"left\"></col><col class=\"right\"></col>"
-          "</colgroup>\n<tr><td class=\"left\">",
-          stdout);
+    write_signature_start();
+  // The bar is a paragraph: XHTML holds text only in a block.
+  fputs("<p>", stdout);
   handle_valid_flag(0);
   fputs("[ ", stdout);
   int links = 0;
@@ -282,13 +278,25 @@ void html_printer::write_navigation(const string &top, const string &prev,
       fputs(" | ", stdout);
     emit_link(top, "top");
   }
-  fputs(" ]\n", stdout);
+  fputs(" ]</p>\n", stdout);
   if (vemta_sig)
     printf("</td><td class=\"right\"><i><small>This document was produced "
            "using <a href=\"%s\">vemta-%s</a>.</small></i></td></tr>"
            "</table>\n",
            SYSTEM_SITE, Version_string);
   write_rule();
+}
+
+// The start of the table that holds the badge and the signature; a column
+// of HTML 4 has no end tag.
+void html_printer::write_signature_start()
+{
+  const char *end_col = dialect == xhtml ? "</col>" : "";
+  printf("\n\n<table width=\"100%%\" border=\"0\" rules=\"none\"\n"
+         "frame=\"void\" cellspacing=\"1\" cellpadding=\"0\">\n"
+         "<colgroup><col class=\"left\">%s<col class=\"right\">%s"
+         "</colgroup>\n<tr><td class=\"left\">",
+         end_col, end_col);
 }
 
 void html_printer::emit_link(const string &to, const char *name)

@@ -217,6 +217,7 @@ void html_printer::write_header()
     entry->text_glob_html(&output_style, header.headings.add_string(text),
                           text.length(), n, n, n, n);
     header.headers.add(entry, n, n, n, n, n);
+    header.simple_anchor.push_back(simple_anchors != 0);
     string name = file_list.file_name();
     text_glob *file_entry = new text_glob();
     file_entry->text_glob_html(&output_style,
@@ -229,15 +230,21 @@ void html_printer::write_header()
   if (manufacture_headings) {
     if (!current_paragraph->emitted_text())
       current_paragraph->do_space();
+    // XHTML 1.1 holds bold text only in a block and has no font element:
+    // a paragraph of its own, and a span with the bigger size as its style.
+    const bool x = dialect == xhtml;
+    if (x)
+      html.put_string("<p>");
     if (level < 4)
-      html.put_string("<b><font size=\"+1\">")
+      html.put_string(x ? "<b><span style=\"font-size: larger\">"
+                        : "<b><font size=\"+1\">")
         .put_string(text)
-        .put_string("</font>")
+        .put_string(x ? "</span>" : "</font>")
         .end_line();
     else
       html.put_string("<b>").put_string(text).end_line();
     write_html_anchor(entry);
-    html.put_string("</b>").end_line();
+    html.put_string(x ? "</b></p>" : "</b>").end_line();
   }
   else {
     html.put_string("<h").put_number(level);

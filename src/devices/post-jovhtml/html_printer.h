@@ -203,8 +203,10 @@ private:
   void do_body();
   void write_rule();
   void do_file_components();
+  void end_document();
   void write_navigation(const string &top, const string &prev,
                         const string &next, const string &current);
+  void write_signature_start();
   void emit_link(const string &to, const char *name);
   void handle_valid_flag(int needs_para);
   int open_split_file(const string &name);

@@ -161,9 +161,12 @@ void html_text::start_tag(tag_definition *t)
       unsigned r = 0, g = 0, b = 0;
       if (!t->col.is_default())
         t->col.get_rgb(&r, &g, &b);
+      // XHTML 1.1 has no font element: a span with the colour as its style.
       char buf[64];
-      snprintf(buf, sizeof buf, "<font color=\"#%.2X%.2X%.2X\">", r / 0x101,
-               g / 0x101, b / 0x101);
+      snprintf(buf, sizeof buf,
+               dialect == xhtml ? "<span style=\"color:#%.2X%.2X%.2X\">"
+                                : "<font color=\"#%.2X%.2X%.2X\">",
+               r / 0x101, g / 0x101, b / 0x101);
       out->put_string(buf);
     }
     return;
@@ -207,7 +210,7 @@ void html_text::end_tag(tag_definition *t)
     break;
   case COLOR_TAG:
     if (!is_in_pre())
-      out->put_string("</font>");
+      out->put_string(dialect == xhtml ? "</span>" : "</font>");
     return;
   case BREAK_TAG:
     return;
