@@ -583,11 +583,11 @@ void lex_init(input* top)
 
 void lex_cleanup()
 {
-  // What actions pushed after the picture was given up is never read.
-  if (abandoned_flag) {
-    drop_sources(1);
-    abandoned_flag = 0;
-  }
+  // Only the rest of the picture's own text is read: the passes left of a
+  // loop, a macro or a copied file whose picture was given up are dropped
+  // unread.
+  drop_sources(1);
+  abandoned_flag = 0;
   while (input_stack::get_char() != -1)
     ;
 }
