@@ -653,6 +653,8 @@ int get_delimited()
 
 int yylex()
 {
+  if (input_stack::abandoned())
+    return YYerror;
   if (delim_flag) {
     vemta_assert(lookahead_token == -1);
     // One body is read; the tokens after it are ordinary again.
