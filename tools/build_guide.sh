@@ -2,7 +2,7 @@
 # Typesets the user's guide, doc/guide.kz, with the programs of a build:
 # doc/guide.ps, doc/guide.pdf (the PostScript through Ghostscript's
 # pdfwrite device) and doc/guide.html with its equation images in
-# doc/guide-img/.
+# doc/guide-img/; doc/guide.toc holds the contents between two runs.
 #
 #   tools/build_guide.sh [BUILD]                   (make doc)
 #   tools/build_guide.sh --check [-o DIR] [BUILD]  (CI, and a ctest test)
@@ -65,14 +65,30 @@ format() {
   fi
 }
 
-format ps guide.ps
+# The first run writes the contents' entries on the standard error
+# (guide-macros.kz, Ct); the second prints them from guide.toc.
+toc_run() {
+  if ! "$bin/vemta" -ww -t -e -p -R -z -rTc=0 guide.kz 2> "$err"; then
+    echo "$0: formatting the guide for its contents failed:" >&2
+    cat "$err" >&2
+    exit 1
+  fi
+  sed -n 's/^toc://p' "$err" > guide.toc
+  if grep -v '^toc:' "$err" > "$err.gs"; then
+    [ $check = 1 ] && status=1
+    cat "$err.gs" >&2
+  fi
+}
+
+toc_run
+format ps guide.ps -rTc=1
 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile=guide.pdf guide.ps
 rm -rf guide-img
 format html guide.html -P-Dguide-img -P-Iguide
 echo "$where: guide.ps, guide.pdf and guide.html written"
 
 if [ $check = 1 ]; then
-  format utf8 "$err.utf8"
+  format utf8 "$err.utf8" -rTc=1
   rm -f "$err.utf8"
   for f in guide.ps guide.pdf; do
     if ! gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage "$f" > "$err.gs" 2>&1 \
