@@ -84,7 +84,7 @@ toc_run
 format ps guide.ps -rTc=1
 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile=guide.pdf guide.ps
 rm -rf guide-img
-format html guide.html -P-Dguide-img -P-Iguide
+format html guide.html -P-n -P-Dguide-img -P-Iguide
 echo "$where: guide.ps, guide.pdf and guide.html written"
 
 if [ $check = 1 ]; then
