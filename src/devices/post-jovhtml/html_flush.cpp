@@ -1,6 +1,10 @@
 // The end of a page: finding tables among its globs, then writing every
 // glob in reading order.
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "html_printer.h"
 
 void html_printer::flush_page()
@@ -8,6 +12,7 @@ void html_printer::flush_page()
   supress_sub_sup = 1;
   flush_sbuf();
   lookahead_for_tables();
+  page_text_size = body_size();
   flush_globs();
   // A table whose end the page lost (to a title or heading that took the
   // globs after it) ends with its page.
@@ -16,6 +21,39 @@ void html_printer::flush_page()
   current_paragraph->flush_text();
   delete page_contents;
   page_contents = new page;
+}
+
+// The size of most of the page's characters (the smaller of equal
+// shares): without a base size, text of that size is written plain and
+// other sizes bigger or smaller than it, whatever size the page begins with.
+int html_printer::body_size()
+{
+  std::vector<std::pair<int, long long>> shares;
+  list &l = page_contents->glyphs;
+  if (l.is_empty())
+    return 0;
+  l.start_from_head();
+  do {
+    const text_glob *g = l.get_data();
+    if (!g->is_a_tag() && !g->is_a_line() && g->text_style.point_size > 0) {
+      auto s = std::find_if(shares.begin(), shares.end(), [g](const auto &p) {
+        return p.first == g->text_style.point_size;
+      });
+      if (s == shares.end())
+        shares.emplace_back(g->text_style.point_size, g->text_length);
+      else
+        s->second += g->text_length;
+    }
+    l.move_right();
+  } while (!l.is_equal_to_head());
+  int size = 0;
+  long long most = 0;
+  for (const auto &[sz, n] : shares)
+    if (n > most || (n == most && sz < size)) {
+      size = sz;
+      most = n;
+    }
+  return size;
 }
 
 void html_printer::flush_globs()

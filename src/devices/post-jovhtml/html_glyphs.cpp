@@ -260,8 +260,10 @@ void html_printer::do_end_para(text_glob *g)
 
 void html_printer::do_font(text_glob *g)
 {
-  if (output_style.point_size == -1)
-    output_style.point_size = pointsize;
+  if (output_style.point_size == -1) {
+    output_style.point_size = pointsize > 0 ? pointsize : page_text_size;
+    size_reference = output_style.point_size;
+  }
   if (g->text_style.f != output_style.f) {
     if (output_style.f != nullptr)
       end_font(output_style.f->get_name());

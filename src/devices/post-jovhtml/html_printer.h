@@ -98,9 +98,10 @@ private:
   int last_sbuf_length = 0;
   int overstrike_detected = 0;
   style output_style;
-  // The size that stands for no bigger or smaller element: the first size
-  // written since the output style was reset.
+  // The size that stands for no bigger or smaller element: the base size
+  // (-s or ".ps"), else the size of most of the page's text.
   int size_reference = 0;
+  int page_text_size = 0;
   int page_begun = 0;  // a page was ever begun
   // The page is being written: state assertions apply (the table
   // detection walks the page before, and must not apply them twice).
@@ -166,6 +167,7 @@ private:
   // Pages and tables (html_flush.cpp).
   void flush_page();
   void flush_globs();
+  int body_size();
   void lookahead_for_tables();
   void insert_tag_before(text_glob *where, const char *text);
   void insert_tab_ts(text_glob *where);
