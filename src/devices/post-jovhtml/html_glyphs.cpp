@@ -44,7 +44,7 @@ void html_printer::set_char(glyph *g, font *f, const environment *env, int w,
     return;
   flush_sbuf();
   sbuf_style = sty;
-  add_to_sbuf(g, name);
+  add_to_sbuf(g, name, env->hpos);
   sbuf_start_hpos = sbuf_prev_hpos = env->hpos;
   sbuf_end_hpos = clamp_to_int((long long)env->hpos + w);
   sbuf_vpos = env->vpos;
@@ -60,13 +60,13 @@ int html_printer::sbuf_continuation(glyph *g, const char *name,
   if (h == sbuf_end_hpos
       || (sbuf_prev_hpos < sbuf_end_hpos && h < sbuf_end_hpos
           && sbuf_end_hpos - h < h - sbuf_prev_hpos)) {
-    add_to_sbuf(g, name);
+    add_to_sbuf(g, name, env->hpos);
     sbuf_prev_hpos = sbuf_end_hpos;
     sbuf_end_hpos = clamp_to_int((long long)sbuf_end_hpos + w);
     return 1;
   }
   if (h >= sbuf_end_hpos && h - sbuf_end_hpos < space_width) {
-    add_to_sbuf(g, name);
+    add_to_sbuf(g, name, env->hpos);
     sbuf_prev_hpos = sbuf_end_hpos;
     sbuf_end_hpos = clamp_to_int(h + w);
     return 1;
@@ -74,11 +74,14 @@ int html_printer::sbuf_continuation(glyph *g, const char *name,
   return 0;
 }
 
+// A glyph printed again on the place of the word's last glyph.  Any other
+// overlap (the backward motions of an equation, say) is no overstrike: the
+// glyph begins a word of its own, and nothing is lost.
 int html_printer::overstrike(glyph *g, const char *name,
                              const environment *env, int w)
 {
   int h = env->hpos;
-  if (h >= sbuf_end_hpos)
+  if (h >= sbuf_end_hpos || g != last_glyph || h != last_glyph_hpos)
     return 0;
   sbuf.set_length(last_sbuf_length);
   if (!overstrike_detected && !is_bold(sbuf_style.f)) {
@@ -87,14 +90,16 @@ int html_printer::overstrike(glyph *g, const char *name,
     sbuf_vpos = env->vpos;
   }
   overstrike_detected = 1;
-  add_to_sbuf(g, name);
+  add_to_sbuf(g, name, h);
   sbuf_end_hpos = clamp_to_int((long long)h + w);
   return 1;
 }
 
-void html_printer::add_to_sbuf(glyph *g, const char *name)
+void html_printer::add_to_sbuf(glyph *g, const char *name, int hpos)
 {
   last_sbuf_length = sbuf.length();
+  last_glyph = g;
+  last_glyph_hpos = hpos;
   font *f = sbuf_style.f;
   if (f == nullptr)
     return;

@@ -96,6 +96,10 @@ private:
   int sbuf_prev_hpos = -1;
   int sbuf_vpos = -1;
   int last_sbuf_length = 0;
+  // The word's last glyph and where it starts: the one an overstrike
+  // takes back.
+  glyph *last_glyph = nullptr;
+  int last_glyph_hpos = 0;
   int overstrike_detected = 0;
   style output_style;
   // The size that stands for no bigger or smaller element: the base size
@@ -113,7 +117,7 @@ private:
   int sbuf_continuation(glyph *g, const char *name, const environment *env,
                         int w);
   int overstrike(glyph *g, const char *name, const environment *env, int w);
-  void add_to_sbuf(glyph *g, const char *name);
+  void add_to_sbuf(glyph *g, const char *name, int hpos);
   void flush_sbuf();
   void emit_html(text_glob *g);
   void do_end_para(text_glob *g);

@@ -35,7 +35,7 @@ extern temp_files temps;
 void make_temp_files();
 
 // The whole input, read once and written to each pass with the image
-// markers rewritten for it (input_buffer.cpp).
+// markers and display equations rewritten for it (input_buffer.cpp).
 class input_buffer {
 public:
   // False (after the message) when the file cannot be opened.
@@ -45,6 +45,8 @@ public:
 
 private:
   std::string text;
+
+  bool emit_line(int fd, const char *p, const char *end, bool is_html) const;
 };
 
 // The passes (passes.cpp): arguments is the program's argument vector,
