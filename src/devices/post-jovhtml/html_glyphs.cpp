@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <string>
+
 #include "html_entities.h"
 #include "html_printer.h"
 #include "int_range.h"
@@ -240,10 +242,52 @@ font *html_printer::make_bold(font *f)
 
 // Emitting text globs.
 
+// The length of the hyphen (its HTML form: "-", the hyphen or the soft
+// hyphen) that ends a word of the glob, 0 when it does not; *soft tells
+// whether it is the soft hyphen.
+static unsigned hyphen_at_end(const text_glob *g, bool *soft)
+{
+  // Copies: numeric references share one buffer.
+  static const std::string forms[] = {"-", get_html_entity(0x2010),
+                                      get_html_entity(0xAD)};
+  for (int i = 0; i < 3; i++) {
+    unsigned n = unsigned(forms[i].size());
+    const char *end = g->text_string + g->text_length;
+    if (g->text_length > n && memcmp(end - n, forms[i].data(), n) == 0
+        && end[-int(n) - 1] != '-') {
+      *soft = i == 2;
+      return n;
+    }
+  }
+  return 0;
+}
+
+// A word that the line ends in a hyphen is joined to the first word of the
+// next line: the browser fills the lines anew.  A soft hyphen (the one the
+// formatter adds when it hyphenates) goes too.
+void html_printer::join_hyphenated(text_glob *g)
+{
+  list &l = page_contents->glyphs;
+  bool soft = false;
+  unsigned n = hyphen_at_end(g, &soft);
+  if (n == 0 || l.is_equal_to_tail())
+    return;
+  const text_glob *next = l.move_right_get_data();
+  l.move_left();
+  if (next == nullptr || next->is_a_tag() || next->is_a_line()
+      || next->maxv <= g->maxv || next->minh >= g->maxh)
+    return;
+  if (soft)
+    g->text_length -= n;
+  hyphen_join = 1;
+}
+
 void html_printer::emit_html(text_glob *g)
 {
   do_font(g);
   determine_space(g);
+  if (!current_paragraph->is_in_pre())
+    join_hyphenated(g);
   current_paragraph->do_emittext(g->text_string, int(g->text_length));
   output_vpos = g->minv;
   output_hpos = g->maxh;
@@ -442,6 +486,7 @@ void html_printer::determine_space(text_glob *g)
       current_paragraph->emit_space();
     }
   }
-  else if (output_vpos != g->minv || output_hpos < g->minh)
+  else if ((output_vpos != g->minv || output_hpos < g->minh) && !hyphen_join)
     current_paragraph->emit_space();
+  hyphen_join = 0;
 }

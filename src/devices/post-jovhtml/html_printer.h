@@ -101,6 +101,8 @@ private:
   glyph *last_glyph = nullptr;
   int last_glyph_hpos = 0;
   int overstrike_detected = 0;
+  // The glob written last ended in a hyphen and is joined to this one.
+  int hyphen_join = 0;
   style output_style;
   // The size that stands for no bigger or smaller element: the base size
   // (-s or ".ps"), else the size of most of the page's text.
@@ -120,6 +122,7 @@ private:
   void add_to_sbuf(glyph *g, const char *name, int hpos);
   void flush_sbuf();
   void emit_html(text_glob *g);
+  void join_hyphenated(text_glob *g);
   void do_end_para(text_glob *g);
   void do_font(text_glob *g);
   void determine_space(text_glob *g);
