@@ -148,10 +148,12 @@ private:
 
   // Rules of no length (tty_points.cpp).
   void resolve_points();
-  bool holds_piece(int row, int hpos, unsigned char draw) const;
+  // The first cell of a column whose mode has a bit of draw, or null.
+  const tty_glyph *find_piece(int row, int hpos, unsigned char draw) const;
 
   // Page output (tty_page_output.cpp).
   void write_row(tty_glyph *p);
+  bool colour_run_unused(const tty_glyph *p) const;
   void merge_rule_pieces(tty_glyph *p, tty_glyph *q);
   void move_to_column(long long *colp, const tty_glyph *p);
   void prepare_blank();

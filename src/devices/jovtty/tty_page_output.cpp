@@ -63,11 +63,33 @@ void tty_printer::end_page(int page_length)
   }
 }
 
+// A run of colour changes (with the underline switches among them) that
+// leaves the colours as they were, or whose colours the next cell does not
+// take, has nothing to colour but blanks: such as the fill colour of a
+// shape that the terminal does not fill.  A run that the text after it
+// takes, or that ends the row, is written.
+bool tty_printer::colour_run_unused(const tty_glyph *p) const
+{
+  const tty_glyph *last = p;
+  for (; p != nullptr && (p->mode & (COLOR_CHANGE | CU_MODE)) != 0;
+       p = p->next)
+    if (p->mode & COLOR_CHANGE)
+      last = p;
+  if (last->fore_color_idx == curr_fore_idx
+      && last->back_color_idx == curr_back_idx)
+    return true;
+  return p != nullptr
+         && (p->fore_color_idx != last->fore_color_idx
+             || p->back_color_idx != last->back_color_idx);
+}
+
 void tty_printer::write_row(tty_glyph *p)
 {
   long long col = 0;
   curr_fore_idx = curr_back_idx = -1;
   is_underline = is_bold = 0;
+  bool in_colour_run = false;
+  bool colour_run_shown = true;
   for (tty_glyph *q; p != nullptr; delete p, p = q) {
     q = p->next;
     if (p->mode & CU_MODE) {
@@ -78,18 +100,21 @@ void tty_printer::write_row(tty_glyph *p)
       cu_flag = p->code != 0;
       continue;
     }
+    if (!(p->mode & COLOR_CHANGE))
+      in_colour_run = false;
+    else if (!opts.old_drawing_scheme) {
+      if (!in_colour_run) {
+        in_colour_run = true;
+        colour_run_shown = !colour_run_unused(p);
+      }
+      if (!colour_run_shown)
+        continue;
+    }
     if (q != nullptr && q->hpos == p->hpos) {
       if (p->draw_mode() != 0 && q->draw_mode() != 0) {
         merge_rule_pieces(p, q);
         continue;
       }
-      // A colour change undone by the next one in its column, such as a
-      // fill colour for a shape that the terminal does not fill, has
-      // nothing to colour.
-      if ((p->mode & COLOR_CHANGE) && (q->mode & COLOR_CHANGE)
-          && q->fore_color_idx == curr_fore_idx
-          && q->back_color_idx == curr_back_idx)
-        continue;
       // A terminal shows the last character written to a cell: in SGR
       // output a glyph takes the cell of a rule piece under it.
       if (p->draw_mode() != 0 && q->order() == 0 && !opts.old_drawing_scheme)
