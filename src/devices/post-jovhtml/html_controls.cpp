@@ -538,7 +538,7 @@ void html_printer::do_tab(char *s)
 void html_printer::start_tab_column(int pos)
 {
   int col = table->find_column(pos);
-  if (col > 0 || !table->in_cell()) {
+  if (col > 0 || table->needs_cell()) {
     current_paragraph->done_para();
     table->emit_col(col);
   }

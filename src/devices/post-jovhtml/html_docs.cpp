@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "html_docs.h"
+#include "html_entities.h"
 #include "html_options.h"
 
 html_font *html_font::load_html_font(const char *name)
@@ -76,17 +77,46 @@ void put(FILE *f, const char *s, int n)
     fwrite(s, 1, size_t(n), f);
 }
 
-// A heading's text as the fragment of a link: the characters that a URI
-// may not hold as they stand (blanks among them) are written as %
-// escapes, which the browser undoes before it looks for the anchor.
+void put_escaped(FILE *f, unsigned char c)
+{
+  if (c <= ' ' || c >= 127 || strchr("\"%&<>[\\]^`{|}", c) != nullptr)
+    fprintf(f, "%%%02X", c);
+  else
+    fputc(c, f);
+}
+
+// A heading's text (HTML, with character references) as the fragment of
+// a link: every character that a URI may not hold as it stands (blanks
+// and references among them) is written as % escapes of its UTF-8 bytes,
+// which the browser undoes before it looks for the anchor of that name.
 void put_fragment(FILE *f, const char *s, int n)
 {
   for (int i = 0; i < n; i++) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c <= ' ' || c >= 127 || strchr("\"%<>[\\]^`{|}", c) != nullptr)
-      fprintf(f, "%%%02X", c);
-    else
-      fputc(c, f);
+    int length = 0;
+    unsigned int code =
+      s[i] == '&' ? read_character_reference(s + i, n - i, &length) : 0;
+    if (code == 0) {
+      put_escaped(f, static_cast<unsigned char>(s[i]));
+      continue;
+    }
+    i += length - 1;
+    if (code < 0x80)
+      put_escaped(f, static_cast<unsigned char>(code));
+    else if (code < 0x800) {
+      put_escaped(f, static_cast<unsigned char>(0xC0 | code >> 6));
+      put_escaped(f, static_cast<unsigned char>(0x80 | (code & 0x3F)));
+    }
+    else if (code < 0x10000) {
+      put_escaped(f, static_cast<unsigned char>(0xE0 | code >> 12));
+      put_escaped(f, static_cast<unsigned char>(0x80 | (code >> 6 & 0x3F)));
+      put_escaped(f, static_cast<unsigned char>(0x80 | (code & 0x3F)));
+    }
+    else {
+      put_escaped(f, static_cast<unsigned char>(0xF0 | code >> 18));
+      put_escaped(f, static_cast<unsigned char>(0x80 | (code >> 12 & 0x3F)));
+      put_escaped(f, static_cast<unsigned char>(0x80 | (code >> 6 & 0x3F)));
+      put_escaped(f, static_cast<unsigned char>(0x80 | (code & 0x3F)));
+    }
   }
 }
 

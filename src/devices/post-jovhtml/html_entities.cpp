@@ -2,6 +2,7 @@
 // references of named glyphs.
 
 #include <algorithm>
+#include <string>
 
 #include "glyph.h"
 #include "html_entities.h"
@@ -31,6 +32,38 @@ const char *get_html_entity(unsigned int code)
   if (e != end && e->code == code)
     return e->reference;
   return to_unicode(code);
+}
+
+unsigned int read_character_reference(const char *s, int n, int *length)
+{
+  const int max_length = 12;  // "&#1114111;", "&thetasym;"
+  int end = 1;
+  while (end < n && end < max_length && s[end] != ';' && s[end] != '&')
+    end++;
+  if (end >= n || s[end] != ';' || end < 2)
+    return 0;
+  *length = end + 1;
+  std::string ref(s, size_t(end + 1));
+  unsigned int code = 0;
+  if (s[1] == '#') {
+    for (int i = 2; i < end; i++) {
+      if (s[i] < '0' || s[i] > '9' || code > 0x10FFFF)
+        return 0;
+      code = code * 10 + unsigned(s[i] - '0');
+    }
+    return code;
+  }
+  static const struct {
+    const char *reference;
+    unsigned int code;
+  } ascii[] = {{"&quot;", 34}, {"&amp;", 38}, {"&lt;", 60}, {"&gt;", 62}};
+  for (const auto &a : ascii)
+    if (ref == a.reference)
+      return a.code;
+  for (int i = 0; i < html_entity_count; i++)
+    if (ref == html_entities[i].reference)
+      return html_entities[i].code;
+  return 0;
 }
 
 bool is_html_character(unsigned int code)

@@ -13,6 +13,9 @@ const char *get_html_entity(unsigned int code);
 // character of that code (control characters and non-characters they
 // forbid, as bytes and as references alike).
 bool is_html_character(unsigned int code);
+// The code of the character reference at s (of n bytes, beginning with
+// "&"): *length becomes its length; 0 when s holds none.
+unsigned int read_character_reference(const char *s, int n, int *length);
 // Whether name can name a glyph: not empty, and free of blanks and NULs
 // (text of a device control's `\[...]' may be anything).
 bool is_glyph_name(const string &name);

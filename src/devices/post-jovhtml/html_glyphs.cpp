@@ -309,6 +309,11 @@ void html_printer::do_end_para(text_glob *g)
 
 void html_printer::do_font(text_glob *g)
 {
+  // Whatever is written inside a table stands in one of its cells.
+  if (table != nullptr && table->needs_cell()) {
+    current_paragraph->done_para();
+    table->emit_col(0);
+  }
   if (output_style.point_size == -1) {
     output_style.point_size = pointsize > 0 ? pointsize : page_text_size;
     size_reference = output_style.point_size;
@@ -481,8 +486,11 @@ int html_printer::is_line_start(int nf)
 void html_printer::determine_space(text_glob *g)
 {
   if (current_paragraph->is_in_pre()) {
-    while (output_hpos < g->minh) {
-      output_hpos += space_width;
+    // A gap wider than any page (only malformed input has one) gives no
+    // more blanks than a page is wide.
+    const int max_blanks = 256;
+    for (int n = 0; output_hpos < g->minh && n < max_blanks; n++) {
+      output_hpos = clamp_to_int((long long)output_hpos + space_width);
       current_paragraph->emit_space();
     }
   }

@@ -18,6 +18,23 @@ string image_of(const text_glob *g)
   return generate_img_src(g->text_string + AUTO_IMAGE_LENGTH);
 }
 
+// The title element of the head holds text only: the elements of the
+// title (images, markup passed through) are left out of it.
+string without_elements(const string &s)
+{
+  string r;
+  bool in_element = false;
+  for (int i = 0; i < s.length(); i++) {
+    if (s[i] == '<')
+      in_element = true;
+    else if (s[i] == '>' && in_element)
+      in_element = false;
+    else if (!in_element)
+      r += s[i];
+  }
+  return r;
+}
+
 }  // namespace
 
 void html_printer::do_title()
@@ -72,7 +89,7 @@ void html_printer::write_title(int in_head)
   if (in_head) {
     if (title.has_been_found)
       html.put_string("<title>")
-        .put_string(title.text)
+        .put_string(without_elements(title.text))
         .put_string("</title>")
         .end_line()
         .end_line();

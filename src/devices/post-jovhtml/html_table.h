@@ -54,7 +54,8 @@ public:
   void add_indent(int indent);
   void emit_table_header(int space);
   void emit_col(int n);
-  int in_cell() const { return last_col != nullptr; }
+  // The table's start is written and no cell of its row is open.
+  int needs_cell() const { return written && last_col == nullptr; }
   void emit_new_row();
   void finish_row();
   void emit_finish_table();
