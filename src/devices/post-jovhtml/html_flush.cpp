@@ -75,6 +75,11 @@ void html_printer::flush_globs()
       as.check_br(seen_break);
       seen_space = 0;
       seen_break = 0;
+      // The document's first line follows no break: a centring asked for
+      // before it takes effect with it.
+      if (!text_written && seen_center)
+        do_check_center();
+      text_written = 1;
       emit_html(g);
     }
     as.check_fi(fill_on);

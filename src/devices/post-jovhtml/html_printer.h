@@ -109,6 +109,7 @@ private:
   int size_reference = 0;
   int page_text_size = 0;
   int page_begun = 0;  // a page was ever begun
+  int text_written = 0;  // a text glob was ever written
   // The page is being written: state assertions apply (the table
   // detection walks the page before, and must not apply them twice).
   int emitting = 0;
