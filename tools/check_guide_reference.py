@@ -13,7 +13,9 @@ the escaped newline); the first character shown is the escape's.
 
     tools/check_guide_reference.py [--root DIR] [--list]
 
-With --list it prints the formatter's names instead of checking.  Exit
+A request registered with a name that is not a string literal stops the
+check, which could not see it.  With --list it prints the formatter's
+names instead of checking.  Exit
 status 0 when the guide and the tables agree, 1 when a name is missing
 from the guide or the guide names one the formatter does not have.
 """
@@ -35,10 +37,18 @@ def c_char(literal):
 
 
 def kazel_requests(root):
+    """The names of every init_request call; a call whose name is not a
+    literal would escape the check, so it stops the check instead."""
     names = set()
     for path in sorted((root / 'src/ruvo/kazel').rglob('*.cpp')):
-        for m in re.finditer(r'\binit_request\("([^"]+)"', path.read_text()):
-            names.add(m.group(1))
+        text = path.read_text()
+        for m in re.finditer(r'\binit_request\((?!const char \*)', text):
+            literal = re.match(r'"([^"]+)"', text[m.end():])
+            if literal is None:
+                line = text.count('\n', 0, m.start()) + 1
+                sys.exit(f'{path}:{line}: a request registered without a '
+                         'literal name, which this check cannot read')
+            names.add(literal.group(1))
     return names
 
 
