@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cset.h"
+#include "dictionary.h"
 #include "div.h"
 #include "env.h"
 #include "hyphenate.h"
@@ -47,6 +48,25 @@ static void make_deferred_hyphens(node **link)
 {
   if (word_node *w = word_with_deferred_hyphens(*link))
     *link = w->add_deferred_hyphens();
+}
+
+void environment::make_line_deferred_hyphens()
+{
+  for (node **link = &line; *link; link = &(*link)->next)
+    make_deferred_hyphens(link);
+}
+
+void make_every_deferred_hyphen()
+{
+  curenv->make_line_deferred_hyphens();
+  for (environment *e : env_table)
+    if (e)
+      e->make_line_deferred_hyphens();
+  dictionary_iterator iter(env_dictionary);
+  symbol s;
+  void *v;
+  while (iter.get(&s, &v))
+    static_cast<environment *>(v)->make_line_deferred_hyphens();
 }
 
 breakpoint *environment::choose_breakpoint()

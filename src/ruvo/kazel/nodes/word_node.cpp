@@ -34,20 +34,30 @@ void word_node::grow()
 // kern pair of the new amount, or the pair keeps its amount.
 hunits word_node::add_ligature(charinfo *lig, charinfo *ci, hunits w)
 {
-  std::vector<part> &parts = more_room().parts;
-  if (parts.empty())
-    for (int i = 0; i < count; i++)
-      parts.push_back({letters[i].ci, letters[i].width});
-  parts.push_back({ci, w});
+  extra &x = more_room();
+  if (x.parts.empty())
+    for (int i = 0; i < count; i++) {
+      x.parts.push_back({letters[i].ci, letters[i].width});
+      x.made.push_back(i);
+    }
+  x.parts.push_back({ci, w});
   hunits old_width = wid;
   letter *cur = &letters[count - 1];
   const glyph_metrics *lm = &tf->get_metrics(lig);
   *cur = {lig, lm->width, cur->kern, lm};
+  int &made_last = x.made[std::size_t(count - 1)];
+  x.ligatures.push_back({lig, lm->width, made_last, int(x.parts.size()) - 1});
+  made_last = ~int(x.ligatures.size() - 1);
   while (cur != letters && !cur->kern.is_zero()) {
     letter *prev = cur - 1;
     if (charinfo *lig2 = tf->get_lig(prev->ci, cur->ci)) {
       const glyph_metrics *m2 = &tf->get_metrics(lig2);
       *prev = {lig2, m2->width, prev->kern, m2};
+      int cur_made = x.made.back();
+      x.made.pop_back();
+      int &prev_made = x.made.back();
+      x.ligatures.push_back({lig2, m2->width, prev_made, cur_made});
+      prev_made = ~int(x.ligatures.size() - 1);
       count--;
       cur = prev;
       continue;
@@ -61,6 +71,12 @@ hunits word_node::add_ligature(charinfo *lig, charinfo *ci, hunits w)
   for (int i = 0; i < count; i++)
     wid += letters[i].width + letters[i].kern;
   return wid - old_width;
+}
+
+void word_node::add_part(charinfo *ci, hunits w)
+{
+  more->parts.push_back({ci, w});
+  more->made.push_back(int(more->parts.size()) - 1);
 }
 
 int word_node::part_count() const
@@ -80,19 +96,45 @@ glyph_node *word_node::new_glyph(charinfo *ci, hunits w) const
   return new glyph_node(ci, tf, gcol, fcol, w, state, div_nest_level);
 }
 
+glyph_node *word_node::new_glyph_named(int i) const
+{
+  if (i >= 0) {
+    const part &p = more->parts[std::size_t(i)];
+    return new_glyph(p.ci, p.width);
+  }
+  const ligature &l = more->ligatures[std::size_t(~i)];
+  return new ligature_node(l.ci, tf, gcol, fcol, l.width,
+                           new_glyph_named(l.first), new_glyph_named(l.second),
+                           state, div_nest_level);
+}
+
+glyph_node *word_node::new_letter_glyph(int i) const
+{
+  if (has_parts())
+    return new_glyph_named(more->made[std::size_t(i)]);
+  return new_glyph(letters[i].ci, letters[i].width);
+}
+
+// Glyphs merged one by one make a kern pair of a glyph and what follows
+// it: the letters from one that is not the end of a kern pair up to the
+// next such are one node, its pairs nested to the right.
 node *word_node::rebuild(int first) const
 {
   node *head = nullptr;
-  for (int i = first; i < part_count(); i++) {
-    part p = part_at(i);
-    glyph_node *gn = new_glyph(p.ci, p.width);
-    node *merged = head ? head->merge_glyph_node(gn) : nullptr;
-    if (merged)
-      head = merged;
-    else {
-      gn->next = head;
-      head = gn;
+  for (int start = first; start < count;) {
+    int end = start + 1;
+    while (end < count && !letters[end].kern.is_zero())
+      end++;
+    node *n = new_letter_glyph(end - 1);
+    for (int i = end - 1; i > start; i--) {
+      node *before = new_letter_glyph(i - 1);
+      hunits k = letters[i].kern;
+      n = new kern_pair_node(k, before->width() + n->width() + k, before, n,
+                             state, div_nest_level);
     }
+    n->next = head;
+    head = n;
+    start = end;
   }
   return head;
 }
@@ -124,8 +166,12 @@ node *word_node::copy()
   w->wid = wid;
   w->deferred = deferred;
   w->narrowest = narrowest;
-  if (has_parts())
-    w->more_room().parts = more->parts;
+  if (has_parts()) {
+    extra &x = w->more_room();
+    x.parts = more->parts;
+    x.made = more->made;
+    x.ligatures = more->ligatures;
+  }
   if (state)
     w->state = copy_state(state);
   w->div_nest_level = div_nest_level;
@@ -345,7 +391,9 @@ node *word_node::add_glyph_by_glyph(node *n, const unsigned char *hyphen)
 
 bool word_node::defer_hyphens(const unsigned char *hyphen)
 {
-  if (has_parts() || count > 64 || (next != nullptr && !next->is_space)
+  // Hyphens found after a zoom was set are made with the kerns of the zoom.
+  if (has_parts() || count > 64 || !metrics_hold()
+      || (next != nullptr && !next->is_space)
       || !tf->contains(soft_hyphen_char))
     return false;
   hunits hyphen_width = tf->get_width(soft_hyphen_char);

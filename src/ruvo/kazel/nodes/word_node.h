@@ -78,7 +78,7 @@ public:
       grow();
     letters[count++] = {ci, w, k, m};
     if (has_parts())
-      more->parts.push_back({ci, w});
+      add_part(ci, w);
     hunits added = w + k;
     wid += added;
     return added;
@@ -169,9 +169,13 @@ public:
   // the line's head (layout/line_break.cpp does both).  A word keeping
   // them is never the head of a line and never in another list: take_apart
   // and asciify make them first.  defer_hyphens is false where the word
-  // cannot keep them (none found, a ligature, a long word, a glyph before
-  // it that it could merge with, a font without the soft hyphen or one that
-  // makes a ligature with it): then add_self makes them at once.
+  // cannot keep them (none found, a ligature, a long word, a zoom set since
+  // the word was begun, a glyph before it that it could merge with, a font
+  // without the soft hyphen or one that makes a ligature with it): then
+  // add_self makes them at once.  A word made later makes the hyphens with
+  // the font and the soft hyphen character of now: both stay until then, as
+  // a zoom or a new soft hyphen character makes every deferred hyphen first
+  // (make_every_deferred_hyphen).
   bool defer_hyphens(const unsigned char *hyphen);
   bool has_deferred_hyphens() const { return deferred != 0; }
   // The least width of a break inside the word: the glyphs from its start
@@ -197,14 +201,29 @@ private:
     hunits width;
   };
   enum { INLINE_LETTERS = 12 };
+  // A ligature formed in the word, as its node holds it: its glyph, its
+  // width when it formed and the two glyphs it joins.  A glyph is named by
+  // an index: a part's, i, or a ligature's, ~i (negative).
+  struct ligature {
+    charinfo *ci;
+    hunits width;
+    int first;
+    int second;
+  };
   // What a long word, or one in which a ligature formed, needs besides its
   // first letters' room: made only for such a word.
   struct extra {
     std::vector<letter> spilled;  // the letters of a long word
     std::vector<part> parts;      // empty while no ligature formed
+    // While parts is not empty: the glyph each letter is, and the
+    // ligatures formed so far (those inside others too).
+    std::vector<int> made;
+    std::vector<ligature> ligatures;
   };
 
   hunits add_ligature(charinfo *lig, charinfo *ci, hunits w);
+  // The glyph ci of width w read after the parts, a letter of its own.
+  void add_part(charinfo *ci, hunits w);
   void grow();
   extra &more_room();  // more, made if need be
   bool has_parts() const { return more && !more->parts.empty(); }
@@ -213,10 +232,16 @@ private:
   int part_count() const;
   part part_at(int i) const;
   glyph_node *new_glyph(charinfo *ci, hunits w) const;
+  // The node of the glyph named by the index i (see ligature), and that of
+  // the letter i as the word's glyph nodes made it when it was set.
+  glyph_node *new_glyph_named(int i) const;
+  glyph_node *new_letter_glyph(int i) const;
   // A discretionary hyphen goes after one of the glyphs.
   bool hyphen_inside(const unsigned char *hyphen) const;
-  // The nodes the word stands for, the last first, from its glyph `first'
-  // as read; the first of them is linked to nothing.
+  // The nodes the word stands for, the last first, from its letter `first'
+  // (one that is not the end of a kern pair) on; the first of them is linked
+  // to nothing.  They are made with the widths, kern amounts and ligatures
+  // the letters got when they were set, whatever the font says now.
   node *rebuild(int first = 0) const;
   node *split_last();
   node *add_glyph_by_glyph(node *n, const unsigned char *hyphen);

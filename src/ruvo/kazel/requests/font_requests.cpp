@@ -146,6 +146,13 @@ static void font_special_request()
   skip_line();
 }
 
+// A hyphen kept deferred is made with the font as it was when it was found.
+static void set_zoom(int n, int zoom)
+{
+  make_every_deferred_hyphen();
+  font_table[n]->set_zoom(zoom);
+}
+
 static void font_zoom_request()
 {
   int n = get_fontno();
@@ -158,10 +165,10 @@ static void font_zoom_request()
         if (zoom < 0)
           warning(WARN_FONT, "can't use negative zoom factor");
         else
-          font_table[n]->set_zoom(zoom);
+          set_zoom(n, zoom);
       }
       else
-        font_table[n]->set_zoom(0);
+        set_zoom(n, 0);
     }
   }
   skip_line();
@@ -222,6 +229,7 @@ static void remove_font_specific_character()
 
 static void set_soft_hyphen_char()
 {
+  make_every_deferred_hyphen();
   soft_hyphen_char = get_optional_char();
   if (!soft_hyphen_char)
     soft_hyphen_char = get_charinfo(symbol("hy"));

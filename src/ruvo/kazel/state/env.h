@@ -221,6 +221,10 @@ public:
   void final_break();
   void interrupt();
   int is_empty();
+  // The line's words make the discretionary hyphens they keep deferred
+  // (layout/line_break.cpp): before the soft hyphen character or a zoom
+  // changes, which would change the hyphens they were found for.
+  void make_line_deferred_hyphens();
 
   // Tabs, leaders and fields.
   tab_type distance_to_next_tab(hunits *distance);
@@ -413,6 +417,8 @@ extern environment *env_table[NENVIRONMENTS];  // numbered environments
 extern dictionary &env_dictionary;             // named environments
 
 void init_environments();
+// Every environment's line makes its deferred hyphens.
+void make_every_deferred_hyphen();
 void init_env_requests();   // the environment requests (env_requests.cpp)
 void init_env_registers();  // the environment's registers (env_registers.cpp)
 
