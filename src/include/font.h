@@ -182,7 +182,7 @@ private:
   const font_char_metric &known_metric(glyph *g);
   int scale(int w, int point_size);
   int zoomed_size(int point_size);
-  int *cached_widths(int zoomed);
+  int *cached_widths(int point_size);  // at the zoom
   static int hash_kern(glyph *g1, glyph *g2);
   static void reset_device_parameters();
   void add_entry(glyph *g, const font_char_metric &m);

@@ -203,13 +203,14 @@ int font::zoomed_size(int point_size)
   return clamp_to_int(point_size * double(zoom) / 1000.0 + 0.5);
 }
 
-int *font::cached_widths(int zoomed)
+int *font::cached_widths(int point_size)
 {
   if (!widths_cache)
-    widths_cache = new font_widths_cache(nullptr, zoomed, ch_size);
-  else if (widths_cache->point_size != zoomed) {
+    widths_cache = new font_widths_cache(nullptr, point_size, zoom, ch_size);
+  else if (widths_cache->point_size != point_size
+           || widths_cache->zoom != zoom) {
     font_widths_cache **p = &widths_cache->next;
-    while (*p && (*p)->point_size != zoomed)
+    while (*p && ((*p)->point_size != point_size || (*p)->zoom != zoom))
       p = &(*p)->next;
     if (*p) {
       font_widths_cache *found = *p;
@@ -218,7 +219,8 @@ int *font::cached_widths(int zoomed)
       widths_cache = found;
     }
     else
-      widths_cache = new font_widths_cache(widths_cache, zoomed, ch_size);
+      widths_cache = new font_widths_cache(widths_cache, point_size, zoom,
+                                           ch_size);
   }
   return widths_cache->width;
 }
@@ -341,10 +343,11 @@ int font::get_width(glyph *g, int point_size)
   }
   if (unscaled)
     return m->width;
-  // The size of the last call is at the head of the list.
-  int *cache = widths_cache != nullptr && widths_cache->point_size == zoomed
+  // The size and zoom of the last call are at the head of the list.
+  int *cache = widths_cache != nullptr && widths_cache->point_size == point_size
+                   && widths_cache->zoom == zoom
                  ? widths_cache->width
-                 : cached_widths(zoomed);
+                 : cached_widths(point_size);
   int slot = ch_index[index];
   if (cache[slot] < 0)
     cache[slot] = scale(m->width, point_size);

@@ -55,14 +55,16 @@ struct font_pending_kerns {
   std::vector<int> amounts;
 };
 
-// Widths scaled to one size, one slot per metric entry, -1 until computed.
+// Widths scaled to one size at one zoom, one slot per metric entry, -1
+// until computed.  (Two sizes that zoom to the same size scale apart.)
 struct font_widths_cache {
   font_widths_cache *next;
   int point_size;
+  int zoom;
   int *width;
 
-  font_widths_cache(font_widths_cache *n, int ps, int len)
-    : next(n), point_size(ps), width(new int[len])
+  font_widths_cache(font_widths_cache *n, int ps, int z, int len)
+    : next(n), point_size(ps), zoom(z), width(new int[len])
   {
     for (int i = 0; i < len; i++)
       width[i] = -1;

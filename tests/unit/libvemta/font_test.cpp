@@ -140,6 +140,24 @@ TEST_F(FontTest, ScalesWidthsWithSizeAndZoom)
   EXPECT_EQ(f->get_space_width(2000), 90);
 }
 
+// Sizes that zoom to one size are scaled apart, and so is that size
+// without the zoom, in whatever order they are asked for.
+TEST_F(FontTest, WidthsOfSizesThatZoomAlike)
+{
+  use_device("fontzoomalike", typesetter_desc(3000));
+  auto f = load("charset\nc\t60000\t0\t99\n");
+  ASSERT_NE(f, nullptr);
+  glyph *c = g("c");
+  f->set_zoom(500);
+  EXPECT_EQ(f->get_width(c, 13), 130);
+  EXPECT_EQ(f->get_width(c, 14), 140);
+  EXPECT_EQ(f->get_width(c, 13), 130);
+  f->set_zoom(0);
+  EXPECT_EQ(f->get_width(c, 7), 140);
+  f->set_zoom(500);
+  EXPECT_EQ(f->get_width(c, 14), 140);
+}
+
 TEST_F(FontTest, UnscaledCharwidths)
 {
   use_device("fontunscaled", typesetter_desc(1000, "unscaled_charwidths\n"));
