@@ -83,6 +83,8 @@ static tab *copy_tab_list(const tab *t)
   return head;
 }
 
+unsigned long long tab_stops::last_stamp = 0;
+
 tab_stops::tab_stops() = default;
 
 tab_stops::tab_stops(hunits distance, tab_type type)
@@ -101,6 +103,7 @@ tab_stops &tab_stops::operator=(const tab_stops &ts)
     initial_list = copy_tab_list(ts.initial_list);
     repeated_list = copy_tab_list(ts.repeated_list);
   }
+  restamp();
   return *this;
 }
 
@@ -111,6 +114,7 @@ void tab_stops::clear()
   delete_tab_list(initial_list);
   delete_tab_list(repeated_list);
   initial_list = repeated_list = nullptr;
+  restamp();
 }
 
 void tab_stops::add_tab(hunits pos, tab_type type, int repeated)
@@ -119,6 +123,7 @@ void tab_stops::add_tab(hunits pos, tab_type type, int repeated)
   while (*p)
     p = &(*p)->next;
   *p = new_tab(pos, type);
+  restamp();
 }
 
 tab_type tab_stops::distance_to_next_tab(hunits curpos, hunits *distance) const

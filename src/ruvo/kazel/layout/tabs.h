@@ -28,10 +28,18 @@ public:
   tab_type distance_to_next_tab(hunits curpos, hunits *distance,
                                 hunits *nextpos) const;
   const char *to_string() const;
+  // A number that changes with every change of the stops and that no other
+  // stops had (with the object's address it names the stops exactly), so
+  // that what is worked out from them can be kept while it stays.
+  unsigned long long stamp() const { return stamp_; }
 
 private:
+  void restamp() { stamp_ = ++last_stamp; }
+
   tab *initial_list = nullptr;
   tab *repeated_list = nullptr;
+  unsigned long long stamp_ = ++last_stamp;
+  static unsigned long long last_stamp;  // the latest stamp given
 };
 
 // Requests "ta", "fc" and "linetabs".

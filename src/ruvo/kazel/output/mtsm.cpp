@@ -31,8 +31,9 @@ void string_value::diff(FILE *fp, const char *s, const string_value &compare)
   if (!differs(compare))
     return;
   fprintf(fp, "x X %s ", s);
-  const char *p = compare.value.contents();
-  for (int i = 0; i < compare.value.length() && p[i] != '\0'; i++)
+  const string &text = *compare.value;
+  const char *p = text.contents();
+  for (int i = 0; i < text.length() && p[i] != '\0'; i++)
     putc(p[i], fp);
   putc('\n', fp);
   value = compare.value;
@@ -42,6 +43,8 @@ void string_value::diff(FILE *fp, const char *s, const string_value &compare)
 // States.
 
 static int issue_counter = 0;
+
+constinit cell_pool statem::pool(sizeof(statem), alignof(statem));
 
 statem::statem() : issue_no(issue_counter++) {}
 
@@ -63,7 +66,7 @@ void statem::add_tag(bool_value_state t) { bool_values[t].set(1); }
 
 void statem::add_tag(string_value_state t, string v)
 {
-  string_values[t].set(v);
+  string_values[t].set(std::make_shared<const string>(v));
 }
 
 void statem::add_tag_if_unknown(int_value_state t, int v)
@@ -73,10 +76,10 @@ void statem::add_tag_if_unknown(int_value_state t, int v)
 
 void statem::sub_tag_ce() { int_values[MTSM_CE].unset(); }
 
-void statem::add_tag_ta()
+// The tab stops of the current environment up to its line length, as the
+// tab tag gives them.
+static string tab_tag_text()
 {
-  if (!settings.is_html)
-    return;
   string s;
   hunits l;
   hunits line_length = curenv->get_line_length();
@@ -107,7 +110,37 @@ void statem::add_tag_ta()
       s += as_string(l.to_units());
   } while (t != TAB_NONE && l < line_length && ++nstops < max_stops);
   s += '\0';
-  string_values[MTSM_TA].set(s);
+  return s;
+}
+
+// The tab tag last worked out and what it was worked out from: the
+// current environment's tab stops (by address and stamp) and line length.
+// Most glyphs take it as it is.
+static struct {
+  const tab_stops *stops = nullptr;
+  unsigned long long stamp = 0;
+  hunits line_length;
+  std::shared_ptr<const string> text;
+} tab_tag;
+
+void statem::add_tag_ta()
+{
+  if (!settings.is_html)
+    return;
+  const tab_stops &stops = curenv->get_tab_stops();
+  hunits line_length = curenv->get_line_length();
+  if (tab_tag.text == nullptr || tab_tag.stops != &stops
+      || tab_tag.stamp != stops.stamp() || tab_tag.line_length != line_length) {
+    tab_tag.stops = &stops;
+    tab_tag.stamp = stops.stamp();
+    tab_tag.line_length = line_length;
+    // The same text (as after a header in another environment) keeps its
+    // object, which the states before it share: they compare at once.
+    string text = tab_tag_text();
+    if (tab_tag.text == nullptr || *tab_tag.text != text)
+      tab_tag.text = std::make_shared<const string>(std::move(text));
+  }
+  string_values[MTSM_TA].set(tab_tag.text);
 }
 
 void statem::flush(FILE *fp, statem *compare)
@@ -253,18 +286,26 @@ int mtsm::changed(statem *s)
 {
   if (!settings.is_html || s == nullptr)
     return 0;
+  // Outside diversions s inherits nothing: it is compared as it is.
+  if (sp == nullptr)
+    return differs_from_driver(*s);
   statem copy(s);
   inherit(&copy, 0);
-  return driver->bool_values[MTSM_EOL].differs(copy.bool_values[MTSM_EOL])
-         || driver->bool_values[MTSM_BR].differs(copy.bool_values[MTSM_BR])
-         || driver->int_values[MTSM_FI].differs(copy.int_values[MTSM_FI])
-         || driver->units_values[MTSM_IN].differs(copy.units_values[MTSM_IN])
-         || driver->units_values[MTSM_LL].differs(copy.units_values[MTSM_LL])
-         || driver->units_values[MTSM_PO].differs(copy.units_values[MTSM_PO])
-         || driver->int_values[MTSM_RJ].differs(copy.int_values[MTSM_RJ])
-         || driver->int_values[MTSM_SP].differs(copy.int_values[MTSM_SP])
-         || driver->string_values[MTSM_TA].differs(copy.string_values[MTSM_TA])
-         || driver->int_values[MTSM_CE].differs(copy.int_values[MTSM_CE]);
+  return differs_from_driver(copy);
+}
+
+bool mtsm::differs_from_driver(const statem &s) const
+{
+  return driver->bool_values[MTSM_EOL].differs(s.bool_values[MTSM_EOL])
+         || driver->bool_values[MTSM_BR].differs(s.bool_values[MTSM_BR])
+         || driver->int_values[MTSM_FI].differs(s.int_values[MTSM_FI])
+         || driver->units_values[MTSM_IN].differs(s.units_values[MTSM_IN])
+         || driver->units_values[MTSM_LL].differs(s.units_values[MTSM_LL])
+         || driver->units_values[MTSM_PO].differs(s.units_values[MTSM_PO])
+         || driver->int_values[MTSM_RJ].differs(s.int_values[MTSM_RJ])
+         || driver->int_values[MTSM_SP].differs(s.int_values[MTSM_SP])
+         || driver->string_values[MTSM_TA].differs(s.string_values[MTSM_TA])
+         || driver->int_values[MTSM_CE].differs(s.int_values[MTSM_CE]);
 }
 
 void mtsm::flush(FILE *fp, statem *s, string tag_list)

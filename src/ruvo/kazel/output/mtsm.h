@@ -3,7 +3,12 @@
 #ifndef KAZEL_MTSM_H
 #define KAZEL_MTSM_H
 
+#include <cstddef>
 #include <cstdio>
+#include <memory>
+
+#include "cell_pool.h"
+#include "lib.h"
 
 #include "stringclass.h"
 #include "units.h"
@@ -43,19 +48,23 @@ struct units_value : int_value {
   void set(hunits v) { int_value::set(v.to_units()); }
 };
 
+// A text, shared by the states that hold it: a state is made for nearly
+// every glyph on the HTML device, and most hold the text of the one before.
 struct string_value {
-  string value;
+  std::shared_ptr<const string> value;  // null while unknown
   int is_known = 0;
 
-  void set(const string &v)
+  void set(std::shared_ptr<const string> v)
   {
-    value = v;
+    value = std::move(v);
     is_known = 1;
   }
   void unset() { is_known = 0; }
   int differs(const string_value &compare) const
   {
-    return compare.is_known && (!is_known || value != compare.value);
+    return compare.is_known
+           && (!is_known
+               || (value != compare.value && *value != *compare.value));
   }
   void diff(FILE *fp, const char *s, const string_value &compare);
 };
@@ -72,6 +81,15 @@ public:
   statem();
   explicit statem(statem *copy);
 
+  // A state is made for nearly every glyph on the HTML device: states come
+  // from a pool of blocks that is never given back.
+  static void *operator new(std::size_t n)
+  {
+    vemta_assert(n == sizeof(statem));
+    return pool.get();
+  }
+  static void operator delete(void *p) { pool.put(p); }
+
   void add_tag(int_value_state t, int v);
   void add_tag(units_value_state t, hunits v);
   void add_tag(bool_value_state t);
@@ -85,6 +103,9 @@ public:
   void update(statem *older, statem *newer, bool_value_state t);
   void update(statem *older, statem *newer, units_value_state t);
   void update(statem *older, statem *newer, string_value_state t);
+
+private:
+  static constinit cell_pool pool;
 };
 
 // Which values of each kind a diversion has set.
@@ -137,6 +158,8 @@ public:
 
 private:
   void inherit(statem *s, int reset_bool);
+  // s holds a value that the driver was not told.
+  bool differs_from_driver(const statem &s) const;
 
   statem *driver;  // what the driver was last told
   stack *sp = nullptr;
