@@ -187,7 +187,7 @@ public:
   node *add_char(charinfo *ci, environment *env, hunits *widthp, int *spacep,
                  node **glyph_comp_np = nullptr);
   // The italic correction escape applied to this node (the head of a line).
-  node *add_italic_correction(hunits *widthp);
+  virtual node *add_italic_correction(hunits *widthp);
 };
 
 // The marker at the start of every line and of the material of a tab.

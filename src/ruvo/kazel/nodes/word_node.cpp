@@ -311,7 +311,9 @@ node *word_node::split_last()
 // begin words again.
 node *word_node::add_self(node *n, const unsigned char *hyphen)
 {
-  if (has_parts())
+  // Glyph nodes re-added merge as the font says now: after a zoom their
+  // kern pairs and ligatures are made anew.
+  if (has_parts() || !metrics_hold())
     return add_glyph_by_glyph(n, hyphen);
   int i = 0;
   if (!hyphen_inside(hyphen)) {
@@ -370,7 +372,8 @@ node *word_node::add_self(node *n, hyphen_list **p)
   return add_self(n, hyphen.data());
 }
 
-// The glyphs of a word that holds ligatures, re-added as glyph nodes.
+// The glyphs of a word that holds ligatures, or whose font may have changed
+// its kerns and ligatures since (a zoom), re-added as glyph nodes.
 node *word_node::add_glyph_by_glyph(node *n, const unsigned char *hyphen)
 {
   for (int i = 0; i < part_count(); i++) {
@@ -470,6 +473,13 @@ bool word_node::hyphen_inside(const unsigned char *hyphen) const
 node *word_node::add_discretionary_hyphen()
 {
   return take_apart()->add_discretionary_hyphen();
+}
+
+node *word_node::add_italic_correction(hunits *widthp)
+{
+  if (italic_correction().is_zero())
+    return this;
+  return split_last()->add_italic_correction(widthp);
 }
 
 // The glyph gn, read after the word, joins it: made apart, it would have

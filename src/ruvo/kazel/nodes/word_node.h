@@ -186,6 +186,8 @@ public:
   // what the word is linked to; the word is deleted.
   node *add_deferred_hyphens();
   node *add_discretionary_hyphen() override;
+  // The correction goes on the last glyph (or kern pair) alone, split off.
+  node *add_italic_correction(hunits *widthp) override;
   node *merge_glyph_node(glyph_node *gn) override;
   void ascii_print(ascii_output_file *ascii) override;
   void asciify(macro *m) override;

@@ -695,6 +695,9 @@ void environment::carry_line_state_from(const environment *e)
 
 environment::partial_line environment::take_partial_line()
 {
+  // Deferred hyphens are kept only on an environment's line: a parked
+  // line makes its own now, with the font and soft hyphen of now.
+  make_line_deferred_hyphens();
   partial_line p = {line,         width_total,        space_total,
                     saved_indent, target_text_length, prev_line_interrupted};
   line = nullptr;
