@@ -20,35 +20,13 @@ runs=${2:-5}
 build=${3:-build}
 baseline=${4:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
-programs_of()
-{
-  case $1 in
-    /*) echo "$1/bin" ;;
-    *) echo "$root/$1/bin" ;;
-  esac
-}
-bin=$(programs_of "$build")
-base_bin=${baseline:+$(programs_of "$baseline")}
-for b in "$bin" $base_bin; do
-  for p in vemta kazel jovps pre-jovhtml post-jovhtml; do
-    [ -x "$b/$p" ] || { echo "$0: $b/$p not built" >&2; exit 1; }
-  done
-done
+. "$root/bench/bench-lib.sh"
+use_builds vemta kazel jovps pre-jovhtml post-jovhtml
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/html-bench.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
 awk -v pages="$pages" -f "$root/bench/bench-doc.awk" > doc.kz
 export VEMTA_FONT_PATH="$root/font" VEMTA_WEDL_PATH="$root/wedl"
-
-# Processor time (user + system, children included) of one command,
-# appended to the file named first.
-measure()
-{
-  out=$1
-  shift
-  /usr/bin/time -f "%U %S" -o time.out "$@"
-  awk '{ printf "%.3f\n", $1 + $2 }' time.out >> "$out"
-}
 
 i=0
 while [ $i -lt "$runs" ]; do
@@ -62,11 +40,6 @@ while [ $i -lt "$runs" ]; do
   fi
   i=$((i + 1))
 done
-
-median()
-{
-  sort -n "$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
-}
 awk -v kp="$(median kazel-ps.t)" -v kh="$(median kazel-html.t)" \
     -v vp="$(median vemta-ps.t)" -v vh="$(median vemta-html.t)" 'BEGIN {
   printf "kazel -Tps    cpu %.2f s\n", kp

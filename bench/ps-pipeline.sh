@@ -28,21 +28,8 @@ runs=${2:-5}
 build=${3:-build}
 baseline=${4:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
-# The programs of a build directory.
-programs_of()
-{
-  case $1 in
-    /*) echo "$1/bin" ;;
-    *) echo "$root/$1/bin" ;;
-  esac
-}
-bin=$(programs_of "$build")
-base_bin=${baseline:+$(programs_of "$baseline")}
-for b in "$bin" $base_bin; do
-  for p in vemta kazel jovps; do
-    [ -x "$b/$p" ] || { echo "$0: $b/$p not built" >&2; exit 1; }
-  done
-done
+. "$root/bench/bench-lib.sh"
+use_builds vemta kazel jovps
 for p in tex dvips; do
   command -v $p > /dev/null || { echo "$0: $p not installed" >&2; exit 1; }
 done
@@ -53,16 +40,6 @@ awk -v pages="$pages" -f "$root/bench/bench-doc.awk" > doc.kz
 awk -v pages="$pages" -v tex=1 -f "$root/bench/bench-doc.awk" > doc.tex
 export VEMTA_FONT_PATH="$root/font" VEMTA_WEDL_PATH="$root/wedl"
 export PATH="$bin:$PATH"
-
-# Processor time (user + system, children included), peak memory and
-# elapsed time of one command, appended to the file named first.
-measure()
-{
-  out=$1
-  shift
-  /usr/bin/time -f "%U %S %M %e" -o time.out "$@"
-  awk '{ printf "%.3f %d %.3f\n", $1 + $2, $3, $4 }' time.out >> "$out"
-}
 
 i=0
 while [ $i -lt "$runs" ]; do
@@ -80,13 +57,6 @@ measure jovps.m jovps doc.io > /dev/null
 measure kazel.m kazel -Tps doc.kz > /dev/null
 measure texonly.m tex -interaction=batchmode doc.tex > /dev/null
 measure dvips.m dvips -q doc.dvi -o doc-tex.ps
-
-# The median of a column of the file (1: processor time, 3: elapsed).
-median()
-{
-  awk -v c="${2:-1}" '{ print $c }' "$1" | sort -n |
-    awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
-}
 peak()
 {
   awk '{ print $2 }' "$1"
