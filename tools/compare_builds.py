@@ -25,6 +25,8 @@ DIR as seed-N.kz, and a random document is named by its seed ("seed 17").
 --devices takes a comma-separated list of devices instead of all of them;
 --formatter-only compares the formatters alone (when the drivers changed
 on purpose between the builds).
+A difference of the formatters is run again, and one that does not come
+back (a run cut short on a loaded machine) is marked "(not repeated)".
 Prints one line per difference and the counts; the exit status is 1 when
 anything differed.  A change meant to keep the output runs both: the
 manual pages and 20,000 random documents against the build before it.
@@ -72,7 +74,11 @@ def compare_document(name, data, base, new, devices):
         before = run(os.path.join(base, "kazel"), args, data, env)
         after = run(os.path.join(new, "kazel"), args, data, env)
         if before != after:
-            differences.append("%s: kazel -T%s" % (name, device))
+            # A run cut short by a loaded machine does not come back.
+            again = [run(os.path.join(b, "kazel"), args, data, env) for b in (base, new)]
+            steady = again[0] == before and again[1] == after
+            differences.append("%s: kazel -T%s%s" % (name, device,
+                                                     "" if steady else " (not repeated)"))
         if before[2] != 0:
             continue
         for driver in drivers:
