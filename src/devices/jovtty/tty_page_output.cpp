@@ -1,6 +1,7 @@
 // Writing a page: rows of cells as text with SGR sequences or overstrikes.
 
 #include "tty.h"
+#include "utf8.h"
 
 namespace {
 
@@ -284,21 +285,8 @@ void tty_printer::put_char(output_character c)
     put_byte(int(c & 0xff));
     return;
   }
-  int nbytes;
-  if (c < 0x800)
-    nbytes = 2;
-  else if (c < 0x10000)
-    nbytes = 3;
-  else if (c < 0x200000)
-    nbytes = 4;
-  else if (c < 0x4000000)
-    nbytes = 5;
-  else if (c <= 0x7fffffff)
-    nbytes = 6;
-  else
-    return;
-  static const unsigned char lead[7] = {0, 0, 0xc0, 0xe0, 0xf0, 0xf8, 0xfc};
-  put_byte(lead[nbytes] | (c >> (6 * (nbytes - 1))));
-  for (int i = nbytes - 2; i >= 0; i--)
-    put_byte(0x80 | ((c >> (6 * i)) & 0x3f));
+  unsigned char bytes[UTF8_MAX_BYTES];
+  int n = utf8_encode(c, bytes);
+  for (int i = 0; i < n; i++)
+    put_byte(bytes[i]);
 }

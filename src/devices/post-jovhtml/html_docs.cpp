@@ -5,6 +5,7 @@
 #include "html_docs.h"
 #include "html_entities.h"
 #include "html_options.h"
+#include "utf8.h"
 
 html_font *html_font::load_html_font(const char *name)
 {
@@ -100,23 +101,10 @@ void put_fragment(FILE *f, const char *s, int n)
       continue;
     }
     i += length - 1;
-    if (code < 0x80)
-      put_escaped(f, static_cast<unsigned char>(code));
-    else if (code < 0x800) {
-      put_escaped(f, static_cast<unsigned char>(0xC0 | code >> 6));
-      put_escaped(f, static_cast<unsigned char>(0x80 | (code & 0x3F)));
-    }
-    else if (code < 0x10000) {
-      put_escaped(f, static_cast<unsigned char>(0xE0 | code >> 12));
-      put_escaped(f, static_cast<unsigned char>(0x80 | (code >> 6 & 0x3F)));
-      put_escaped(f, static_cast<unsigned char>(0x80 | (code & 0x3F)));
-    }
-    else {
-      put_escaped(f, static_cast<unsigned char>(0xF0 | code >> 18));
-      put_escaped(f, static_cast<unsigned char>(0x80 | (code >> 12 & 0x3F)));
-      put_escaped(f, static_cast<unsigned char>(0x80 | (code >> 6 & 0x3F)));
-      put_escaped(f, static_cast<unsigned char>(0x80 | (code & 0x3F)));
-    }
+    unsigned char bytes[UTF8_MAX_BYTES];
+    int nbytes = utf8_encode(code, bytes);
+    for (int k = 0; k < nbytes; k++)
+      put_escaped(f, bytes[k]);
   }
 }
 
