@@ -48,7 +48,7 @@ TEST_F(NodeListTest, ListsOfDifferentLengthDiffer)
   delete_node_list(l2);
 }
 
-TEST_F(NodeListTest, CopyKeepsOrderAndCopiesStateButNotPushState)
+TEST_F(NodeListTest, CopyKeepsOrderAndSharesStateButNotPushState)
 {
   statem s;
   s.add_tag(MTSM_FI, 1);
@@ -65,9 +65,16 @@ TEST_F(NodeListTest, CopyKeepsOrderAndCopiesStateButNotPushState)
   ASSERT_NE(gc, nullptr);
   EXPECT_STREQ(gc->type(), "glyph_node");
   EXPECT_EQ(gc->next, nullptr);
+  // The copy shares the state until it changes it.
   ASSERT_NE(gc->state, nullptr);
-  EXPECT_NE(gc->state, g->state);
-  EXPECT_EQ(gc->state->issue_no, s.issue_no);
+  EXPECT_EQ(gc->state, g->state);
+  statem *own = gc->own_state();
+  EXPECT_NE(own, g->state);
+  EXPECT_EQ(own->issue_no, s.issue_no);
+  own->sub_tag_ce();
+  own->add_tag(MTSM_FI, 0);
+  EXPECT_EQ(g->state->int_values[MTSM_FI].value, 1);
+  EXPECT_EQ(gc->own_state(), own);  // its own already
   EXPECT_EQ(gc->push_state, nullptr);
   EXPECT_EQ(gc->div_nest_level, 2);
   EXPECT_TRUE(same_node_list(list, copy));

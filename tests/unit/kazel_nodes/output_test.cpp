@@ -75,6 +75,23 @@ TEST_F(TrackerTest, WritesKnownValuesInItsOrderAndBreaksAgain)
             "x X devtag:.ce 2\nx X devtag:.br\n");
 }
 
+TEST_F(TrackerTest, AStateFoundUnchangedIsComparedAgainAfterAFlush)
+{
+  mtsm tracker;
+  statem *s = new statem;
+  s->add_tag(MTSM_IN, hunits(72));
+  EXPECT_TRUE(tracker.changed(s));
+  flush_text(tracker, s);
+  EXPECT_FALSE(tracker.changed(s));
+  EXPECT_FALSE(tracker.changed(s));  // as the tracker keeps it
+  statem *other = new statem;
+  other->add_tag(MTSM_IN, hunits(24));
+  EXPECT_EQ(flush_text(tracker, other), "x X devtag:.in 24\n");
+  EXPECT_TRUE(tracker.changed(s));
+  statem::release(other);
+  statem::release(s);
+}
+
 TEST_F(TrackerTest, TemporaryIndentAloneIsNoChange)
 {
   mtsm tracker;

@@ -273,7 +273,8 @@ void input_stack::check_end_diversion(input_iterator *t)
 {
   if (t->is_diversion) {
     div_level--;
-    delete diversion_state;
+    if (diversion_state != nullptr)
+      statem::release(diversion_state);
     diversion_state = t->diversion_state;
   }
 }

@@ -11,9 +11,15 @@
 #include "space.h"
 #include "word_node.h"
 
-statem *node::copy_state(statem *s) { return new statem(s); }
-
-void node::free_state(statem *s) { delete s; }
+statem *node::own_state()
+{
+  if (state != nullptr && state->is_shared()) {
+    statem *own = new statem(state);
+    statem::release(state);
+    state = own;
+  }
+  return state;
+}
 
 int node::set_unformat_flag() { return 1; }
 hunits node::width() { return H0; }

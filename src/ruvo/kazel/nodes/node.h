@@ -9,13 +9,13 @@
 
 #include <cstddef>
 
+#include "mtsm.h"
 #include "units.h"
 
 class charinfo;
 class color;
 class environment;
 class macro;
-class statem;
 class tfont;
 class token_node;
 class vertical_size;
@@ -115,8 +115,12 @@ public:
     if (push_state)
       free_state(push_state);
   }
-  static statem *copy_state(statem *s);  // a new copy of s
-  static void free_state(statem *s);
+  // The node holds s too (states are shared; see statem).  Inline: most
+  // glyphs on the HTML device hold a state.
+  static statem *copy_state(statem *s) { return s->share(); }
+  static void free_state(statem *s) { statem::release(s); }
+  // The node's state, made its own first: to change it.
+  statem *own_state();
   // Gives the node s as its push_state, freeing the one it had.
   void set_push_state(statem *s)
   {

@@ -6,15 +6,41 @@
 #include "lib.h"
 #include "div.h"
 #include "env.h"
+#include "kmessages.h"
 #include "mtsm.h"
 #include "nodes.h"
 #include "request.h"
 #include "startup.h"
 
+environment::state_inputs environment::current_state_inputs() const
+{
+  const tab_stops &stops = curenv->get_tab_stops();
+  return {indent.value,
+          line_length.value,
+          topdiv->get_page_offset(),
+          temporary_indent,
+          have_temporary_indent,
+          right_justify_lines,
+          &stops,
+          stops.stamp(),
+          curenv->get_line_length()};
+}
+
 statem *environment::construct_state(int only_eol)
 {
   if (!settings.is_html)
     return nullptr;
+  // With nothing to record but the environment's settings, most states
+  // are made while none of those changed: one is shared.  (The trace of
+  // the states numbers each one made.)
+  bool plain = !only_eol && !seen_break && !seen_space && !seen_eol
+               && !debug_state;
+  state_inputs inputs;
+  if (plain) {
+    inputs = current_state_inputs();
+    if (last_state != nullptr && inputs == last_state_inputs)
+      return last_state->share();
+  }
   statem *s = new statem();
   if (!only_eol) {
     s->add_tag(MTSM_IN, indent.value);
@@ -36,6 +62,12 @@ statem *environment::construct_state(int only_eol)
     s->add_tag(MTSM_CE, center_lines);
   }
   seen_eol = 0;
+  if (plain) {
+    if (last_state != nullptr)
+      statem::release(last_state);
+    last_state = s->share();
+    last_state_inputs = inputs;
+  }
   return s;
 }
 
@@ -54,9 +86,9 @@ static node *add_line_events(node *n, int *seen_space, int *seen_eol)
   if (n == nullptr)
     return nullptr;
   if (*seen_space != 0)
-    n->state->add_tag(MTSM_SP, *seen_space);
+    n->own_state()->add_tag(MTSM_SP, *seen_space);
   if (*seen_eol && curdiv == topdiv)
-    n->state->add_tag(MTSM_EOL);
+    n->own_state()->add_tag(MTSM_EOL);
   *seen_space = 0;
   *seen_eol = 0;
   return n;
@@ -69,17 +101,40 @@ void environment::construct_format_state(node *n, int was_centered, int filling)
   n = add_line_events(n, &seen_space, &seen_eol);
   if (n == nullptr)
     return;
+  statem *first = n->own_state();
   if (was_centered)
-    n->state->add_tag(MTSM_CE,
-                      center_lines < INT_MAX ? center_lines + 1 : INT_MAX);
+    first->add_tag(MTSM_CE,
+                   center_lines < INT_MAX ? center_lines + 1 : INT_MAX);
   else
-    n->state->add_tag_if_unknown(MTSM_CE, 0);
-  n->state->add_tag_if_unknown(MTSM_FI, filling);
-  for (n = n->next; n; n = n->next)
-    if (n->state) {
-      n->state->sub_tag_ce();
-      n->state->add_tag_if_unknown(MTSM_FI, filling);
+    first->add_tag_if_unknown(MTSM_CE, 0);
+  first->add_tag_if_unknown(MTSM_FI, filling);
+  // The rest of the line lose the centring and learn the filling.  The
+  // nodes that share a state (most of a line's) share the changed one: the
+  // last state changed here and its change are kept.
+  statem *before = nullptr;  // held
+  statem *after = nullptr;
+  for (n = n->next; n; n = n->next) {
+    statem *s = n->state;
+    if (s == nullptr)
+      continue;
+    if (s == before) {
+      node::free_state(s);
+      n->state = node::copy_state(after);
+      continue;
     }
+    if (!s->int_values[MTSM_CE].is_known && s->int_values[MTSM_FI].is_known)
+      continue;  // nothing to change
+    if (s->is_shared()) {
+      if (before != nullptr)
+        statem::release(before);
+      before = s->share();
+      after = n->own_state();
+    }
+    n->state->sub_tag_ce();
+    n->state->add_tag_if_unknown(MTSM_FI, filling);
+  }
+  if (before != nullptr)
+    statem::release(before);
 }
 
 void environment::construct_new_line_state(node *n)

@@ -127,6 +127,11 @@ void statem::add_tag_ta()
 {
   if (!settings.is_html)
     return;
+  string_values[MTSM_TA].set(current_tab_tag());
+}
+
+const std::shared_ptr<const string> &statem::current_tab_tag()
+{
   const tab_stops &stops = curenv->get_tab_stops();
   hunits line_length = curenv->get_line_length();
   if (tab_tag.text == nullptr || tab_tag.stops != &stops
@@ -140,7 +145,7 @@ void statem::add_tag_ta()
     if (tab_tag.text == nullptr || *tab_tag.text != text)
       tab_tag.text = std::make_shared<const string>(std::move(text));
   }
-  string_values[MTSM_TA].set(tab_tag.text);
+  return tab_tag.text;
 }
 
 void statem::flush(FILE *fp, statem *compare)
@@ -209,7 +214,7 @@ void statem::update(statem *older, statem *newer, string_value_state t)
 
 stack::~stack()
 {
-  delete state;
+  statem::release(state);
   delete next;
 }
 
@@ -219,8 +224,16 @@ mtsm::mtsm() : driver(new statem()) {}
 
 mtsm::~mtsm()
 {
+  forget_unchanged();
   delete driver;
   delete sp;
+}
+
+void mtsm::forget_unchanged()
+{
+  if (unchanged != nullptr)
+    statem::release(unchanged);
+  unchanged = nullptr;
 }
 
 void mtsm::push_state(statem *n)
@@ -287,8 +300,15 @@ int mtsm::changed(statem *s)
   if (!settings.is_html || s == nullptr)
     return 0;
   // Outside diversions s inherits nothing: it is compared as it is.
-  if (sp == nullptr)
-    return differs_from_driver(*s);
+  if (sp == nullptr) {
+    if (s == unchanged)
+      return 0;
+    if (differs_from_driver(*s))
+      return 1;
+    forget_unchanged();
+    unchanged = s->share();
+    return 0;
+  }
   statem copy(s);
   inherit(&copy, 0);
   return differs_from_driver(copy);
@@ -312,8 +332,12 @@ void mtsm::flush(FILE *fp, statem *s, string tag_list)
 {
   if (!settings.is_html || s == nullptr)
     return;
-  inherit(s, 1);
-  driver->flush(fp, s);
+  forget_unchanged();  // the driver changes
+  // What s inherits from a pushed state is worked out on a copy: s may be
+  // shared.
+  statem inherited(s);
+  inherit(&inherited, 1);
+  driver->flush(fp, &inherited);
   if ((driver->bool_values[MTSM_EOL].is_known
        && driver->bool_values[MTSM_EOL].value)
       || (driver->bool_values[MTSM_BR].is_known

@@ -69,10 +69,14 @@ struct string_value {
   void diff(FILE *fp, const char *s, const string_value &compare);
 };
 
-// One formatting state; copied whole, never shared.
+// One formatting state.  A state is shared by the nodes that hold the same
+// one (the glyphs set while nothing it is made of changed, a node and its
+// copies), counted in refs; a shared state is never changed: whoever changes
+// the state of a node first takes one of its own (node::own_state).
 class statem {
 public:
   int issue_no;
+  int refs = 1;  // holders: nodes, an environment, the tracker
   bool_value bool_values[LAST_BOOL];
   int_value int_values[LAST_INT];
   units_value units_values[LAST_UNITS];
@@ -90,12 +94,27 @@ public:
   }
   static void operator delete(void *p) { pool.put(p); }
 
+  // One more holder, or one less (the last one deletes it).
+  statem *share()
+  {
+    refs++;
+    return this;
+  }
+  static void release(statem *s)
+  {
+    if (--s->refs == 0)
+      delete s;
+  }
+  bool is_shared() const { return refs > 1; }
+
   void add_tag(int_value_state t, int v);
   void add_tag(units_value_state t, hunits v);
   void add_tag(bool_value_state t);
   void add_tag(string_value_state t, string v);
   void add_tag_if_unknown(int_value_state t, int v);
   void add_tag_ta();
+  // The tab tag add_tag_ta gives now.
+  static const std::shared_ptr<const string> &current_tab_tag();
   void sub_tag_ce();
   void flush(FILE *fp, statem *compare);
   void display_state();
@@ -161,8 +180,14 @@ private:
   // s holds a value that the driver was not told.
   bool differs_from_driver(const statem &s) const;
 
+  void forget_unchanged();
+
   statem *driver;  // what the driver was last told
   stack *sp = nullptr;
+  // The state last found to hold nothing the driver was not told, while
+  // neither has changed since (a state is not changed while the tracker
+  // holds it): the glyphs of a line mostly share one.  Held; may be null.
+  statem *unchanged = nullptr;
 };
 
 #endif

@@ -149,6 +149,8 @@ void environment::copy_settings(const environment *e)
 
 environment::~environment()
 {
+  if (last_state != nullptr)
+    statem::release(last_state);
   delete leader_node;
   delete_node_list(line);
   delete_node_list(numbering_nodes);

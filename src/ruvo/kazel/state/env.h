@@ -387,6 +387,26 @@ private:
   int seen_eol = 0;
   int suppress_next_eol = 0;
   int seen_break = 0;
+  // The last state construct_state made with no break, space or end of
+  // line to record (held; may be null): the next one it makes shares it
+  // while nothing it is made of changed.
+  statem *last_state = nullptr;
+  // What construct_state makes a state of: the settings, and the current
+  // environment's tab stops (by address and stamp) and line length.
+  struct state_inputs {
+    hunits indent;
+    hunits line_length;
+    hunits page_offset;
+    hunits temporary_indent;
+    int have_temporary_indent = 0;
+    int right_justify_lines = 0;
+    const tab_stops *tabs = nullptr;
+    unsigned long long tabs_stamp = 0;
+    hunits tabs_line_length;
+    bool operator==(const state_inputs &) const = default;
+  };
+  state_inputs last_state_inputs;  // last_state's
+  state_inputs current_state_inputs() const;
   tab_stops tabs;
   symbol name;
   unsigned char control_char = '.';
