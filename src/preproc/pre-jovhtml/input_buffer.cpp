@@ -89,6 +89,65 @@ bool is_request(const char *line, const char *end, const char *name)
              || line[n] == '\n');
 }
 
+// The bytes of a pass written in long runs: what passes unchanged is
+// written straight from the buffer once a run is long or a replacement
+// breaks it, so that the pass reads large blocks, not a line at a time.
+class pass_writer {
+public:
+  pass_writer(int f, const char *start) : fd(f), pending(start) {}
+  // The bytes up to p are unchanged; written once the run is long.
+  bool pass_to(const char *p)
+  {
+    return size_t(p - pending) < RUN || flush_to(p);
+  }
+  // The bytes up to at pass unchanged, the skip bytes there are replaced
+  // by r.
+  bool replace(const char *at, size_t skip, const std::string &r)
+  {
+    if (!flush_to(at) || !write_text(fd, r))
+      return false;
+    pending = at + skip;
+    return true;
+  }
+  bool flush_to(const char *p)
+  {
+    bool ok = write_all(fd, pending, size_t(p - pending));
+    pending = p;
+    return ok;
+  }
+
+private:
+  static constexpr size_t RUN = 65536;
+  int fd;
+  const char *pending;  // the first byte not written yet
+};
+
+// One line with its inline markers rewritten (a marker holds no newline).
+bool rewrite_markers(pass_writer &out, const char *p, const char *end,
+                     bool is_html)
+{
+  const size_t begin_length = strlen(BEGIN_MARKER);
+  const size_t end_length = strlen(END_MARKER);
+  while (const char *q = static_cast<const char *>(
+           memchr(p, '\\', size_t(end - p)))) {
+    size_t rest = size_t(end - q);
+    bool ok = true;
+    if (rest >= begin_length && memcmp(q, BEGIN_MARKER, begin_length) == 0) {
+      ok = out.replace(q, begin_length, start_image(is_html, 'i'));
+      p = q + begin_length;
+    }
+    else if (rest >= end_length && memcmp(q, END_MARKER, end_length) == 0) {
+      ok = out.replace(q, end_length, end_image(is_html));
+      p = q + end_length;
+    }
+    else
+      p = q + 1;
+    if (!ok)
+      return false;
+  }
+  return out.pass_to(end);
+}
+
 }  // namespace
 
 bool input_buffer::emit_kazel_output(int fd, bool is_html) const
@@ -100,6 +159,7 @@ bool input_buffer::emit_kazel_output(int fd, bool is_html) const
   // keep their numbers.
   if (!is_html && !write_text(fd, "\\O[0]\\c\n.lf 1\n"))
     return false;
+  pass_writer out(fd, p);
   bool in_display = false;
   while (p < end) {
     const char *nl = static_cast<const char *>(memchr(p, '\n', size_t(end - p)));
@@ -112,47 +172,13 @@ bool input_buffer::emit_kazel_output(int fd, bool is_html) const
     if (in_display && size_t(line_end - p) >= display_length
         && memcmp(p, DISPLAY_TEXT, display_length) == 0
         && (p + display_length == line_end || p[display_length] == '\n')) {
-      if (!write_text(fd, start_image(is_html, 'c'))
-          || !write_all(fd, p, display_length)
-          || !write_text(fd, end_image(is_html))
-          || !write_all(fd, p + display_length,
-                        size_t(line_end - p) - display_length))
+      if (!out.replace(p, 0, start_image(is_html, 'c'))
+          || !out.replace(p + display_length, 0, end_image(is_html)))
         return false;
     }
-    else if (!emit_line(fd, p, line_end, is_html))
+    else if (!rewrite_markers(out, p, line_end, is_html))
       return false;
     p = line_end;
   }
-  return true;
-}
-
-// One line with its inline markers rewritten (a marker holds no newline).
-bool input_buffer::emit_line(int fd, const char *p, const char *end,
-                             bool is_html) const
-{
-  const size_t begin_length = strlen(BEGIN_MARKER);
-  const size_t end_length = strlen(END_MARKER);
-  const char *written = p;  // bytes before it are out
-  while (const char *q = static_cast<const char *>(
-           memchr(p, '\\', size_t(end - p)))) {
-    size_t rest = size_t(end - q);
-    std::string r;
-    size_t length = 0;
-    if (rest >= begin_length && memcmp(q, BEGIN_MARKER, begin_length) == 0) {
-      r = start_image(is_html, 'i');
-      length = begin_length;
-    }
-    else if (rest >= end_length && memcmp(q, END_MARKER, end_length) == 0) {
-      r = end_image(is_html);
-      length = end_length;
-    }
-    if (length > 0) {
-      if (!write_all(fd, written, size_t(q - written)) || !write_text(fd, r))
-        return false;
-      p = written = q + length;
-    }
-    else
-      p = q + 1;
-  }
-  return write_all(fd, written, size_t(end - written));
+  return out.flush_to(end);
 }

@@ -45,8 +45,6 @@ public:
 
 private:
   std::string text;
-
-  bool emit_line(int fd, const char *p, const char *end, bool is_html) const;
 };
 
 // The passes (passes.cpp): arguments is the program's argument vector,
