@@ -84,6 +84,7 @@ void html_printer::record_control(const environment *env, int *minv,
   if (env->fontno >= 0) {
     sbuf_style = style(get_font_from_index(env->fontno), env->size,
                        env->height, env->slant, env->fontno, *env->col);
+    sbuf_style_stamp = 0;
   }
   *minv = clamp_to_int((long long)env->vpos - size_height(env->size));
   *maxv = env->vpos;

@@ -50,7 +50,7 @@ html_printer::html_printer()
 {
   file_list.add_new_file(xtmpfile());
   html.set_file(file_list.get_file());
-  if (device_desc.hor != 24)
+  if (device_desc.hor != HORIZONTAL_STEP)
     fatal("horizontal resolution must be 24");
   if (device_desc.vert != 40)
     fatal("vertical resolution must be 40");

@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 
 #include "html_entities.h"
@@ -18,9 +19,8 @@ const int NO_BREAK_SPACE = 160;
 
 int html_printer::round_width(int w)
 {
-  int h = device_desc.hor;
-  if (h == 1)
-    return w;
+  // The device's step, a constant: the printer refuses any other.
+  const long long h = HORIZONTAL_STEP;
   long long v = w;
   if (v >= 0)
     return clamp_to_int(h * ((v + h / 2 - 1) / h));
@@ -29,6 +29,41 @@ int html_printer::round_width(int w)
 
 // Collecting words.
 
+// The style of glyphs in f set in env, worked out again (below) only when
+// the environment's text state or the font has changed since the last
+// glyph; a silly slant is reported for every glyph, every time.
+inline const style &html_printer::glyph_style(font *f, const environment *env)
+{
+  if (env == styled_env && env->text_state == styled_state && f == styled_font)
+    [[likely]]
+    return env_style;
+  return new_glyph_style(f, env);
+}
+
+const style &html_printer::new_glyph_style(font *f, const environment *env)
+{
+  env_style = style(f, env->size, env->height, env->slant, env->fontno,
+                    *env->col);
+  env_style_stamp++;
+  styled_env = env;
+  styled_state = env->text_state;
+  styled_font = f;
+  if (env_style.slant != 0 && (env_style.slant > 80 || env_style.slant < -80)) {
+    error("silly slant `%1' degrees", env_style.slant);
+    env_style.slant = 0;
+    styled_env = nullptr;
+  }
+  return env_style;
+}
+
+// Whether the word's glyphs have the style sty: at once when both were
+// taken from the same working out.
+inline bool html_printer::same_style(const style &sty) const
+{
+  return (&sty == &env_style && sbuf_style_stamp == env_style_stamp)
+         || sty == sbuf_style;
+}
+
 void html_printer::set_char(glyph *g, font *f, const environment *env, int w,
                             const char *name)
 {
@@ -36,16 +71,13 @@ void html_printer::set_char(glyph *g, font *f, const environment *env, int w,
   // steps; words are found with the same width, or at sizes where the two
   // differ glyphs would look overstruck and spaces would vanish.
   w = round_width(w);
-  style sty(f, env->size, env->height, env->slant, env->fontno, *env->col);
-  if (sty.slant != 0 && (sty.slant > 80 || sty.slant < -80)) {
-    error("silly slant `%1' degrees", sty.slant);
-    sty.slant = 0;
-  }
-  if (!sbuf.empty() && sty == sbuf_style && sbuf_vpos == env->vpos
+  const style &sty = glyph_style(f, env);
+  if (!sbuf.empty() && sbuf_vpos == env->vpos && same_style(sty)
       && (sbuf_continuation(g, name, env, w) || overstrike(g, name, env, w)))
     return;
   flush_sbuf();
   sbuf_style = sty;
+  sbuf_style_stamp = &sty == &env_style ? env_style_stamp : 0;
   add_to_sbuf(g, name, env->hpos);
   sbuf_start_hpos = sbuf_prev_hpos = env->hpos;
   sbuf_end_hpos = clamp_to_int((long long)env->hpos + w);
@@ -97,6 +129,55 @@ int html_printer::overstrike(glyph *g, const char *name,
   return 1;
 }
 
+// The HTML form of g in f: the entry of the glyph in the font's table,
+// looked up (below) on the glyph's first use in the font.
+inline const html_printer::glyph_form &html_printer::form_of(font *f, glyph *g)
+{
+  size_t index = size_t(glyph_to_index(g));
+  if (f == formed_font && index < forms->size()
+      && (*forms)[index].kind != glyph_form::UNKNOWN) [[likely]]
+    return (*forms)[index];
+  return new_form(f, g);
+}
+
+const html_printer::glyph_form &html_printer::new_form(font *f, glyph *g)
+{
+  if (f != formed_font) {
+    auto known = std::find_if(font_forms.begin(), font_forms.end(),
+                              [f](const auto &e) { return e.first == f; });
+    if (known == font_forms.end()) {
+      font_forms.emplace_back(f, std::vector<glyph_form>());
+      known = font_forms.end() - 1;
+    }
+    formed_font = f;
+    forms = &known->second;
+  }
+  size_t index = size_t(glyph_to_index(g));
+  if (index >= forms->size())
+    forms->resize(index + index / 2 + 64);
+  glyph_form &form = (*forms)[index];
+  if (form.kind != glyph_form::UNKNOWN)
+    return form;
+  if (!f->contains(g)) {
+    form.kind = glyph_form::ABSENT;
+    return form;
+  }
+  unsigned code = unsigned(f->get_code(g));
+  const char *text = get_html_entity(code);
+  size_t n = text != nullptr ? strlen(text) : 1;
+  if (!is_html_character(code) || n > sizeof form.text) {
+    form.kind = glyph_form::LOOKED_UP;
+    return form;
+  }
+  form.kind = glyph_form::TEXT;
+  form.length = static_cast<unsigned char>(n);
+  if (text != nullptr)
+    memcpy(form.text, text, n);
+  else
+    form.text[0] = char(code);
+  return form;
+}
+
 void html_printer::add_to_sbuf(glyph *g, const char *name, int hpos)
 {
   last_sbuf_length = sbuf.length();
@@ -107,7 +188,15 @@ void html_printer::add_to_sbuf(glyph *g, const char *name, int hpos)
     return;
   if (name != nullptr)
     g = name_to_glyph(name);
-  if (!f->contains(g))
+  const glyph_form &form = form_of(f, g);
+  if (form.kind == glyph_form::TEXT) {
+    if (form.length == 1)
+      sbuf += form.text[0];
+    else
+      sbuf.append(form.text, form.length);
+    return;
+  }
+  if (form.kind == glyph_form::ABSENT)
     return;
   int code = f->get_code(g);
   // A character no HTML document may hold is dropped like one the font
@@ -121,9 +210,9 @@ void html_printer::add_to_sbuf(glyph *g, const char *name, int hpos)
             f->get_name(), code);
     return;
   }
-  const char *form = get_html_entity(unsigned(code));
-  if (form != nullptr)
-    sbuf += form;
+  const char *text = get_html_entity(unsigned(code));
+  if (text != nullptr)
+    sbuf += text;
   else
     sbuf += char(code);
 }
@@ -134,8 +223,10 @@ void html_printer::flush_sbuf()
     return;
   set_style(sbuf_style);
   if (overstrike_detected && !is_bold(sbuf_style.f)) {
-    if (font *bold = make_bold(sbuf_style.f))
+    if (font *bold = make_bold(sbuf_style.f)) {
       sbuf_style.f = bold;
+      sbuf_style_stamp = 0;
+    }
   }
   page_contents->add(&sbuf_style, sbuf, line_number,
                      clamp_to_int((long long)sbuf_vpos

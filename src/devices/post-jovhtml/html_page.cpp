@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <new>
+
 #include "cset.h"
 #include "driver.h"
 #include "error.h"
@@ -22,6 +24,75 @@ const char *to_unicode(unsigned int code)
   static char buf[30];
   snprintf(buf, sizeof buf, "&#%u;", code);
   return buf;
+}
+
+// The cells of globs and list elements.
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VEMTA_CELLS_APART 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEMTA_CELLS_APART 1
+#endif
+#endif
+
+void *cell_store::get()
+{
+#ifdef VEMTA_CELLS_APART
+  return ::operator new(cell_size);
+#else
+  if (free_cells == nullptr)
+    grow();
+  cell *c = free_cells;
+  free_cells = c->next;
+  return c;
+#endif
+}
+
+void cell_store::put(void *p)
+{
+#ifdef VEMTA_CELLS_APART
+  ::operator delete(p);
+#else
+  if (p != nullptr)
+    free_cells = new (p) cell{free_cells};
+#endif
+}
+
+void cell_store::grow()
+{
+  char *block = static_cast<char *>(::operator new(cell_size * CELLS_PER_BLOCK));
+  for (size_t i = CELLS_PER_BLOCK; i-- > 0;)
+    free_cells = new (block + i * cell_size) cell{free_cells};
+}
+
+namespace {
+
+constinit cell_store glob_cells(sizeof(text_glob));
+constinit cell_store element_cells(sizeof(element_list));
+
+}  // namespace
+
+void *text_glob::operator new(size_t n)
+{
+  vemta_assert(n == sizeof(text_glob));
+  return glob_cells.get();
+}
+
+void text_glob::operator delete(void *p)
+{
+  glob_cells.put(p);
+}
+
+void *element_list::operator new(size_t n)
+{
+  vemta_assert(n == sizeof(element_list));
+  return element_cells.get();
+}
+
+void element_list::operator delete(void *p)
+{
+  element_cells.put(p);
 }
 
 // Text globs.
@@ -47,6 +118,41 @@ void text_glob::make(kind k, const style *s, const char *str, int length,
   is_special = k == SPECIAL;
   is_line = k == LINE;
   thickness = thick;
+  classify_tag();
+}
+
+void text_glob::classify_tag()
+{
+  tag_kind = OTHER;
+  fill_arg = -1;
+  if (!is_tag || strncmp(text_string, "devtag:", 7) != 0)
+    return;
+  static const struct {
+    const char *text;
+    tag_kinds kind;
+  } whole[] = {
+    {"devtag:.eol", EOL},       {"devtag:eol.ce", EOL_CE},
+    {"devtag:.tl", TL},         {"devtag:.eo.tl", EO_TL},
+    {"devtag:.eo.h", EO_H},     {"devtag:.tab-ts", TAB_TS},
+    {"devtag:.tab-te", TAB_TE}, {"devtag:.br", BR},
+  }, begins[] = {
+    {"devtag:.fi", FI},   {"devtag:.ce", CE},   {"devtag:.in ", IN},
+    {"devtag:.po ", PO},  {"devtag:.ti ", TI},  {"devtag:.ll ", LL},
+    {"devtag:.ta ", TA},  {"devtag:.col", COL}, {"devtag:tab ", TAB},
+    {"devtag:tab0", TAB0}, {"devtag:.sp", SP},
+  };
+  for (const auto &w : whole)
+    if (tag_is(w.text)) {
+      tag_kind = w.kind;
+      return;
+    }
+  for (const auto &b : begins)
+    if (tag_begins(b.text)) {
+      tag_kind = b.kind;
+      if (tag_kind == FI)
+        fill_arg = get_arg();
+      return;
+    }
 }
 
 int text_glob::tag_is(const char *text) const

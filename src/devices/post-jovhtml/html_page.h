@@ -3,11 +3,39 @@
 #ifndef VEMTA_POST_JOVHTML_HTML_PAGE_H
 #define VEMTA_POST_JOVHTML_HTML_PAGE_H
 
+#include <stddef.h>
+
 #include "color.h"
 #include "font.h"
 #include "stringclass.h"
 
 class html_table;
+
+// Cells of one size for the globs and list elements that every page makes
+// and frees by the thousand: carved from blocks that are never given back,
+// and reused through a free list.  (Under AddressSanitizer each cell is an
+// allocation of its own, so that a glob used after its page is caught.)
+class cell_store {
+public:
+  explicit constexpr cell_store(size_t size)
+    : cell_size((size + ALIGN - 1) / ALIGN * ALIGN) {}
+  cell_store(const cell_store &) = delete;
+  cell_store &operator=(const cell_store &) = delete;
+
+  void *get();
+  void put(void *p);
+
+private:
+  struct cell {
+    cell *next;
+  };
+  static constexpr size_t ALIGN = alignof(max_align_t);
+  static constexpr size_t CELLS_PER_BLOCK = 512;
+  size_t cell_size;
+  cell *free_cells = nullptr;
+
+  void grow();
+};
 
 // The text style of a glob; the font position is not compared.
 struct style {
@@ -37,6 +65,8 @@ public:
   ~text_glob();
   text_glob(const text_glob &) = delete;
   text_glob &operator=(const text_glob &) = delete;
+  static void *operator new(size_t n);
+  static void operator delete(void *p);
 
   // The kinds of glob; each form fills every field.
   enum kind { TEXT, SPECIAL, LINE, AUTO_IMAGE, TAG };
@@ -72,28 +102,25 @@ public:
   int is_a_line() const { return is_line; }
   int is_a_tag() const { return is_tag; }
   int is_auto_img() const { return is_img_auto; }
-  int is_eol() const { return tag_is("devtag:.eol"); }
-  int is_eol_ce() const { return tag_is("devtag:eol.ce"); }
-  int is_tl() const { return tag_is("devtag:.tl"); }
-  int is_eo_tl() const { return tag_is("devtag:.eo.tl"); }
-  int is_eo_h() const { return tag_is("devtag:.eo.h"); }
-  int is_fi() const { return tag_begins("devtag:.fi") && get_arg() == 1; }
-  int is_nf() const { return tag_begins("devtag:.fi") && get_arg() == 0; }
-  int is_ce() const { return tag_begins("devtag:.ce"); }
-  int is_in() const { return tag_begins("devtag:.in "); }
-  int is_po() const { return tag_begins("devtag:.po "); }
-  int is_ti() const { return tag_begins("devtag:.ti "); }
-  int is_ll() const { return tag_begins("devtag:.ll "); }
-  int is_ta() const { return tag_begins("devtag:.ta "); }
-  int is_col() const { return tag_begins("devtag:.col"); }
-  int is_tab() const { return tag_begins("devtag:tab "); }
-  int is_tab0() const { return tag_begins("devtag:tab0"); }
-  int is_tab_ts() const { return tag_is("devtag:.tab-ts"); }
-  int is_tab_te() const { return tag_is("devtag:.tab-te"); }
-  int is_br() const
-  {
-    return tag_is("devtag:.br") || tag_begins("devtag:.sp");
-  }
+  int is_eol() const { return tag_kind == EOL; }
+  int is_eol_ce() const { return tag_kind == EOL_CE; }
+  int is_tl() const { return tag_kind == TL; }
+  int is_eo_tl() const { return tag_kind == EO_TL; }
+  int is_eo_h() const { return tag_kind == EO_H; }
+  int is_fi() const { return tag_kind == FI && fill_arg == 1; }
+  int is_nf() const { return tag_kind == FI && fill_arg == 0; }
+  int is_ce() const { return tag_kind == CE; }
+  int is_in() const { return tag_kind == IN; }
+  int is_po() const { return tag_kind == PO; }
+  int is_ti() const { return tag_kind == TI; }
+  int is_ll() const { return tag_kind == LL; }
+  int is_ta() const { return tag_kind == TA; }
+  int is_col() const { return tag_kind == COL; }
+  int is_tab() const { return tag_kind == TAB; }
+  int is_tab0() const { return tag_kind == TAB0; }
+  int is_tab_ts() const { return tag_kind == TAB_TS; }
+  int is_tab_te() const { return tag_kind == TAB_TE; }
+  int is_br() const { return tag_kind == BR || tag_kind == SP; }
   // A tag whose text begins with prefix.
   int tag_begins(const char *prefix) const;
   int get_arg() const;
@@ -122,9 +149,19 @@ public:
   int thickness = 0;
 
 private:
+  // The device tags that the page's walks ask for, told apart once when
+  // the glob is made: by their whole text (EOL to TAB_TE) or by how it
+  // begins (FI to SP).
+  enum tag_kinds {
+    OTHER, EOL, EOL_CE, TL, EO_TL, EO_H, TAB_TS, TAB_TE, BR,
+    FI, CE, IN, PO, TI, LL, TA, COL, TAB, TAB0, SP
+  };
   html_table *tab = nullptr;
+  unsigned char tag_kind = OTHER;
+  int fill_arg = -1;  // the argument of a FI tag
 
   int tag_is(const char *text) const;
+  void classify_tag();
 };
 
 struct element_list {
@@ -145,6 +182,8 @@ struct element_list {
   ~element_list() { delete datum; }
   element_list(const element_list &) = delete;
   element_list &operator=(const element_list &) = delete;
+  static void *operator new(size_t n);
+  static void operator delete(void *p);
 };
 
 // The globs of a page in reading order: doubly linked and circular, the

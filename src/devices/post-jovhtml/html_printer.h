@@ -4,6 +4,8 @@
 #define VEMTA_POST_JOVHTML_HTML_PRINTER_H
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "driver.h"
 #include "html_assert.h"
@@ -12,6 +14,10 @@
 #include "html_output.h"
 #include "html_page.h"
 #include "html_table.h"
+
+// The device's horizontal step in basic units: the only one the printer
+// takes.
+constexpr int HORIZONTAL_STEP = 24;
 
 // Where the next image goes.
 enum TAG_ALIGNMENT { CENTERED = 0, LEFT = 1, RIGHT = 2, INLINE = 3 };
@@ -114,9 +120,39 @@ private:
   // detection walks the page before, and must not apply them twice).
   int emitting = 0;
 
+  // The style of the glyphs set last, with what it was worked out from,
+  // and the number of its working out (that of the word's style when the
+  // word's was taken from it, else 0).
+  style env_style;
+  unsigned long long env_style_stamp = 0;
+  unsigned long long sbuf_style_stamp = 0;
+  const environment *styled_env = nullptr;
+  unsigned long long styled_state = 0;
+  font *styled_font = nullptr;
+
+  // What a glyph of a font becomes in the word: its text (a character or
+  // a reference), nothing when the font lacks it, or, LOOKED_UP, a form
+  // looked up every time (one with a message).
+  struct glyph_form {
+    enum { UNKNOWN, ABSENT, LOOKED_UP, TEXT };
+    unsigned char kind = UNKNOWN;
+    unsigned char length = 0;
+    char text[14];
+  };
+  // The forms of each font's glyphs by glyph index, and the font's table
+  // used last.
+  std::vector<std::pair<const font *, std::vector<glyph_form>>> font_forms;
+  const font *formed_font = nullptr;
+  std::vector<glyph_form> *forms = nullptr;
+
   // Glyphs and words (html_glyphs.cpp).
   void set_char(glyph *g, font *f, const environment *env, int w,
                 const char *name) override;
+  const style &glyph_style(font *f, const environment *env);
+  const style &new_glyph_style(font *f, const environment *env);
+  bool same_style(const style &sty) const;
+  const glyph_form &form_of(font *f, glyph *g);
+  const glyph_form &new_form(font *f, glyph *g);
   int sbuf_continuation(glyph *g, const char *name, const environment *env,
                         int w);
   int overstrike(glyph *g, const char *name, const environment *env, int w);
