@@ -40,9 +40,13 @@ private:
   int max_line_length;
   int col;        // bytes written on the current line
   int newlines;   // the writer may break lines
-  std::string last_word;  // the pending run
+  // The pending run, behind a byte of room for the blank or line break
+  // that goes before it, so that both are written at once.
+  std::string run = std::string(1, ' ');
 
-  void write_run();
+  int run_length() const { return int(run.size()) - 1; }
+  // Writes the run (after the byte before, unless it is 0) and empties it.
+  void write_run(char before);
   void write_bytes(const char *s, size_t n);
 };
 

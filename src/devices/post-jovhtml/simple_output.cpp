@@ -13,10 +13,15 @@ void simple_output::write_bytes(const char *s, size_t n)
     fwrite(s, 1, n, fp);
 }
 
-void simple_output::write_run()
+void simple_output::write_run(char before)
 {
-  write_bytes(last_word.data(), last_word.size());
-  last_word.clear();
+  if (before != 0) {
+    run[0] = before;
+    write_bytes(run.data(), run.size());
+  }
+  else
+    write_bytes(run.data() + 1, run.size() - 1);
+  run.resize(1);
 }
 
 simple_output &simple_output::set_file(FILE *f)
@@ -39,13 +44,13 @@ simple_output &simple_output::copy_file(FILE *f)
 simple_output &simple_output::put_string(const char *s, int n)
 {
   if (n > 0)
-    last_word.append(s, size_t(n));
+    run.append(s, size_t(n));
   return *this;
 }
 
 simple_output &simple_output::put_string(const char *s)
 {
-  last_word.append(s);
+  run.append(s);
   return *this;
 }
 
@@ -63,19 +68,15 @@ simple_output &simple_output::put_number(int n)
 
 simple_output &simple_output::space_or_newline()
 {
-  int length = int(last_word.size());
+  int length = run_length();
   if (col + length + 1 > max_line_length && newlines) {
-    write_bytes("\n", 1);
     col = length;
-    write_run();
+    write_run('\n');
   }
   else if (length != 0) {
-    if (col > 0) {
-      write_bytes(" ", 1);
-      col++;
-    }
-    write_run();
-    col += length;
+    char before = col > 0 ? ' ' : 0;
+    col += (before != 0) + length;
+    write_run(before);
   }
   return *this;
 }
@@ -95,10 +96,9 @@ simple_output &simple_output::force_nl()
 
 simple_output &simple_output::check_newline(int n)
 {
-  int length = int(last_word.size());
+  int length = run_length();
   if (col + n + length + 1 > max_line_length && newlines) {
-    write_bytes("\n", 1);
-    write_run();
+    write_run('\n');
     col = length;
   }
   return *this;
@@ -114,18 +114,17 @@ simple_output &simple_output::enable_newlines(int flag)
 
 simple_output &simple_output::flush_last_word()
 {
-  int length = int(last_word.size());
+  int length = run_length();
   if (length == 0)
     return *this;
   if (newlines && col + length + 1 > max_line_length) {
-    write_bytes("\n", 1);
     col = 0;
+    write_run('\n');
   }
   else {
-    write_bytes(" ", 1);
     col++;
+    write_run(' ');
   }
-  write_run();
   col += length;
   return *this;
 }
