@@ -230,13 +230,13 @@ void html_printer::write_header()
   text_glob *entry = nullptr;
   if (header.header_level < cutoff_heading + 2) {
     int n = ++header.no_of_headings;
-    entry = new text_glob();
+    entry = new text_glob;
     entry->text_glob_html(&output_style, header.headings.add_string(text),
                           text.length(), n, n, n, n);
     header.headers.add(entry, n, n, n, n, n);
     header.simple_anchor.push_back(simple_anchors != 0);
     string name = file_list.file_name();
-    text_glob *file_entry = new text_glob();
+    text_glob *file_entry = new text_glob;
     file_entry->text_glob_html(&output_style,
                                header.headings.add_string(name),
                                name.length(), n, n, n, n);

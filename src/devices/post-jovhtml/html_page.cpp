@@ -379,7 +379,7 @@ void page::add(const style *s, const string &str, int line, int min_vertical,
 {
   if (str.empty())
     return;
-  text_glob *g = new text_glob();
+  text_glob *g = new text_glob;
   g->text_glob_html(s, buffer.add_string(str), str.length(), min_vertical,
                     min_horizontal, max_vertical, max_horizontal);
   glyphs.add(g, line, min_vertical, min_horizontal, max_vertical,
@@ -392,7 +392,7 @@ void page::add_tag(const style *s, const string &str, int line,
 {
   if (str.empty())
     return;
-  text_glob *g = new text_glob();
+  text_glob *g = new text_glob;
   const char *copy = buffer.add_string(str);
   bool image = str.length() >= 18 && strncmp(copy, "devtag:.auto-image", 18) == 0;
   g->make(image ? text_glob::AUTO_IMAGE : text_glob::TAG, s, copy,
@@ -404,7 +404,7 @@ void page::add_tag(const style *s, const string &str, int line,
 
 text_glob *page::tag_like_cursor(const string &str)
 {
-  text_glob *g = new text_glob();
+  text_glob *g = new text_glob;
   text_glob *at = glyphs.get_data();
   g->text_glob_tag(&at->text_style, buffer.add_string(str), str.length(),
                    at->minv, at->minh, at->maxv, at->maxh);
@@ -432,7 +432,7 @@ void page::add_line(const style *s, int line, int x1, int y1, int x2, int y2,
   int max_vertical = y1 < y2 ? y2 : y1;
   int min_horizontal = x1 < x2 ? x1 : x2;
   int max_horizontal = x1 < x2 ? x2 : x1;
-  text_glob *g = new text_glob();
+  text_glob *g = new text_glob;
   g->text_glob_line(s, min_vertical, min_horizontal, max_vertical,
                     max_horizontal, thickness);
   glyphs.add(g, line, min_vertical, min_horizontal, max_vertical,
@@ -472,7 +472,7 @@ void page::add_and_encode(const style *s, const string &str, int line,
   }
   if (html.empty())
     return;
-  text_glob *g = new text_glob();
+  text_glob *g = new text_glob;
   g->make(is_tag ? text_glob::TAG : text_glob::SPECIAL, s,
           buffer.add_string(html), html.length(), min_vertical,
           min_horizontal, max_vertical, max_horizontal);
