@@ -7,8 +7,6 @@
 
 namespace {
 
-const char ASSERTION[] = "assertion:[";
-
 // The five fields of an assertion text, freed when it goes.
 struct assertion_fields {
   char *field[5];
@@ -53,11 +51,8 @@ void html_printer::handle_assertion(int minv, int minh, int maxv, int maxh,
                            maxv, maxh);
 }
 
-void html_printer::handle_state_assertion(text_glob *g)
+void html_printer::apply_state_assertion(text_glob *g)
 {
-  if (!emitting || g == nullptr || !g->is_a_tag()
-      || strncmp(g->text_string, ASSERTION, strlen(ASSERTION)) != 0)
-    return;
-  assertion_fields a(g->text_string + strlen(ASSERTION));
+  assertion_fields a(g->text_string + strlen(STATE_ASSERTION));
   as.build(a.field[0], a.field[1], a.field[3], a.field[4]);
 }

@@ -17,7 +17,7 @@ const int NO_BREAK_SPACE = 160;
 
 }  // namespace
 
-int html_printer::round_width(int w)
+inline int html_printer::round_width(int w)
 {
   // The device's step, a constant: the printer refuses any other.
   const long long h = HORIZONTAL_STEP;
@@ -62,71 +62,6 @@ inline bool html_printer::same_style(const style &sty) const
 {
   return (&sty == &env_style && sbuf_style_stamp == env_style_stamp)
          || sty == sbuf_style;
-}
-
-void html_printer::set_char(glyph *g, font *f, const environment *env, int w,
-                            const char *name)
-{
-  // The formatter placed the glyph with its width rounded to the device's
-  // steps; words are found with the same width, or at sizes where the two
-  // differ glyphs would look overstruck and spaces would vanish.
-  w = round_width(w);
-  const style &sty = glyph_style(f, env);
-  if (!sbuf.empty() && sbuf_vpos == env->vpos && same_style(sty)
-      && (sbuf_continuation(g, name, env, w) || overstrike(g, name, env, w)))
-    return;
-  flush_sbuf();
-  sbuf_style = sty;
-  sbuf_style_stamp = &sty == &env_style ? env_style_stamp : 0;
-  add_to_sbuf(g, name, env->hpos);
-  sbuf_start_hpos = sbuf_prev_hpos = env->hpos;
-  sbuf_end_hpos = clamp_to_int((long long)env->hpos + w);
-  sbuf_vpos = env->vpos;
-}
-
-int html_printer::sbuf_continuation(glyph *g, const char *name,
-                                    const environment *env, int w)
-{
-  // Positions and widths may lie anywhere in an int: the sums and
-  // differences are taken wide, and a new end that leaves the range of an
-  // int stays at its end.
-  long long h = env->hpos;
-  if (h == sbuf_end_hpos
-      || (sbuf_prev_hpos < sbuf_end_hpos && h < sbuf_end_hpos
-          && sbuf_end_hpos - h < h - sbuf_prev_hpos)) {
-    add_to_sbuf(g, name, env->hpos);
-    sbuf_prev_hpos = sbuf_end_hpos;
-    sbuf_end_hpos = clamp_to_int((long long)sbuf_end_hpos + w);
-    return 1;
-  }
-  if (h >= sbuf_end_hpos && h - sbuf_end_hpos < space_width) {
-    add_to_sbuf(g, name, env->hpos);
-    sbuf_prev_hpos = sbuf_end_hpos;
-    sbuf_end_hpos = clamp_to_int(h + w);
-    return 1;
-  }
-  return 0;
-}
-
-// A glyph printed again on the place of the word's last glyph.  Any other
-// overlap (the backward motions of an equation, say) is no overstrike: the
-// glyph begins a word of its own, and nothing is lost.
-int html_printer::overstrike(glyph *g, const char *name,
-                             const environment *env, int w)
-{
-  int h = env->hpos;
-  if (h >= sbuf_end_hpos || g != last_glyph || h != last_glyph_hpos)
-    return 0;
-  sbuf.set_length(last_sbuf_length);
-  if (!overstrike_detected && !is_bold(sbuf_style.f)) {
-    flush_sbuf();
-    sbuf_start_hpos = h;
-    sbuf_vpos = env->vpos;
-  }
-  overstrike_detected = 1;
-  add_to_sbuf(g, name, h);
-  sbuf_end_hpos = clamp_to_int((long long)h + w);
-  return 1;
 }
 
 // The HTML form of g in f: the entry of the glyph in the font's table,
@@ -178,7 +113,7 @@ const html_printer::glyph_form &html_printer::new_form(font *f, glyph *g)
   return form;
 }
 
-void html_printer::add_to_sbuf(glyph *g, const char *name, int hpos)
+inline void html_printer::add_to_sbuf(glyph *g, const char *name, int hpos)
 {
   last_sbuf_length = sbuf.length();
   last_glyph = g;
@@ -194,10 +129,14 @@ void html_printer::add_to_sbuf(glyph *g, const char *name, int hpos)
       sbuf += form.text[0];
     else
       sbuf.append(form.text, form.length);
-    return;
   }
-  if (form.kind == glyph_form::ABSENT)
-    return;
+  else if (form.kind == glyph_form::LOOKED_UP)
+    add_looked_up(f, g, name);
+}
+
+// A glyph of f whose form is looked up every time.
+void html_printer::add_looked_up(font *f, glyph *g, const char *name)
+{
   int code = f->get_code(g);
   // A character no HTML document may hold is dropped like one the font
   // lacks.
@@ -215,6 +154,71 @@ void html_printer::add_to_sbuf(glyph *g, const char *name, int hpos)
     sbuf += text;
   else
     sbuf += char(code);
+}
+
+inline int html_printer::sbuf_continuation(glyph *g, const char *name,
+                                    const environment *env, int w)
+{
+  // Positions and widths may lie anywhere in an int: the sums and
+  // differences are taken wide, and a new end that leaves the range of an
+  // int stays at its end.
+  long long h = env->hpos;
+  if (h == sbuf_end_hpos
+      || (sbuf_prev_hpos < sbuf_end_hpos && h < sbuf_end_hpos
+          && sbuf_end_hpos - h < h - sbuf_prev_hpos)) {
+    add_to_sbuf(g, name, env->hpos);
+    sbuf_prev_hpos = sbuf_end_hpos;
+    sbuf_end_hpos = clamp_to_int((long long)sbuf_end_hpos + w);
+    return 1;
+  }
+  if (h >= sbuf_end_hpos && h - sbuf_end_hpos < space_width) {
+    add_to_sbuf(g, name, env->hpos);
+    sbuf_prev_hpos = sbuf_end_hpos;
+    sbuf_end_hpos = clamp_to_int(h + w);
+    return 1;
+  }
+  return 0;
+}
+
+void html_printer::set_char(glyph *g, font *f, const environment *env, int w,
+                            const char *name)
+{
+  // The formatter placed the glyph with its width rounded to the device's
+  // steps; words are found with the same width, or at sizes where the two
+  // differ glyphs would look overstruck and spaces would vanish.
+  w = round_width(w);
+  const style &sty = glyph_style(f, env);
+  if (!sbuf.empty() && sbuf_vpos == env->vpos && same_style(sty)
+      && (sbuf_continuation(g, name, env, w) || overstrike(g, name, env, w)))
+    return;
+  flush_sbuf();
+  sbuf_style = sty;
+  sbuf_style_stamp = &sty == &env_style ? env_style_stamp : 0;
+  add_to_sbuf(g, name, env->hpos);
+  sbuf_start_hpos = sbuf_prev_hpos = env->hpos;
+  sbuf_end_hpos = clamp_to_int((long long)env->hpos + w);
+  sbuf_vpos = env->vpos;
+}
+
+// A glyph printed again on the place of the word's last glyph.  Any other
+// overlap (the backward motions of an equation, say) is no overstrike: the
+// glyph begins a word of its own, and nothing is lost.
+int html_printer::overstrike(glyph *g, const char *name,
+                             const environment *env, int w)
+{
+  int h = env->hpos;
+  if (h >= sbuf_end_hpos || g != last_glyph || h != last_glyph_hpos)
+    return 0;
+  sbuf.set_length(last_sbuf_length);
+  if (!overstrike_detected && !is_bold(sbuf_style.f)) {
+    flush_sbuf();
+    sbuf_start_hpos = h;
+    sbuf_vpos = env->vpos;
+  }
+  overstrike_detected = 1;
+  add_to_sbuf(g, name, h);
+  sbuf_end_hpos = clamp_to_int((long long)h + w);
+  return 1;
 }
 
 void html_printer::flush_sbuf()
@@ -344,8 +348,8 @@ static unsigned hyphen_at_end(const text_glob *g, bool *soft)
   for (int i = 0; i < 3; i++) {
     unsigned n = unsigned(forms[i].size());
     const char *end = g->text_string + g->text_length;
-    if (g->text_length > n && memcmp(end - n, forms[i].data(), n) == 0
-        && end[-int(n) - 1] != '-') {
+    if (g->text_length > n && end[-1] == forms[i].back()
+        && memcmp(end - n, forms[i].data(), n) == 0 && end[-int(n) - 1] != '-') {
       *soft = i == 2;
       return n;
     }

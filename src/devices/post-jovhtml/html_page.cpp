@@ -125,6 +125,9 @@ void text_glob::classify_tag()
 {
   tag_kind = OTHER;
   fill_arg = -1;
+  if (is_tag
+      && strncmp(text_string, STATE_ASSERTION, strlen(STATE_ASSERTION)) == 0)
+    tag_kind = ASSERTION;
   if (!is_tag || strncmp(text_string, "devtag:", 7) != 0)
     return;
   static const struct {

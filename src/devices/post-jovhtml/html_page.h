@@ -11,6 +11,9 @@
 
 class html_table;
 
+// How the tag of a state assertion begins.
+inline constexpr char STATE_ASSERTION[] = "assertion:[";
+
 // Cells of one size for the globs and list elements that every page makes
 // and frees by the thousand: carved from blocks that are never given back,
 // and reused through a free list.  (Under AddressSanitizer each cell is an
@@ -121,6 +124,7 @@ public:
   int is_tab_ts() const { return tag_kind == TAB_TS; }
   int is_tab_te() const { return tag_kind == TAB_TE; }
   int is_br() const { return tag_kind == BR || tag_kind == SP; }
+  int is_state_assertion() const { return tag_kind == ASSERTION; }
   // A tag whose text begins with prefix.
   int tag_begins(const char *prefix) const;
   int get_arg() const;
@@ -149,12 +153,12 @@ public:
   int thickness = 0;
 
 private:
-  // The device tags that the page's walks ask for, told apart once when
-  // the glob is made: by their whole text (EOL to TAB_TE) or by how it
-  // begins (FI to SP).
+  // The tags that the page's walks ask for, told apart once when the
+  // glob is made: device tags by their whole text (EOL to BR) or by how it
+  // begins (FI to SP), and the state assertions.
   enum tag_kinds {
     OTHER, EOL, EOL_CE, TL, EO_TL, EO_H, TAB_TS, TAB_TE, BR,
-    FI, CE, IN, PO, TI, LL, TA, COL, TAB, TAB0, SP
+    FI, CE, IN, PO, TI, LL, TA, COL, TAB, TAB0, SP, ASSERTION
   };
   html_table *tab = nullptr;
   unsigned char tag_kind = OTHER;

@@ -157,6 +157,7 @@ private:
                         int w);
   int overstrike(glyph *g, const char *name, const environment *env, int w);
   void add_to_sbuf(glyph *g, const char *name, int hpos);
+  void add_looked_up(font *f, glyph *g, const char *name);
   void flush_sbuf();
   void emit_html(text_glob *g);
   void join_hyphenated(text_glob *g);
@@ -230,7 +231,13 @@ private:
   // Assertions (html_assertions.cpp).
   void handle_assertion(int minv, int minh, int maxv, int maxh,
                         const char *s);
-  void handle_state_assertion(text_glob *g);
+  // Applies the state assertion that g is, while the page is written.
+  void handle_state_assertion(text_glob *g)
+  {
+    if (emitting && g != nullptr && g->is_state_assertion())
+      apply_state_assertion(g);
+  }
+  void apply_state_assertion(text_glob *g);
 
   // Titles, headings and split files (html_headings.cpp).
   void do_title();
