@@ -372,30 +372,40 @@ bool has_command()
     pr->set_word(s, n, kern, current_env);
 }
 
-void print_char(Char c)
+inline void print_char(Char c)
 {
   if (is_printable_char(c))
     pr->set_ascii_char(static_cast<unsigned char>(int(c)), current_env);
 }
 
-void two_digit_motion(Char d1)
+// The two-digit motion and character that begin with the digit d1, and
+// those that follow at once: glyph after glyph of a line on some devices,
+// read here without going back to the command loop.
+void two_digit_motions(Char d1)
 {
-  Char d2 = get_char_arg();
-  if (npages == 0)
-    fatal_command(char(int(d1)));
-  int motion = int(d1) - '0';
-  if (d2 >= '0' && d2 <= '9') {
-    motion = 10 * motion + (int(d2) - '0');
-  } else {
-    error("digit expected");
-    if (!is_line_end(d2))
-      unget_char(d2);
+  for (;;) {
+    Char d2 = get_char_arg();
+    if (npages == 0)
+      fatal_command(char(int(d1)));
+    int motion = int(d1) - '0';
+    if (d2 >= '0' && d2 <= '9') {
+      motion = 10 * motion + (int(d2) - '0');
+    } else {
+      error("digit expected");
+      if (!is_line_end(d2))
+        unget_char(d2);
+    }
+    move_position(&current_env->hpos, motion);
+    Char c = get_char_arg();
+    if (is_line_end(c))
+      error("character argument expected");
+    print_char(c);
+    unsigned char next = *current_input->pos;
+    if (next < '0' || next > '9')
+      return;
+    current_input->pos++;
+    d1 = next;
   }
-  move_position(&current_env->hpos, motion);
-  Char c = get_char_arg();
-  if (is_line_end(c))
-    error("character argument expected");
-  print_char(c);
 }
 
 void require_page(Char command)
@@ -421,7 +431,7 @@ bool do_command(Char command)
   switch (command) {
   case '0': case '1': case '2': case '3': case '4':
   case '5': case '6': case '7': case '8': case '9':
-    two_digit_motion(command);
+    two_digit_motions(command);
     break;
   case 'c': {
     require_page(command);
