@@ -31,6 +31,9 @@ files::~files()
 void files::add_new_file(FILE *f)
 {
   file *n = new file(f);
+  const size_t buffer_size = 65536;
+  n->buffer = std::make_unique<char[]>(buffer_size);
+  setvbuf(f, n->buffer.get(), _IOFBF, buffer_size);
   if (tail == nullptr)
     head = n;
   else

@@ -5,6 +5,7 @@
 
 #include <stdio.h>
 
+#include <memory>
 #include <vector>
 
 #include "html_page.h"
@@ -26,6 +27,8 @@ struct file {
   int new_output_file;    // begins an output file of its own
   int require_links;      // the table of contents goes before it
   string output_file_name;
+  // The stream's buffer: the body goes out in large writes.
+  std::unique_ptr<char[]> buffer;
 
   explicit file(FILE *f)
     : fp(f), next(nullptr), new_output_file(0), require_links(0) {}

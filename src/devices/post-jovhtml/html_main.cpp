@@ -4,12 +4,15 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "html_printer.h"
 
 namespace {
 
 char stderr_buf[1024];
+// The document goes out in large writes (unless to a terminal).
+char stdout_buf[65536];
 
 void usage(FILE *stream)
 {
@@ -42,6 +45,8 @@ int main(int argc, char **argv)
 {
   program_name = argv[0];
   setvbuf(stderr, stderr_buf, _IOFBF, sizeof stderr_buf);
+  if (!isatty(fileno(stdout)))
+    setvbuf(stdout, stdout_buf, _IOFBF, sizeof stdout_buf);
   static const option long_options[] = {
     {"help", no_argument, nullptr, CHAR_MAX + 1},
     {"version", no_argument, nullptr, 'v'},
