@@ -9,7 +9,9 @@
 #include "fonttable.h"
 #include "formatter_setup.h"
 #include "nodes.h"
+#include "mtsm.h"
 #include "request.h"
+#include "startup.h"
 
 namespace {
 
@@ -307,6 +309,54 @@ TEST_F(WordNodeTest, AGlyphOfAnotherFontJoinsNoWord)
   EXPECT_EQ(g->merge_self(w), nullptr);
   g->next = w;
   delete_node_list(g);
+}
+
+// On html a word stands for glyph nodes with states: the first glyph's is
+// the word's, the others' rest_state.  What it gives back carries them, a
+// copy shares them, and it takes no glyph read after it.
+TEST_F(WordNodeTest, OnHtmlItsGlyphsGiveBackTheirStates)
+{
+  settings.is_html = 1;
+  statem *first = new statem;
+  first->add_tag(MTSM_BR);
+  statem *rest = new statem;
+  auto states_of = [](node *n) {
+    std::vector<statem *> v;
+    for (; n != nullptr && n->kind() == node_kind::glyph_node; n = n->next)
+      v.push_back(n->state);
+    return v;
+  };
+  auto stated_word = [&]() {
+    word_node *w = word_of({"a", "b", "c"});
+    w->state = node::copy_state(first);
+    w->rest_state = node::copy_state(rest);
+    return w;
+  };
+  const std::vector<statem *> in_order = {rest, rest, first};  // last first
+  node *apart = stated_word()->take_apart();
+  EXPECT_EQ(states_of(apart), in_order);
+  delete_node_list(apart);
+  word_node *w = stated_word();
+  word_node *c = static_cast<word_node *>(w->copy());
+  EXPECT_EQ(c->state, first);
+  EXPECT_EQ(c->rest_state, rest);
+  node *last = c->split_last();
+  EXPECT_EQ(last->state, rest);
+  EXPECT_EQ(c->length(), 2);
+  delete_node_list(w->next);
+  w->next = nullptr;
+  hyphen_list *h = hyphens_of({"a", "b", "c"}, 1);
+  node *hyphenated = w->add_self(nullptr, &h);  // c, b, a with a hyphen
+  EXPECT_EQ(states_of(hyphenated), std::vector<statem *>(2, rest));
+  EXPECT_EQ(hyphenated->next->next->state, first);
+  delete_node_list(hyphenated);
+  glyph_node *g = new glyph_node(ch("d"), font_at(1), &black, &black);
+  EXPECT_EQ(c->merge_glyph_node(g), nullptr);
+  delete g;
+  delete_node_list(last);
+  statem::release(first);
+  statem::release(rest);
+  settings.is_html = 0;
 }
 
 }  // namespace

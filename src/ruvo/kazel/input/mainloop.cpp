@@ -18,6 +18,7 @@
 #include "motion.h"
 #include "node.h"
 #include "request.h"
+#include "startup.h"
 #include "token.h"
 #include "token_node.h"
 #include "word_space.h"
@@ -164,8 +165,9 @@ void add_text(unsigned char first)
 #endif
     input_stack::window_skip();
     // The run goes the short way only in an environment that lets a
-    // space after its word go the short way too.
-    if (short_way) {
+    // space after its word go the short way too; on the HTML device a
+    // space goes on the line as a node that add_node takes.
+    if (short_way && !settings.is_html) {
       if (!widths_known)
         widths_known = curenv->after_word_space_widths(&sw, &ssw);
       curenv->space_after_word(sw, ssw);

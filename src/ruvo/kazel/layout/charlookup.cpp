@@ -8,8 +8,10 @@
 #include "cset.h"
 #include "env.h"
 #include "fonttable.h"
+#include "input.h"
 #include "kmessages.h"
 #include "lib.h"
+#include "mainloop.h"
 #include "nodes.h"
 #include "startup.h"
 #include "stringclass.h"
@@ -314,7 +316,7 @@ glyph_run::glyph_run(environment *e)
     // A field delimiter or a hyphenation character set (rarely) sends
     // every character the general way, which looks for them.
     open(!e->interrupted && e->current_tab == TAB_NONE && !e->current_field
-         && !settings.is_html && field_delimiter_char == nullptr
+         && field_delimiter_char == nullptr
          && e->hyphen_indicator_char == nullptr),
     found(false)
 {}
@@ -380,10 +382,26 @@ void glyph_run::find_font()
     tf = environment_tfont(env, fontno, fontno);
     last_found.keep(tf, env);
   }
+  // On the HTML device each glyph of a word must stand for a glyph node of
+  // its own (see word_node).
+  if (settings.is_html && tf->joins_glyphs()) {
+    tf = nullptr;
+    return;
+  }
   gcol = env->get_glyph_color();
   fcol = env->get_fill_color();
   // The escape character and the characters' plainness stay over the run.
   bytes = tf->byte_glyphs(escape_char);
+}
+
+// On the HTML device a word begun gets the state (and the diversion's
+// state) that environment::add_char gives its first glyph's node.
+void glyph_run::begin_states(word_node *w)
+{
+  if (!settings.is_html || loop.suppress_push)
+    return;
+  w->state = env->construct_state(0);
+  w->set_push_state(get_diversion_state());
 }
 
 // The glyph ci of width w after the head of the line, which is no word of
@@ -405,16 +423,18 @@ void glyph_run::start_word(charinfo *ci, const glyph_metrics *m)
     delete gn;
   }
   word = new word_node(ci, w, m, tf, gcol, fcol, line);
+  begin_states(word);
   line = word;
   width += w;
 }
 
-// The word at the head of the line, if it is one of the run's font.
+// The word at the head of the line, if it is one of the run's font (on the
+// HTML device a word takes no glyph read after it).
 void glyph_run::find_word()
 {
   head_found = true;
   head_kind = line->kind();
-  if (head_kind != node_kind::word_node)
+  if (head_kind != node_kind::word_node || settings.is_html)
     return;
   word_node *w = static_cast<word_node *>(line);
   if (w->takes(tf, gcol, fcol))
@@ -569,6 +589,7 @@ glyph_run::start_after_space(unsigned char b)
   if (m == nullptr)
     return nullptr;
   word = new word_node(e.ci, m->width, m, tf, gcol, fcol, line);
+  begin_states(word);
   line = word;
   width += m->width;
   return &e;
@@ -600,6 +621,11 @@ const unsigned char *glyph_run::add_word(unsigned char first,
     if (word != nullptr)
       p = add_to_word(p, end);
   }
+  // The glyphs after a word's first get their state as add_char would give
+  // the second its own: nothing changed since.
+  if (word != nullptr && word->state != nullptr && word->rest_state == nullptr
+      && word->length() > 1)
+    word->rest_state = env->construct_state(0);
   env->line = line;
   env->width_total = width;
   // The general way that takes the character may change what the run

@@ -37,6 +37,7 @@ public:
 private:
   void find_font();  // the run's font, at its first character
   void find_word();  // and the kind of the head
+  void begin_states(word_node *w);
   void start_word(charinfo *ci, const glyph_metrics *m);
   bool add_before_word(unsigned char b);
   const tfont::byte_glyph *start_after_space(unsigned char b);

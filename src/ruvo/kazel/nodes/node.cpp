@@ -13,12 +13,7 @@
 
 statem *node::own_state()
 {
-  if (state != nullptr && state->is_shared()) {
-    statem *own = new statem(state);
-    statem::release(state);
-    state = own;
-  }
-  return state;
+  return state != nullptr ? statem::own(state) : nullptr;
 }
 
 int node::set_unformat_flag() { return 1; }

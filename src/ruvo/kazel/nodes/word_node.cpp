@@ -7,6 +7,7 @@
 #include "charinfo.h"
 #include "fonttable.h"
 #include "request.h"
+#include "startup.h"
 
 constinit cell_pool word_node::pool(sizeof(word_node), alignof(word_node));
 
@@ -91,16 +92,16 @@ word_node::part word_node::part_at(int i) const
   return more->parts[std::size_t(i)];
 }
 
-glyph_node *word_node::new_glyph(charinfo *ci, hunits w) const
+glyph_node *word_node::new_glyph(charinfo *ci, hunits w, statem *s) const
 {
-  return new glyph_node(ci, tf, gcol, fcol, w, state, div_nest_level);
+  return new glyph_node(ci, tf, gcol, fcol, w, s, div_nest_level);
 }
 
 glyph_node *word_node::new_glyph_named(int i) const
 {
   if (i >= 0) {
     const part &p = more->parts[std::size_t(i)];
-    return new_glyph(p.ci, p.width);
+    return new_glyph(p.ci, p.width, state);
   }
   const ligature &l = more->ligatures[std::size_t(~i)];
   return new ligature_node(l.ci, tf, gcol, fcol, l.width,
@@ -112,7 +113,7 @@ glyph_node *word_node::new_letter_glyph(int i) const
 {
   if (has_parts())
     return new_glyph_named(more->made[std::size_t(i)]);
-  return new_glyph(letters[i].ci, letters[i].width);
+  return new_glyph(letters[i].ci, letters[i].width, letter_state(i));
 }
 
 // Glyphs merged one by one make a kern pair of a glyph and what follows
@@ -130,7 +131,7 @@ node *word_node::rebuild(int first) const
       node *before = new_letter_glyph(i - 1);
       hunits k = letters[i].kern;
       n = new kern_pair_node(k, before->width() + n->width() + k, before, n,
-                             state, div_nest_level);
+                             letter_state(start), div_nest_level);
     }
     n->next = head;
     head = n;
@@ -174,6 +175,8 @@ node *word_node::copy()
   }
   if (state)
     w->state = copy_state(state);
+  if (rest_state)
+    w->rest_state = copy_state(rest_state);
   w->div_nest_level = div_nest_level;
   return w;
 }
@@ -256,7 +259,7 @@ node *word_node::last_char_node()
   if (last_glyph == nullptr || last_glyph->ci != last.ci
       || last_glyph->wid != last.width) {
     delete last_glyph;
-    last_glyph = new_glyph(last.ci, last.width);
+    last_glyph = new_glyph(last.ci, last.width, letter_state(count - 1));
   }
   return last_glyph;
 }
@@ -312,8 +315,10 @@ node *word_node::split_last()
 node *word_node::add_self(node *n, const unsigned char *hyphen)
 {
   // Glyph nodes re-added merge as the font says now: after a zoom their
-  // kern pairs and ligatures are made anew.
-  if (has_parts() || !metrics_hold())
+  // kern pairs and ligatures are made anew.  Words made again would not
+  // carry the states of their glyphs.
+  if (has_parts() || !metrics_hold()
+      || (state != nullptr && hyphen_inside(hyphen)))
     return add_glyph_by_glyph(n, hyphen);
   int i = 0;
   if (!hyphen_inside(hyphen)) {
@@ -378,7 +383,7 @@ node *word_node::add_glyph_by_glyph(node *n, const unsigned char *hyphen)
 {
   for (int i = 0; i < part_count(); i++) {
     part pt = part_at(i);
-    glyph_node *gn = new_glyph(pt.ci, pt.width);
+    glyph_node *gn = new_glyph(pt.ci, pt.width, letter_state(i));
     node *merged = n ? n->merge_glyph_node(gn) : nullptr;
     if (merged == nullptr) {
       gn->next = n;
@@ -395,7 +400,8 @@ node *word_node::add_glyph_by_glyph(node *n, const unsigned char *hyphen)
 bool word_node::defer_hyphens(const unsigned char *hyphen)
 {
   // Hyphens found after a zoom was set are made with the kerns of the zoom.
-  if (has_parts() || count > 64 || !metrics_hold()
+  // A word with a state makes them at once (see add_self).
+  if (has_parts() || count > 64 || !metrics_hold() || state != nullptr
       || (next != nullptr && !next->is_space)
       || !tf->contains(soft_hyphen_char))
     return false;
@@ -455,7 +461,7 @@ node *word_node::merge_with(node *n, const letter &l,
   if (n == nullptr || n->is_space
       || (known_last != nullptr && !joins(known_last, l.ci)))
     return nullptr;
-  glyph_node *gn = new_glyph(l.ci, l.width);
+  glyph_node *gn = new_glyph(l.ci, l.width, letter_state(int(&l - letters)));
   node *merged = n->merge_glyph_node(gn);
   if (merged == nullptr)
     delete gn;
@@ -483,10 +489,12 @@ node *word_node::add_italic_correction(hunits *widthp)
 }
 
 // The glyph gn, read after the word, joins it: made apart, it would have
-// merged with the word's last node or stood after it by itself.
+// merged with the word's last node or stood after it by itself.  On the
+// HTML device it stands by itself (with a state of its own).
 node *word_node::merge_glyph_node(glyph_node *gn)
 {
-  if (!takes(gn->tf, gn->gcol, gn->fcol) || gn->kind() != node_kind::glyph_node)
+  if (!takes(gn->tf, gn->gcol, gn->fcol) || gn->kind() != node_kind::glyph_node
+      || settings.is_html)
     return nullptr;
   add(gn->ci, gn->wid, &tf->get_metrics(gn->ci));
   delete gn;

@@ -25,7 +25,16 @@
 // (hyphenation, asciifying, a discretionary hyphen after the word, a macro
 // storing it) gets those very nodes, made by merging the glyphs again as they
 // were read.  Word nodes are made only by the runs of plain characters of a
-// line (layout/charlookup.cpp), never on the HTML device.
+// line (layout/charlookup.cpp).
+//
+// On the HTML device a word is made only of a font that neither kerns nor
+// makes ligatures, so that each of its glyphs stands for a glyph node of its
+// own, each with a formatting state: the first glyph's is the word's state,
+// and the others', made while nothing changed, are one, rest_state.  The
+// word prints as its glyph nodes would, the tracker comparing rest_state
+// before the second glyph (the first can leave the driver short of it: a
+// break resets what holds for a line); it never takes a glyph read after it
+// (its state could differ), and it gives back glyph nodes with those states.
 class word_node final : public node {
 public:
   // A glyph as printed: a glyph read or a ligature of several.
@@ -46,7 +55,12 @@ public:
     letters[0] = {ci, w, H0, m};
     free_kind = freed_as::word;
   }
-  ~word_node() override { delete last_glyph; }
+  ~word_node() override
+  {
+    delete last_glyph;
+    if (rest_state)
+      free_state(rest_state);
+  }
 
   // Word nodes come from a pool of blocks that is never given back.
   static void *operator new(std::size_t n)
@@ -123,6 +137,15 @@ public:
     return total - before;
   }
 
+  // The state of the glyphs after the first, on the HTML device (null
+  // elsewhere, and while the word has one glyph).  Held.
+  statem *rest_state = nullptr;
+  // The state the glyph node of letter i holds.
+  statem *letter_state(int i) const
+  {
+    return i == 0 || rest_state == nullptr ? state : rest_state;
+  }
+
   int length() const { return count; }
   // The letters' metrics are the font's: no zoom was set since the word
   // was begun.
@@ -135,6 +158,9 @@ public:
   // The nodes the word stands for, the last first, the first of them
   // linked to what the word was linked to; the word is deleted.
   node *take_apart();
+  // The last of those nodes, linked to the word, which keeps the letters
+  // before it (a word that stands for one node is taken apart).
+  node *split_last();
 
   node *copy() override;
   hunits width() final { return wid; }
@@ -192,6 +218,7 @@ public:
   void ascii_print(ascii_output_file *ascii) override;
   void asciify(macro *m) override;
   void tprint(kazel_output_file *out) override;
+  void tprint_in_states(kazel_output_file *out);
   void debug_node() override;
   int same(node *nd) override;
   node_kind kind() override;
@@ -233,7 +260,7 @@ private:
   // The glyphs as read: the parts, or the letters while no ligature formed.
   int part_count() const;
   part part_at(int i) const;
-  glyph_node *new_glyph(charinfo *ci, hunits w) const;
+  glyph_node *new_glyph(charinfo *ci, hunits w, statem *s) const;
   // The node of the glyph named by the index i (see ligature), and that of
   // the letter i as the word's glyph nodes made it when it was set.
   glyph_node *new_glyph_named(int i) const;
@@ -245,7 +272,6 @@ private:
   // to nothing.  They are made with the widths, kern amounts and ligatures
   // the letters got when they were set, whatever the font says now.
   node *rebuild(int first = 0) const;
-  node *split_last();
   node *add_glyph_by_glyph(node *n, const unsigned char *hyphen);
   // The glyphs before and ci make a ligature or a kern pair in the font.
   bool joins(charinfo *before, charinfo *ci) const;

@@ -9,6 +9,7 @@
 #include "kmessages.h"
 #include "mtsm.h"
 #include "nodes.h"
+#include "word_node.h"
 #include "request.h"
 #include "startup.h"
 
@@ -78,29 +79,83 @@ static node *first_node_with_state(node *n)
   return n;
 }
 
-// Puts the pending space and end-of-line events on the first node of `n'
-// that carries a state record; returns that node.
-static node *add_line_events(node *n, int *seen_space, int *seen_eol)
+// The word n on the HTML device whose glyphs after the first have a state,
+// else null.
+static word_node *word_with_rest_state(node *n)
 {
-  n = first_node_with_state(n);
-  if (n == nullptr)
+  if (n->free_kind != node::freed_as::word)
     return nullptr;
+  word_node *w = static_cast<word_node *>(n);
+  return w->rest_state != nullptr ? w : nullptr;
+}
+
+// Whether pending space and end-of-line events go on a state.
+static bool line_events_pending(int seen_space, int seen_eol)
+{
+  return seen_space != 0 || (seen_eol && curdiv == topdiv);
+}
+
+// Puts the pending space and end-of-line events on the state in `slot'.
+static void put_line_events(statem *&slot, int *seen_space, int *seen_eol)
+{
   if (*seen_space != 0)
-    n->own_state()->add_tag(MTSM_SP, *seen_space);
+    statem::own(slot)->add_tag(MTSM_SP, *seen_space);
   if (*seen_eol && curdiv == topdiv)
-    n->own_state()->add_tag(MTSM_EOL);
+    statem::own(slot)->add_tag(MTSM_EOL);
   *seen_space = 0;
   *seen_eol = 0;
-  return n;
 }
+
+namespace {
+// The states of a line after its first lose the centring and learn the
+// filling.  The slots that share a state (most of a line's) share the
+// changed one: the last state changed and its change are kept.
+class rest_of_line {
+public:
+  explicit rest_of_line(int f) : filling(f) {}
+  ~rest_of_line()
+  {
+    if (before != nullptr)
+      statem::release(before);
+  }
+  rest_of_line(const rest_of_line &) = delete;
+  rest_of_line &operator=(const rest_of_line &) = delete;
+
+  void change(statem *&slot)
+  {
+    statem *s = slot;
+    if (s == before) {
+      statem::release(s);
+      slot = after->share();
+      return;
+    }
+    if (!s->int_values[MTSM_CE].is_known && s->int_values[MTSM_FI].is_known)
+      return;  // nothing to change
+    if (s->is_shared()) {
+      if (before != nullptr)
+        statem::release(before);
+      before = s->share();
+      after = statem::own(slot);
+    }
+    slot->sub_tag_ce();
+    slot->add_tag_if_unknown(MTSM_FI, filling);
+  }
+
+private:
+  int filling;
+  statem *before = nullptr;  // held
+  statem *after = nullptr;   // before as changed
+};
+}  // namespace
 
 void environment::construct_format_state(node *n, int was_centered, int filling)
 {
   if (!settings.is_html)
     return;
-  n = add_line_events(n, &seen_space, &seen_eol);
+  n = first_node_with_state(n);
   if (n == nullptr)
     return;
+  put_line_events(n->state, &seen_space, &seen_eol);
   statem *first = n->own_state();
   if (was_centered)
     first->add_tag(MTSM_CE,
@@ -108,39 +163,32 @@ void environment::construct_format_state(node *n, int was_centered, int filling)
   else
     first->add_tag_if_unknown(MTSM_CE, 0);
   first->add_tag_if_unknown(MTSM_FI, filling);
-  // The rest of the line lose the centring and learn the filling.  The
-  // nodes that share a state (most of a line's) share the changed one: the
-  // last state changed here and its change are kept.
-  statem *before = nullptr;  // held
-  statem *after = nullptr;
-  for (n = n->next; n; n = n->next) {
-    statem *s = n->state;
-    if (s == nullptr)
-      continue;
-    if (s == before) {
-      node::free_state(s);
-      n->state = node::copy_state(after);
-      continue;
-    }
-    if (!s->int_values[MTSM_CE].is_known && s->int_values[MTSM_FI].is_known)
-      continue;  // nothing to change
-    if (s->is_shared()) {
-      if (before != nullptr)
-        statem::release(before);
-      before = s->share();
-      after = n->own_state();
-    }
-    n->state->sub_tag_ce();
-    n->state->add_tag_if_unknown(MTSM_FI, filling);
+  rest_of_line rest(filling);
+  for (; n; n = n->next) {
+    if (n->state != nullptr && n->state != first)
+      rest.change(n->state);
+    if (word_node *w = word_with_rest_state(n))
+      rest.change(w->rest_state);
   }
-  if (before != nullptr)
-    statem::release(before);
 }
 
-void environment::construct_new_line_state(node *n)
+// The newest node of the line with a state takes the pending events: of a
+// word, its last glyph, which becomes a node of its own.
+void environment::construct_new_line_state(node *&newest)
 {
-  if (settings.is_html)
-    add_line_events(n, &seen_space, &seen_eol);
+  if (!settings.is_html)
+    return;
+  node **link = &newest;
+  while (*link != nullptr && (*link)->state == nullptr)
+    link = &(*link)->next;
+  if (*link == nullptr)
+    return;
+  if (line_events_pending(seen_space, seen_eol)) {
+    word_node *w = word_with_rest_state(*link);
+    if (w != nullptr && w->length() > 1)
+      *link = w->split_last();
+  }
+  put_line_events((*link)->state, &seen_space, &seen_eol);
 }
 
 node *environment::make_tag(const char *nm, int i)

@@ -723,6 +723,18 @@ void word_space_node::tprint(kazel_output_file *out)
   print_word_space(out, this);
 }
 
+void kazel_output_file::write_state(statem *s)
+{
+  flush_tbuf();
+  do_motion();
+  force_motion = 1;
+  limits.apply();  // a device control can read or reset the limits
+  flush();
+  state.flush(fp, s, tag_list);
+  tag_list.clear();
+  flush();
+}
+
 void kazel_output_file::really_print_line(hunits x, vunits y, node *n,
                                           vunits before, vunits after, hunits)
 {
@@ -755,16 +767,8 @@ void kazel_output_file::really_print_line(hunits x, vunits y, node *n,
     if ((n->is_special
          || (settings.is_html && n->state && state.changed(n->state))
          || n->is_tag())
-        && (is_on() || n->force_tprint())) {
-      flush_tbuf();
-      do_motion();
-      force_motion = 1;
-      limits.apply();  // such a node can read or reset the limits
-      flush();
-      state.flush(fp, n->state, tag_list);
-      tag_list.clear();
-      flush();
-    }
+        && (is_on() || n->force_tprint()))
+      write_state(n->state);
     n->tprint(this);
   }
   flush_tbuf();

@@ -108,6 +108,14 @@ public:
     buf.drain();
     state.add_tag(fp, s);
   }
+  // What the line printer does before a node of the state s that is no
+  // device control: the tracker writes s where it holds what the driver was
+  // not told, with the tags gathered, while the output is on.
+  void write_state_if_changed(statem *s)
+  {
+    if (state.changed(s) && is_on())
+      write_state(s);
+  }
 
 private:
   enum {
@@ -125,6 +133,9 @@ private:
   // returns its end.
   static char *write_motion(char *p, char relative, units pos, units from);
   void put_motion(char relative, units pos, units from);
+  // The tracker writes the state s and the tags gathered, after what the
+  // line printed so far.
+  void write_state(statem *s);
   int continues_run(color *gcol, color *fcol, int kern) const
   {
     return run_length > 0 && hpos == output_hpos && vpos == output_vpos

@@ -60,6 +60,16 @@ statem::statem(statem *copy) : issue_no(copy->issue_no)
     string_values[i] = copy->string_values[i];
 }
 
+statem *statem::own(statem *&slot)
+{
+  if (slot->is_shared()) {
+    statem *copy = new statem(slot);
+    release(slot);
+    slot = copy;
+  }
+  return slot;
+}
+
 void statem::add_tag(int_value_state t, int v) { int_values[t].set(v); }
 void statem::add_tag(units_value_state t, hunits v) { units_values[t].set(v); }
 void statem::add_tag(bool_value_state t) { bool_values[t].set(1); }

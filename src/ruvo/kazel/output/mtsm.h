@@ -106,6 +106,9 @@ public:
       delete s;
   }
   bool is_shared() const { return refs > 1; }
+  // The state in `slot', made the slot's own first (a copy in place of a
+  // shared one): to change it.
+  static statem *own(statem *&slot);
 
   void add_tag(int_value_state t, int v);
   void add_tag(units_value_state t, hunits v);

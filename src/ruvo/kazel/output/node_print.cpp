@@ -58,6 +58,10 @@ void glyph_node::tprint(kazel_output_file *out)
 // The letters as their glyph nodes and kern pairs print them.
 void word_node::tprint(kazel_output_file *out)
 {
+  if (rest_state != nullptr) {
+    tprint_in_states(out);
+    return;
+  }
   if (tf->get_plain() == tf) {
     out->put_word(*this);
     return;
@@ -66,6 +70,23 @@ void word_node::tprint(kazel_output_file *out)
     const letter &l = letters[i];
     out->right(l.kern);
     tprint_styled_glyph(out, l.ci, tf, gcol, fcol);
+  }
+}
+
+// On the HTML device, each letter as its glyph node prints, the line
+// printer's check of the state of the second's node made between them.
+void word_node::tprint_in_states(kazel_output_file *out)
+{
+  bool plain = tf->get_plain() == tf;
+  for (int i = 0; i < count; i++) {
+    const letter &l = letters[i];
+    if (i == 1)
+      out->write_state_if_changed(rest_state);
+    out->right(l.kern);
+    if (plain)
+      out->put_char_width(l.ci, tf, gcol, fcol, l.width, H0);
+    else
+      tprint_styled_glyph(out, l.ci, tf, gcol, fcol);
   }
 }
 

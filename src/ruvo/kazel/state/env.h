@@ -242,7 +242,7 @@ public:
   node *make_tag(const char *nm, int i);
   statem *construct_state(int only_eol);
   void construct_format_state(node *n, int was_centered, int filling);
-  void construct_new_line_state(node *n);
+  void construct_new_line_state(node *&newest);
 
   void print_env();
 

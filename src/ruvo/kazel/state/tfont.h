@@ -219,6 +219,8 @@ public:
     *res = a == PAIR_OF_NO_STEPS ? H0 : hunits::from_steps(a);
     return 1;
   }
+  // Two glyphs of the font may make a kern pair or a ligature.
+  bool joins_glyphs() const { return has_ligatures || has_kern_pairs; }
   // Every ligature begins with f or ff: other glyphs need no look-up.
   bool may_begin_ligature(const charinfo *c) const
   {
