@@ -299,7 +299,7 @@ void kazel_output_file::put_word(const word_node &w)
   }
   set_font(tf);
   if (!device_desc.tcommand) {
-    put_word_glyph_by_glyph(w);
+    put_word_glyph_by_glyph(w, 0, w.length());
     return;
   }
   bool metrics_hold = w.metrics_hold();
@@ -434,17 +434,17 @@ void kazel_output_file::add_letters_in_order(const word_node &w, int count,
   }
 }
 
-// A word on a device without text runs, with the output on and its font
-// set: each glyph as put_char_outside_run would write it, without looking
-// again at what holds for the whole word.
-void kazel_output_file::put_word_glyph_by_glyph(const word_node &w)
+// The letters [from, to) of a word on a device without text runs, with the
+// output on and its font set: each glyph as put_char_outside_run would write
+// it, without looking again at what holds for the whole word.
+void kazel_output_file::put_word_glyph_by_glyph(const word_node &w, int from,
+                                                int to)
 {
   tfont *tf = w.font();
   color *gcol = w.glyph_color();
   color *fcol = w.fill_color();
   bool metrics_hold = w.metrics_hold();
-  int n = w.length();
-  for (int i = 0; i < n; i++) {
+  for (int i = from; i < to; i++) {
     const word_node::letter &l = w.letter_at(i);
     right(l.kern);
     unsigned char c = l.ci->get_ascii_code();
@@ -455,6 +455,21 @@ void kazel_output_file::put_word_glyph_by_glyph(const word_node &w)
     add_glyph_box(metrics_hold ? *l.metrics : tf->get_metrics(l.ci));
     put_ascii_char(c, gcol, fcol);
     hpos = wrapping_add(hpos, l.width.to_units());
+  }
+}
+
+void kazel_output_file::put_letters(const word_node &w, int from, int to)
+{
+  if (is_on() && !device_desc.tcommand) {
+    set_font(w.font());
+    put_word_glyph_by_glyph(w, from, to);
+    return;
+  }
+  for (int i = from; i < to; i++) {
+    const word_node::letter &l = w.letter_at(i);
+    right(l.kern);
+    put_char_width(l.ci, w.font(), w.glyph_color(), w.fill_color(), l.width,
+                   H0);
   }
 }
 

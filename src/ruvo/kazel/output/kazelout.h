@@ -59,6 +59,8 @@ public:
   // The letters of a word of a plain font at the pending position: each
   // letter's kern as a motion, then its glyph as put_char_width puts it.
   void put_word(const word_node &w);
+  // Its letters [from, to) on the HTML device, as their glyph nodes print.
+  void put_letters(const word_node &w, int from, int to);
   void set_font(tfont *tf)
   {
     if (tf != nullptr && tf != current_tfont)
@@ -171,7 +173,7 @@ private:
   {
     limits.add_column(hpos, vpos, wrapping_sub(vpos, size_in_units()));
   }
-  void put_word_glyph_by_glyph(const word_node &w);
+  void put_word_glyph_by_glyph(const word_node &w, int from, int to);
   struct corners {
     int left, top, right, bottom;
   };

@@ -58,7 +58,7 @@ void glyph_node::tprint(kazel_output_file *out)
 // The letters as their glyph nodes and kern pairs print them.
 void word_node::tprint(kazel_output_file *out)
 {
-  if (rest_state != nullptr) {
+  if (rest_state != nullptr && count > 1) {
     tprint_in_states(out);
     return;
   }
@@ -77,16 +77,18 @@ void word_node::tprint(kazel_output_file *out)
 // printer's check of the state of the second's node made between them.
 void word_node::tprint_in_states(kazel_output_file *out)
 {
-  bool plain = tf->get_plain() == tf;
+  if (tf->get_plain() == tf) {
+    out->put_letters(*this, 0, 1);
+    out->write_state_if_changed(rest_state);
+    out->put_letters(*this, 1, count);
+    return;
+  }
   for (int i = 0; i < count; i++) {
     const letter &l = letters[i];
     if (i == 1)
       out->write_state_if_changed(rest_state);
     out->right(l.kern);
-    if (plain)
-      out->put_char_width(l.ci, tf, gcol, fcol, l.width, H0);
-    else
-      tprint_styled_glyph(out, l.ci, tf, gcol, fcol);
+    tprint_styled_glyph(out, l.ci, tf, gcol, fcol);
   }
 }
 
