@@ -165,9 +165,11 @@ void add_text(unsigned char first)
 #endif
     input_stack::window_skip();
     // The run goes the short way only in an environment that lets a
-    // space after its word go the short way too; on the HTML device a
-    // space goes on the line as a node that add_node takes.
-    if (short_way && !settings.is_html) {
+    // space after its word go the short way too.  On the HTML device the
+    // word took the line's pending events with its state, so that none
+    // waits for the space's node (unless states are off: then it takes
+    // the general way, whose add_node hands them on).
+    if (short_way && !(settings.is_html && loop.suppress_push)) {
       if (!widths_known)
         widths_known = curenv->after_word_space_widths(&sw, &ssw);
       curenv->space_after_word(sw, ssw);
