@@ -115,8 +115,8 @@ public:
     if (push_state)
       free_state(push_state);
   }
-  // The node holds s too (states are shared; see statem).  Inline: most
-  // glyphs on the HTML device hold a state.
+  // The node holds s too (states are shared; see statem).  Inline: the
+  // words and glyphs of a line on the HTML device hold states.
   static statem *copy_state(statem *s) { return s->share(); }
   static void free_state(statem *s) { statem::release(s); }
   // The node's state, made its own first: to change it.

@@ -125,7 +125,7 @@ static string tab_tag_text()
 
 // The tab tag last worked out and what it was worked out from: the
 // current environment's tab stops (by address and stamp) and line length.
-// Most glyphs take it as it is.
+// Most states take it as it is.
 static struct {
   const tab_stops *stops = nullptr;
   unsigned long long stamp = 0;

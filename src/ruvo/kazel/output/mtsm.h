@@ -49,7 +49,7 @@ struct units_value : int_value {
 };
 
 // A text, shared by the states that hold it: a state is made for nearly
-// every glyph on the HTML device, and most hold the text of the one before.
+// every word on the HTML device, and most hold the text of the one before.
 struct string_value {
   std::shared_ptr<const string> value;  // null while unknown
   int is_known = 0;
@@ -85,7 +85,7 @@ public:
   statem();
   explicit statem(statem *copy);
 
-  // A state is made for nearly every glyph on the HTML device: states come
+  // A state is made for nearly every word on the HTML device: states come
   // from a pool of blocks that is never given back.
   static void *operator new(std::size_t n)
   {
