@@ -576,7 +576,7 @@ void html_printer::do_links()
   auto_links = 0;
   file_list.add_new_file(xtmpfile());
   file_list.set_links_required();
-  html.set_file(file_list.get_file());
+  html.set_file(file_list.get_file(), 1);
 }
 
 void html_printer::do_job_name(char *name)

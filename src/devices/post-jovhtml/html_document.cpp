@@ -49,7 +49,7 @@ html_printer::html_printer()
     linelength(device_desc.res * 13 / 2), pointsize(base_point_size)
 {
   file_list.add_new_file(xtmpfile());
-  html.set_file(file_list.get_file());
+  html.set_file(file_list.get_file(), 1);
   if (device_desc.hor != HORIZONTAL_STEP)
     fatal("horizontal resolution must be 24");
   if (device_desc.vert != 40)

@@ -184,7 +184,7 @@ void html_printer::insert_split_file()
   name += as_string(header.no_of_level_one_headings);
   name += dialect == xhtml ? ".xhtml" : ".html";
   file_list.set_file_name(name);
-  html.set_file(file_list.get_file());
+  html.set_file(file_list.get_file(), 1);
 }
 
 // The anchor name of the heading whose entry is h.

@@ -18,7 +18,10 @@ class simple_output {
 public:
   simple_output(FILE *f, int n);
 
-  simple_output &set_file(FILE *f);
+  // Writes to f from now on; with own, f is the writer's alone (nothing
+  // else writes to it or reads it before the next set_file), and gets its
+  // bytes in large pieces.
+  simple_output &set_file(FILE *f, int own = 0);
   simple_output &copy_file(FILE *f);
   simple_output &put_string(const char *s, int n);
   simple_output &put_string(const char *s);
@@ -44,9 +47,16 @@ private:
   // that goes before it, so that both are written at once.
   std::string run = std::string(1, ' ');
 
+  // The file is the writer's own: its bytes are held here and handed over
+  // in large pieces; any other file gets each at once.
+  int own_file;
+  std::string held;
+  static constexpr size_t HELD_LIMIT = 65536;
+
   int run_length() const { return int(run.size()) - 1; }
   // Writes the run (after the byte before, unless it is 0) and empties it.
   void write_run(char before);
+  void hand_over();
   void write_bytes(const char *s, size_t n);
 };
 

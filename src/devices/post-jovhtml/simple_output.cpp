@@ -3,14 +3,28 @@
 #include "html_output.h"
 
 simple_output::simple_output(FILE *f, int n)
-  : fp(f), max_line_length(n), col(0), newlines(0)
+  : fp(f), max_line_length(n), col(0), newlines(0), own_file(0)
 {
 }
 
 void simple_output::write_bytes(const char *s, size_t n)
 {
-  if (fp != nullptr && n > 0)
+  if (fp == nullptr || n == 0)
+    return;
+  if (!own_file) {
     fwrite(s, 1, n, fp);
+    return;
+  }
+  held.append(s, n);
+  if (held.size() >= HELD_LIMIT)
+    hand_over();
+}
+
+void simple_output::hand_over()
+{
+  if (fp != nullptr && !held.empty())
+    fwrite(held.data(), 1, held.size(), fp);
+  held.clear();
 }
 
 void simple_output::write_run(char before)
@@ -24,11 +38,13 @@ void simple_output::write_run(char before)
   run.resize(1);
 }
 
-simple_output &simple_output::set_file(FILE *f)
+simple_output &simple_output::set_file(FILE *f, int own)
 {
+  hand_over();
   if (fp != nullptr)
     fflush(fp);
   fp = f;
+  own_file = own;
   return *this;
 }
 
