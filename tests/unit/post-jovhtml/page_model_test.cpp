@@ -93,6 +93,59 @@ TEST(TextGlob, TagPredicatesAndArguments)
     delete g;
 }
 
+// Each tag is one kind at most, told by its whole text or its beginning
+// as the predicates say; a text glob is none, whatever its text.
+TEST(TextGlob, EachTagIsOfOneKind)
+{
+  using predicate = int (text_glob::*)() const;
+  const struct {
+    const char *text;
+    predicate holds;  // null: no predicate holds
+  } cases[] = {
+    {"devtag:.eol", &text_glob::is_eol},
+    {"devtag:.eol ", nullptr},
+    {"devtag:eol.ce", &text_glob::is_eol_ce},
+    {"devtag:.tl", &text_glob::is_tl},
+    {"devtag:.eo.tl", &text_glob::is_eo_tl},
+    {"devtag:.eo.h", &text_glob::is_eo_h},
+    {"devtag:.fi 0", &text_glob::is_nf},
+    {"devtag:.centered-image", &text_glob::is_ce},
+    {"devtag:.in 240", &text_glob::is_in},
+    {"devtag:.in", nullptr},
+    {"devtag:.po 0", &text_glob::is_po},
+    {"devtag:.ti -24", &text_glob::is_ti},
+    {"devtag:.ll 1560", &text_glob::is_ll},
+    {"devtag:.ta L 120", &text_glob::is_ta},
+    {"devtag:.tab-ts", &text_glob::is_tab_ts},
+    {"devtag:.tab-te", &text_glob::is_tab_te},
+    {"devtag:.col 2", &text_glob::is_col},
+    {"devtag:tab0", &text_glob::is_tab0},
+    {"devtag:.br", &text_glob::is_br},
+    {"assertion:[ce 1 ...", &text_glob::is_state_assertion},
+    {"html</p>:<hr>", nullptr},
+  };
+  const predicate all[] = {
+    &text_glob::is_eol,  &text_glob::is_eol_ce, &text_glob::is_tl,
+    &text_glob::is_eo_tl, &text_glob::is_eo_h, &text_glob::is_fi,
+    &text_glob::is_nf,   &text_glob::is_ce,     &text_glob::is_in,
+    &text_glob::is_po,   &text_glob::is_ti,     &text_glob::is_ll,
+    &text_glob::is_ta,   &text_glob::is_col,    &text_glob::is_tab,
+    &text_glob::is_tab0, &text_glob::is_tab_ts, &text_glob::is_tab_te,
+    &text_glob::is_br,   &text_glob::is_state_assertion,
+  };
+  style s;
+  for (const auto &c : cases) {
+    text_glob *g = tag(c.text);
+    text_glob text;
+    text.text_glob_html(&s, c.text, int(strlen(c.text)), 0, 0, 0, 0);
+    for (predicate p : all) {
+      EXPECT_EQ((g->*p)() != 0, p == c.holds) << c.text;
+      EXPECT_FALSE((text.*p)()) << c.text;
+    }
+    delete g;
+  }
+}
+
 TEST(CharBuffer, ALongStringGetsABlockOfItsOwn)
 {
   char_buffer b;
