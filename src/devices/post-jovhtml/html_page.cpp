@@ -6,6 +6,7 @@
 
 #include <new>
 
+#include "cell_pool.h"
 #include "cset.h"
 #include "driver.h"
 #include "error.h"
@@ -26,7 +27,9 @@ const char *to_unicode(unsigned int code)
   return buf;
 }
 
-// The cells of globs and list elements.
+// The cells of globs and list elements: made and freed by the thousand on
+// every page.  Under AddressSanitizer each is an allocation of its own, so
+// that a glob used after its page is caught.
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VEMTA_CELLS_APART 1
@@ -36,63 +39,55 @@ const char *to_unicode(unsigned int code)
 #endif
 #endif
 
-void *cell_store::get()
-{
-#ifdef VEMTA_CELLS_APART
-  return ::operator new(cell_size);
-#else
-  if (free_cells == nullptr)
-    grow();
-  cell *c = free_cells;
-  free_cells = c->next;
-  return c;
-#endif
-}
-
-void cell_store::put(void *p)
-{
-#ifdef VEMTA_CELLS_APART
-  ::operator delete(p);
-#else
-  if (p != nullptr)
-    free_cells = new (p) cell{free_cells};
-#endif
-}
-
-void cell_store::grow()
-{
-  char *block = static_cast<char *>(::operator new(cell_size * CELLS_PER_BLOCK));
-  for (size_t i = CELLS_PER_BLOCK; i-- > 0;)
-    free_cells = new (block + i * cell_size) cell{free_cells};
-}
-
 namespace {
 
-constinit cell_store glob_cells(sizeof(text_glob));
-constinit cell_store element_cells(sizeof(element_list));
+constinit cell_pool glob_cells(sizeof(text_glob), alignof(text_glob), 512);
+constinit cell_pool element_cells(sizeof(element_list), alignof(element_list),
+                                  512);
+
+void *cell_get(cell_pool &pool, size_t size)
+{
+#ifdef VEMTA_CELLS_APART
+  (void)pool;
+  return ::operator new(size);
+#else
+  (void)size;
+  return pool.get();
+#endif
+}
+
+void cell_put(cell_pool &pool, void *p)
+{
+#ifdef VEMTA_CELLS_APART
+  (void)pool;
+  ::operator delete(p);
+#else
+  pool.put(p);
+#endif
+}
 
 }  // namespace
 
 void *text_glob::operator new(size_t n)
 {
   vemta_assert(n == sizeof(text_glob));
-  return glob_cells.get();
+  return cell_get(glob_cells, n);
 }
 
 void text_glob::operator delete(void *p)
 {
-  glob_cells.put(p);
+  cell_put(glob_cells, p);
 }
 
 void *element_list::operator new(size_t n)
 {
   vemta_assert(n == sizeof(element_list));
-  return element_cells.get();
+  return cell_get(element_cells, n);
 }
 
 void element_list::operator delete(void *p)
 {
-  element_cells.put(p);
+  cell_put(element_cells, p);
 }
 
 // Text globs.

@@ -14,32 +14,6 @@ class html_table;
 // How the tag of a state assertion begins.
 inline constexpr char STATE_ASSERTION[] = "assertion:[";
 
-// Cells of one size for the globs and list elements that every page makes
-// and frees by the thousand: carved from blocks that are never given back,
-// and reused through a free list.  (Under AddressSanitizer each cell is an
-// allocation of its own, so that a glob used after its page is caught.)
-class cell_store {
-public:
-  explicit constexpr cell_store(size_t size)
-    : cell_size((size + ALIGN - 1) / ALIGN * ALIGN) {}
-  cell_store(const cell_store &) = delete;
-  cell_store &operator=(const cell_store &) = delete;
-
-  void *get();
-  void put(void *p);
-
-private:
-  struct cell {
-    cell *next;
-  };
-  static constexpr size_t ALIGN = alignof(max_align_t);
-  static constexpr size_t CELLS_PER_BLOCK = 512;
-  size_t cell_size;
-  cell *free_cells = nullptr;
-
-  void grow();
-};
-
 // The text style of a glob; the font position is not compared.
 struct style {
   font *f = nullptr;

@@ -1,8 +1,9 @@
 // A pool of equal-sized cells for objects made and freed by the hundred
-// thousand (glyph nodes, word spaces): cells are carved from blocks that
-// are never given back and reused through a free list.
-#ifndef KAZEL_CELL_POOL_H
-#define KAZEL_CELL_POOL_H
+// thousand (the formatter's glyph nodes and word spaces, the HTML driver's
+// text globs): cells are carved from blocks that are never given back and
+// reused through a free list.
+#ifndef VEMTA_CELL_POOL_H
+#define VEMTA_CELL_POOL_H
 
 #include <cstddef>
 #include <new>
