@@ -49,7 +49,13 @@ void vertical_size_node::set_vertical_size(vertical_size *v)
 
 diversion::diversion(symbol s) : modified_tag(new state_set), nm(s) {}
 
-diversion::~diversion() { delete modified_tag; }
+// A line that a box parked and that was not given back (the box was closed
+// by di or da, or ended with the run) goes with it.
+diversion::~diversion()
+{
+  delete_node_list(saved_partial_line.line);
+  delete modified_tag;
+}
 
 void diversion::need(vunits n)
 {

@@ -7,7 +7,6 @@
 #include "file_requests.h"
 #include "kmessages.h"
 #include "mainloop.h"
-#include "node.h"
 #include "output.h"
 #include "startup.h"
 
@@ -97,9 +96,6 @@ void end_diversions()
           curdiv->get_diversion_name());
     diversion *d = curdiv;
     curdiv = d->prev;
-    // The line a box parked is not given back to its environment: the
-    // run is ending.
-    delete_node_list(d->saved_partial_line.line);
     delete d;
   }
 }

@@ -707,11 +707,12 @@ environment::partial_line environment::take_partial_line()
   return p;
 }
 
-int environment::restore_partial_line(const partial_line &p)
+int environment::restore_partial_line(partial_line &p)
 {
   int discarded = line != nullptr && line->next != nullptr;
   delete_node_list(line);
   line = p.line;
+  p.line = nullptr;
   width_total = p.width_total;
   space_total = p.space_total;
   saved_indent = p.saved_indent;

@@ -268,8 +268,9 @@ public:
     int prev_line_interrupted;
   };
   partial_line take_partial_line();
-  // Returns 1 when an unfinished line collected meanwhile was discarded.
-  int restore_partial_line(const partial_line &p);
+  // Gives the parked line back (p no longer holds it); returns 1 when an
+  // unfinished line collected meanwhile was discarded.
+  int restore_partial_line(partial_line &p);
 
   // The request handlers that set the fields directly.
   friend class env_requests;
