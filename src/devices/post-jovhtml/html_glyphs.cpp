@@ -56,12 +56,11 @@ const style &html_printer::new_glyph_style(font *f, const environment *env)
   return env_style;
 }
 
-// Whether the word's glyphs have the style sty: at once when both were
-// taken from the same working out.
-inline bool html_printer::same_style(const style &sty) const
+// Whether the word's glyphs have the style of the glyph set now: at once
+// when the word's was taken from the same working out.
+inline bool html_printer::same_style() const
 {
-  return (&sty == &env_style && sbuf_style_stamp == env_style_stamp)
-         || sty == sbuf_style;
+  return sbuf_style_stamp == env_style_stamp || env_style == sbuf_style;
 }
 
 // The HTML form of g in f: the entry of the glyph in the font's table,
@@ -188,12 +187,12 @@ void html_printer::set_char(glyph *g, font *f, const environment *env, int w,
   // differ glyphs would look overstruck and spaces would vanish.
   w = round_width(w);
   const style &sty = glyph_style(f, env);
-  if (!sbuf.empty() && sbuf_vpos == env->vpos && same_style(sty)
+  if (!sbuf.empty() && sbuf_vpos == env->vpos && same_style()
       && (sbuf_continuation(g, name, env, w) || overstrike(g, name, env, w)))
     return;
   flush_sbuf();
   sbuf_style = sty;
-  sbuf_style_stamp = &sty == &env_style ? env_style_stamp : 0;
+  sbuf_style_stamp = env_style_stamp;
   add_to_sbuf(g, name, env->hpos);
   sbuf_start_hpos = sbuf_prev_hpos = env->hpos;
   sbuf_end_hpos = clamp_to_int((long long)env->hpos + w);

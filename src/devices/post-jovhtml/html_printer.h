@@ -150,7 +150,7 @@ private:
                 const char *name) override;
   const style &glyph_style(font *f, const environment *env);
   const style &new_glyph_style(font *f, const environment *env);
-  bool same_style(const style &sty) const;
+  bool same_style() const;
   const glyph_form &form_of(font *f, glyph *g);
   const glyph_form &new_form(font *f, glyph *g);
   int sbuf_continuation(glyph *g, const char *name, const environment *env,

@@ -137,11 +137,6 @@ void statem::add_tag_ta()
 {
   if (!settings.is_html)
     return;
-  string_values[MTSM_TA].set(current_tab_tag());
-}
-
-const std::shared_ptr<const string> &statem::current_tab_tag()
-{
   const tab_stops &stops = curenv->get_tab_stops();
   hunits line_length = curenv->get_line_length();
   if (tab_tag.text == nullptr || tab_tag.stops != &stops
@@ -155,7 +150,7 @@ const std::shared_ptr<const string> &statem::current_tab_tag()
     if (tab_tag.text == nullptr || *tab_tag.text != text)
       tab_tag.text = std::make_shared<const string>(std::move(text));
   }
-  return tab_tag.text;
+  string_values[MTSM_TA].set(tab_tag.text);
 }
 
 void statem::flush(FILE *fp, statem *compare)

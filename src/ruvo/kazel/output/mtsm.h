@@ -116,8 +116,6 @@ public:
   void add_tag(string_value_state t, string v);
   void add_tag_if_unknown(int_value_state t, int v);
   void add_tag_ta();
-  // The tab tag add_tag_ta gives now.
-  static const std::shared_ptr<const string> &current_tab_tag();
   void sub_tag_ce();
   void flush(FILE *fp, statem *compare);
   void display_state();
