@@ -3,6 +3,7 @@
 #include "charlookup.h"
 
 #include <cstring>
+#include <utility>
 
 #include "charinfo.h"
 #include "cset.h"
@@ -227,6 +228,21 @@ static inline bool has_break_flags(const charinfo *ci)
          || ci->ignore_hcodes();
 }
 
+// The node n of a character that can break, at the head of a line, in its
+// wrapper.  The wrapper is the node the line printer sees: the formatting
+// state that the HTML device must reach before the glyph (a merged node's,
+// or the one the environment gives the character) goes on it, not inside.
+static node *wrap_break_char(node *n, int break_code, color *fill)
+{
+  node *before = n->next;
+  n->next = nullptr;
+  node *bc = new break_char_node(n, break_code, fill, before);
+  bc->div_nest_level = n->div_nest_level;
+  std::swap(bc->state, n->state);
+  std::swap(bc->push_state, n->push_state);
+  return bc;
+}
+
 // Everything add_char does: special translations, translations,
 // composites, glyphs of other fonts and the break flags.  Kept out of
 // add_char so that its short way stays short.
@@ -256,8 +272,6 @@ static inline bool has_break_flags(const charinfo *ci)
     ci = tem;
   if (ci->get_macro() && ci->is_normal()) {
     res = make_composite_node(ci, env);
-    if (glyph_comp_np)
-      *glyph_comp_np = res;
     if (res == nullptr)
       return head;
     res->next = head;
@@ -272,8 +286,6 @@ static inline bool has_break_flags(const charinfo *ci)
     if (has_break_flags(ci) && head->kind() == node_kind::word_node)
       head = static_cast<word_node *>(head)->take_apart();
     res = add_glyph_node(head, gn, widthp);
-    if (glyph_comp_np)
-      *glyph_comp_np = res;
   }
   int break_code = 0;
   if (ci->can_break_before())
@@ -282,11 +294,10 @@ static inline bool has_break_flags(const charinfo *ci)
     break_code |= break_char_node::BREAK_AFTER;
   if (ci->ignore_hcodes())
     break_code |= break_char_node::IGNORE_HCODES;
-  if (break_code) {
-    node *next1 = res->next;
-    res->next = nullptr;
-    res = new break_char_node(res, break_code, env->get_fill_color(), next1);
-  }
+  if (break_code)
+    res = wrap_break_char(res, break_code, env->get_fill_color());
+  if (glyph_comp_np)
+    *glyph_comp_np = res;
   return res;
 }
 
