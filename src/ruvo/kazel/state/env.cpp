@@ -153,6 +153,9 @@ environment::~environment()
     statem::release(last_state);
   delete leader_node;
   delete_node_list(line);
+  // The material of a tab still pending, as when a comparison's string
+  // ends at the end of the line in the middle of one.
+  delete_node_list(tab_contents);
   delete_node_list(numbering_nodes);
 }
 
@@ -175,6 +178,10 @@ void environment::copy(const environment *e)
   space_total = 0;
   input_line_start = H0;
   current_tab = TAB_NONE;
+  delete_node_list(tab_contents);
+  tab_contents = nullptr;
+  tab_width = H0;
+  delete leader_node;
   leader_node = nullptr;
   current_field = 0;
   discarding = 0;
