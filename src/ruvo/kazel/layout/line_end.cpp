@@ -66,6 +66,12 @@ void environment::newline()
     }
     output_line(to_be_output, to_be_output_width, was_centered);
     hyphen_line_count = 0;
+    // A line centred or right-justified in fill mode ends at its input
+    // line's end: for the HTML device, what follows begins after a break.
+    if (settings.is_html && fill) {
+      curdiv->modified_tag->incl(MTSM_BR);
+      seen_break = 1;
+    }
   }
   if (input_trap_count > 0
       && !(continued_input_trap && prev_line_interrupted)) {
@@ -79,6 +85,12 @@ void environment::do_break(int do_spread)
   int was_centered = 0;
   if (curdiv == topdiv && topdiv->before_first_page) {
     topdiv->begin_page();
+    // For the HTML device it is a break all the same: the page trap may
+    // have put a title on the page, which the text must not join.
+    if (settings.is_html && !loop.global_diverted_space) {
+      curdiv->modified_tag->incl(MTSM_BR);
+      seen_break = 1;
+    }
     return;
   }
   if (current_tab != TAB_NONE)
