@@ -2,7 +2,8 @@
 # Typesets the user's guide, doc/guide.kz, with the programs of a build:
 # doc/guide.ps, doc/guide.pdf (the PostScript through Ghostscript's
 # pdfwrite device) and doc/guide.html with its equation images in
-# doc/guide-img/; doc/guide.toc holds the contents between two runs.
+# doc/guide-img/; doc/guide.toc holds the contents between two runs, and
+# doc/guide-tty.toc those of the terminal version, whose pages differ.
 #
 #   tools/build_guide.sh [BUILD]                   (make doc)
 #   tools/build_guide.sh --check [-o DIR] [BUILD]  (CI, and a ctest test)
@@ -10,11 +11,11 @@
 # -o DIR writes the outputs into DIR instead of doc/, formatting a copy of
 # the guide's sources there (the guide names its macro file and its
 # database relative to itself).
-# With --check it also formats the guide for the utf8 terminal, every run
-# with all warnings on (-ww), and fails when the formatter or a
-# preprocessor writes anything on its standard error, when Ghostscript
-# does not read the PostScript and the PDF without a complaint, or when
-# tidy finds errors in the HTML.
+# With --check it also formats the guide for the utf8 terminal into
+# guide.utf8, every run with all warnings on (-ww), and fails when the
+# formatter or a preprocessor writes anything on its standard error, when
+# Ghostscript does not read the PostScript and the PDF without a complaint,
+# or when tidy finds errors in the HTML.
 set -eu
 check=0
 out=
@@ -43,7 +44,7 @@ else
 fi
 where=$(pwd)
 err=$(mktemp)
-trap 'rm -f "$err" "$err.gs" "$err.utf8"' EXIT
+trap 'rm -f "$err" "$err.gs"' EXIT
 status=0
 
 # Runs vemta on the guide for device $1 into file $2, with the further
@@ -66,21 +67,23 @@ format() {
 }
 
 # The first run writes the contents' entries on the standard error
-# (guide-macros.kz, Ct); the second prints them from guide.toc.
+# (guide-macros.kz, Ct) for device $1 into file $2; the second prints them
+# from that file.
 toc_run() {
-  if ! "$bin/vemta" -ww -t -e -p -R -z -rTc=0 guide.kz 2> "$err"; then
+  if ! "$bin/vemta" -ww -t -e -p -R -z -T"$1" -rTc=0 guide.kz 2> "$err"; then
     echo "$0: formatting the guide for its contents failed:" >&2
     cat "$err" >&2
     exit 1
   fi
-  sed -n 's/^toc://p' "$err" > guide.toc
+  sed -n 's/^toc://p' "$err" > "$2"
   if grep -v '^toc:' "$err" > "$err.gs"; then
     [ $check = 1 ] && status=1
     cat "$err.gs" >&2
   fi
 }
 
-toc_run
+toc_run ps guide.toc
+toc_run utf8 guide-tty.toc
 format ps guide.ps -rTc=1
 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile=guide.pdf guide.ps
 rm -rf guide-img
@@ -88,8 +91,7 @@ format html guide.html -P-n -P-Dguide-img -P-Iguide
 echo "$where: guide.ps, guide.pdf and guide.html written"
 
 if [ $check = 1 ]; then
-  format utf8 "$err.utf8" -rTc=1
-  rm -f "$err.utf8"
+  format utf8 guide.utf8 -rTc=1
   for f in guide.ps guide.pdf; do
     if ! gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage "$f" > "$err.gs" 2>&1 \
         || [ -s "$err.gs" ]; then
