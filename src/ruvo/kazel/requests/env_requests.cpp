@@ -34,11 +34,12 @@ static env_list *env_stack = nullptr;
 static void push_env(environment *e)
 {
   env_stack = new env_list{curenv, env_stack};
+  e->carry_line_state_from(curenv);
   curenv = e;
 }
 
 // Returns to the environment on top of the stack, taking the HTML line
-// state flags along; reports an empty stack when `report' is set.
+// state flags along (as a switch to a new one does); reports an empty stack when `report' is set.
 static void pop_env(int report)
 {
   if (env_stack == nullptr) {

@@ -695,8 +695,12 @@ void environment::restore_line_state(const line_state &s)
   suppress_next_eol = s.suppress_next_eol;
 }
 
-void environment::carry_line_state_from(const environment *e)
+void environment::carry_line_state_from(environment *e)
 {
+  if (line == nullptr && e->seen_break) {
+    e->seen_break = 0;
+    seen_break = 1;
+  }
   seen_space = e->seen_space;
   seen_eol = e->seen_eol;
   suppress_next_eol = e->suppress_next_eol;

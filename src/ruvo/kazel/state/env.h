@@ -143,6 +143,9 @@ public:
   int get_center_lines() const { return center_lines; }
   int get_right_justify_lines() const { return right_justify_lines; }
   int get_hyphenation_flags() const { return (int)hyphenation_flags; }
+  // The mode that words are hyphenated in: the flags, but 0 on the HTML
+  // device, which hyphenates nothing (a browser fills its lines).
+  int get_hyphenation_mode() const;
   int get_hyphen_line_max() const { return hyphen_line_max; }
   int get_hyphen_line_count() const { return hyphen_line_count; }
   hunits get_hyphenation_space() const { return hyphenation_space; }
@@ -251,9 +254,11 @@ public:
     int seen_break, seen_space, seen_eol, suppress_next_eol;
   };
   line_state take_line_state();
-  // Takes seen_space, seen_eol and suppress_next_eol from `e' (popping
-  // the environment stack).
-  void carry_line_state_from(const environment *e);
+  // Takes seen_space, seen_eol and suppress_next_eol from `e', the
+  // environment left for this one (either way on the environment stack),
+  // and a break when this one has no partial line (its text begins a new
+  // line after it), which `e' then forgets.
+  void carry_line_state_from(environment *e);
   void restore_line_state(const line_state &s);
   // Counts vertical space for the state records; the count stops at the
   // ends of its range, however much space a document makes.
