@@ -14,6 +14,7 @@
 #include "kmessages.h"
 #include "lib.h"
 #include "nodes.h"
+#include "startup.h"
 
 double spread_limit = -4.0;
 
@@ -202,8 +203,10 @@ void environment::hyphenate_line(int start_here)
   node *tem = *endp;
   int inhibit = tem && tem->get_hyphenation_type() == HYPHEN_INHIBIT;
   node *end = tem;
+  // The HTML device breaks no word at a hyphen (see dbreak_node): its
+  // words are not hyphenated at all.
   auto wanted = [&](int count) {
-    return hyphenation_flags != 0 && !inhibit
+    return hyphenation_flags != 0 && !settings.is_html && !inhibit
            && !((hyphenation_flags & HYPHEN_LAST_LINE)
                 && curdiv->distance_to_next_trap()
                      <= vertical_spacing.value + total_post_vertical_spacing())

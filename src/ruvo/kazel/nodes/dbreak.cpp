@@ -5,6 +5,7 @@
 #include "fonttable.h"
 #include "glyphnode.h"
 #include "lib.h"
+#include "startup.h"
 #include "tfont.h"
 #include "wrapper.h"
 
@@ -139,9 +140,15 @@ breakpoint *new_breakpoint(node *nd, hunits wd, int ns, breakpoint *rest,
   return bp;
 }
 
+// On the HTML device a discretionary hyphen is no break (nor what it
+// holds, whose breaks would count from its own): a browser fills the
+// lines, and a hyphen added at a line end would split the word wherever
+// the driver keeps the line (a diversion read back without filling).
 breakpoint *dbreak_node::get_breakpoints(hunits wd, int ns, breakpoint *rest,
                                          int is_inner)
 {
+  if (settings.is_html)
+    return rest;
   breakpoint *bp =
     new_breakpoint(this, wd + list_width(pre), ns, rest, is_inner, 1);
   return node_list_get_breakpoints(none, &wd, ns, bp);

@@ -10,6 +10,7 @@
 #include "fonttable.h"
 #include "lib.h"
 #include "reg.h"
+#include "startup.h"
 #include "stringclass.h"
 #include "tabs.h"
 #include "request.h"
@@ -323,6 +324,11 @@ void variable(const char *name, int *p)
 
 }  // namespace
 
+int environment::get_hyphenation_mode() const
+{
+  return settings.is_html ? 0 : get_hyphenation_flags();
+}
+
 void init_env_registers()
 {
   value_reg(".b", &environment::get_bold);
@@ -337,7 +343,7 @@ void init_env_registers()
   value_reg(".height", &environment::get_char_height);
   value_reg(".hlc", &environment::get_hyphen_line_count);
   value_reg(".hlm", &environment::get_hyphen_line_max);
-  value_reg(".hy", &environment::get_hyphenation_flags);
+  value_reg(".hy", &environment::get_hyphenation_mode);
   value_reg(".hym", &environment::get_hyphenation_margin);
   value_reg(".hys", &environment::get_hyphenation_space);
   value_reg(".i", &environment::get_indent);
