@@ -336,34 +336,29 @@ font *html_printer::make_bold(font *f)
 
 // Emitting text globs.
 
-// The length of the hyphen (its HTML form: "-", the hyphen or the soft
-// hyphen) that ends a word of the glob, 0 when it does not; *soft tells
-// whether it is the soft hyphen.
-static unsigned hyphen_at_end(const text_glob *g, bool *soft)
+// The length of the soft hyphen (its HTML form) that ends a word of the
+// glob, 0 when it does not.
+static unsigned soft_hyphen_at_end(const text_glob *g)
 {
-  // Copies: numeric references share one buffer.
-  static const std::string forms[] = {"-", get_html_entity(0x2010),
-                                      get_html_entity(0xAD)};
-  for (int i = 0; i < 3; i++) {
-    unsigned n = unsigned(forms[i].size());
-    const char *end = g->text_string + g->text_length;
-    if (g->text_length > n && end[-1] == forms[i].back()
-        && memcmp(end - n, forms[i].data(), n) == 0 && end[-int(n) - 1] != '-') {
-      *soft = i == 2;
-      return n;
-    }
-  }
+  // A copy: numeric references share one buffer.
+  static const std::string form = get_html_entity(0xAD);
+  unsigned n = unsigned(form.size());
+  const char *end = g->text_string + g->text_length;
+  if (g->text_length > n && end[-1] == form.back()
+      && memcmp(end - n, form.data(), n) == 0)
+    return n;
   return 0;
 }
 
-// A word that the line ends in a hyphen is joined to the first word of the
-// next line: the browser fills the lines anew.  A soft hyphen (the one the
-// formatter adds when it hyphenates) goes too.
+// A word that the line ends in a soft hyphen (the one a formatter adds
+// when it hyphenates) is joined to the first word of the next line, the
+// hyphen dropped: the browser fills the lines anew.  A line that ends in
+// any other hyphen or dash ends at a word space (on the HTML device the
+// formatter breaks no word), so the word after it stays apart.
 void html_printer::join_hyphenated(text_glob *g)
 {
   list &l = page_contents->glyphs;
-  bool soft = false;
-  unsigned n = hyphen_at_end(g, &soft);
+  unsigned n = soft_hyphen_at_end(g);
   if (n == 0 || l.is_equal_to_tail())
     return;
   const text_glob *next = l.move_right_get_data();
@@ -371,8 +366,7 @@ void html_printer::join_hyphenated(text_glob *g)
   if (next == nullptr || next->is_a_tag() || next->is_a_line()
       || next->maxv <= g->maxv || next->minh >= g->maxh)
     return;
-  if (soft)
-    g->text_length -= n;
+  g->text_length -= n;
   hyphen_join = 1;
 }
 

@@ -6,6 +6,7 @@
 #include "lib.h"
 #include "request.h"
 #include "space.h"
+#include "startup.h"
 
 // Italic corrections.
 
@@ -302,10 +303,14 @@ hyphen_list *break_char_node::get_hyphen_list(hyphen_list *tail, int *)
   return new hyphen_list(0, tail);
 }
 
+// On the HTML device the character gives no break inside a word: the
+// browser fills the lines, and the driver could not tell a word broken
+// after a hyphen from a hyphen before a word space.
 node *break_char_node::add_self(node *nd, hyphen_list **p)
 {
   vemta_assert((*p)->hyphenation_code == 0);
-  int allowed = (*p)->breakable || (break_code & IGNORE_HCODES);
+  int allowed = ((*p)->breakable || (break_code & IGNORE_HCODES))
+                && !settings.is_html;
   if ((break_code & BREAK_BEFORE) && allowed) {
     nd = new space_node(H0, col, nd);
     nd->freeze_space();
