@@ -6,7 +6,9 @@ TR.  The HTML device is a Unicode device: a font without a charset has
 every nameable glyph, coded by its Unicode value, which the HTML driver
 turns into character references.  Every glyph is 24 units wide (a tenth
 of an inch at the unit width), so the formatter lays text out in cells of
-the driver's horizontal resolution step.  The HTML driver styles text by
+the driver's horizontal resolution step.  Below 6 points a cell rounds to
+nothing, and glyphs and spaces would all stand on one place: the device
+has no smaller sizes, and smaller ones give its smallest.  The HTML driver styles text by
 the font's name; the typewriter fonts (names beginning with C) can become
 preformatted blocks.
 
@@ -24,13 +26,16 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 FONTS = ["R", "I", "B", "BI", "CR", "CI", "CB", "CBI", "TR"]
 CELL = 24
+# The smallest size (points) at which a cell of 24 units at 10 points is
+# still a cell of the grid: 24 x 6 / 10 rounds up to 24.
+SMALLEST_SIZE = 6
 
 
 def desc():
     return ["# HTML device: positions in steps of 24 units across and 40",
             "# down; the driver writes the text as HTML.",
             "res 240", "hor 24", "vert 40", "unitwidth 10",
-            "sizes 1-1000 0",
+            "sizes %d-1000 0" % SMALLEST_SIZE,
             "fonts %d %s" % (len(FONTS), " ".join(FONTS)),
             "unicode",
             "prepro pre-jovhtml", "postpro post-jovhtml",

@@ -258,6 +258,7 @@ int html_printer::get_kazel_indent()
 
 void html_printer::do_break()
 {
+  hyphen_join = 0;
   current_paragraph->do_break();
   if (end_tempindent > 0)
     end_tempindent--;
@@ -289,8 +290,8 @@ void html_printer::do_indent(int in, int pageoff, int linelen)
   pageoffset = pageoff;
   if (linelen <= max_linelength)
     linelength = linelen;
-  current_paragraph->do_para(&html, "", device_indent, pageoffset,
-                             max_linelength, space);
+  current_paragraph->do_para(&html, "", device_indent, max_linelength,
+                             space);
 }
 
 void html_printer::do_center(char *arg)
@@ -361,7 +362,10 @@ void html_printer::do_fill(char *arg)
 void html_printer::do_space(char *arg)
 {
   int n = atoi(arg);
-  seen_space = n;
+  // Space taken back (the negative space of a hanging tag) or none at all
+  // leaves the text where it is: no top margin.
+  seen_space = n > 0 ? n : 0;
+  hyphen_join = 0;
   as.check_sp(n);
   // Beyond a page of blank lines more space shows nothing new.
   const int max_spaces = 100;
@@ -444,10 +448,13 @@ void html_printer::do_auto_image(text_glob *g, const char *filename)
   emit_raw(&copy);
 }
 
+// An image element: a word of the paragraph, or, placed, a paragraph of its
+// own, which takes no font (the text after it starts its own, a
+// preformatted block included).
 void html_printer::emit_raw(text_glob *g)
 {
-  do_font(g);
   if (next_tag == INLINE) {
+    do_font(g);
     determine_space(g);
     current_paragraph->do_emittext(g->text_string, int(g->text_length));
     return;
@@ -459,8 +466,7 @@ void html_printer::emit_raw(text_glob *g)
     current_paragraph->do_para(alignment_attribute(CENTERED), space);
   else
     current_paragraph->do_para(&html, alignment_attribute(next_tag),
-                               get_kazel_indent(), pageoffset, linelength,
-                               space);
+                               get_kazel_indent(), linelength, space);
   current_paragraph->do_emittext(g->text_string, int(g->text_length));
   current_paragraph->done_para();
   next_tag = INLINE;

@@ -330,13 +330,17 @@ void html_printer::begin_page(int n)
 {
   page_number = n;
   page_begun = 1;
-  output_style.f = nullptr;
-  output_style.point_size = -1;
   output_hpos = -1;
   output_vpos = -1;
   output_vpos_max = -1;
-  delete current_paragraph;
-  current_paragraph = new html_text(&html, dialect);
+  // The element stack lives from page to page, and the style written last
+  // with it: the text of a paragraph that the page break cut goes on in
+  // it.
+  if (current_paragraph == nullptr)
+    current_paragraph = new html_text(&html, dialect);
+  if (current_paragraph->is_present(P_TAG)
+      || current_paragraph->is_present(PRE_TAG))
+    return;
   do_indent(get_kazel_indent(), pageoffset, linelength);
   current_paragraph->do_para("", 0);
 }

@@ -15,10 +15,9 @@ void html_printer::flush_page()
   page_text_size = body_size();
   flush_globs();
   // A table whose end the page lost (to a title or heading that took the
-  // globs after it) ends with its page.
+  // globs after it) ends with its page.  A paragraph or block open at the
+  // page end goes on on the next page: a browser has no pages.
   shutdown_table();
-  current_paragraph->done_para();
-  current_paragraph->flush_text();
   delete page_contents;
   page_contents = new page;
 }

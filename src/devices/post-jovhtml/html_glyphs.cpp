@@ -354,18 +354,26 @@ static unsigned soft_hyphen_at_end(const text_glob *g)
 // when it hyphenates) is joined to the first word of the next line, the
 // hyphen dropped: the browser fills the lines anew.  A line that ends in
 // any other hyphen or dash ends at a word space (on the HTML device the
-// formatter breaks no word), so the word after it stays apart.
+// formatter breaks no word), so the word after it stays apart.  The page's
+// last word, in filled text, is joined to the next page's first (unless a
+// break or space comes first there).
 void html_printer::join_hyphenated(text_glob *g)
 {
   list &l = page_contents->glyphs;
   unsigned n = soft_hyphen_at_end(g);
-  if (n == 0 || l.is_equal_to_tail())
+  if (n == 0)
     return;
-  const text_glob *next = l.move_right_get_data();
-  l.move_left();
-  if (next == nullptr || next->is_a_tag() || next->is_a_line()
-      || next->maxv <= g->maxv || next->minh >= g->maxh)
-    return;
+  if (l.is_equal_to_tail()) {
+    if (!fill_on)
+      return;
+  }
+  else {
+    const text_glob *next = l.move_right_get_data();
+    l.move_left();
+    if (next == nullptr || next->is_a_tag() || next->is_a_line()
+        || next->maxv <= g->maxv || next->minh >= g->maxh)
+      return;
+  }
   g->text_length -= n;
   hyphen_join = 1;
 }
@@ -406,7 +414,7 @@ void html_printer::do_font(text_glob *g)
     output_style.point_size = pointsize > 0 ? pointsize : page_text_size;
     size_reference = output_style.point_size;
   }
-  if (g->text_style.f != output_style.f) {
+  if (g->text_style.f != output_style.f || !typewriter_is_open()) {
     if (output_style.f != nullptr)
       end_font(output_style.f->get_name());
     output_style.f = g->text_style.f;
@@ -427,6 +435,18 @@ void html_printer::do_font(text_glob *g)
     output_style.col = g->text_style.col;
     current_paragraph->do_color(&output_style.col);
   }
+}
+
+// Whether a typewriter font written last still has its element: the
+// preformatted block that held it may have closed since (filling on again),
+// and a block that follows in the same font must open anew.
+bool html_printer::typewriter_is_open()
+{
+  font *f = output_style.f;
+  if (f == nullptr || f->get_name()[0] != 'C')
+    return true;
+  return current_paragraph->is_present(TT_TAG)
+         || current_paragraph->is_present(PRE_TAG);
 }
 
 void html_printer::start_font(const char *name)
@@ -571,6 +591,20 @@ int html_printer::is_line_start(int nf)
   return result;
 }
 
+// Whether g goes on with the word written last: it starts where that one
+// ends, or further left on the same baseline (an overstrike, a motion
+// back), or it abuts it on another baseline within its height (a
+// superscript).  Glyphs that abut are one word whatever their sizes.
+bool html_printer::continues_word(const text_glob *g) const
+{
+  if (output_hpos < g->minh)
+    return false;
+  if (g->maxv == output_vpos_max)
+    return true;
+  return output_hpos == g->minh
+         && is_intersection(output_vpos, output_vpos_max, g->minv, g->maxv);
+}
+
 void html_printer::determine_space(text_glob *g)
 {
   if (current_paragraph->is_in_pre()) {
@@ -582,7 +616,7 @@ void html_printer::determine_space(text_glob *g)
       current_paragraph->emit_space();
     }
   }
-  else if ((output_vpos != g->minv || output_hpos < g->minh) && !hyphen_join)
+  else if (!hyphen_join && !continues_word(g))
     current_paragraph->emit_space();
   hyphen_join = 0;
 }

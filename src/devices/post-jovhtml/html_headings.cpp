@@ -270,6 +270,6 @@ void html_printer::write_header()
     write_html_anchor(entry);
     html.put_string("</h").put_number(level).put_string(">").end_line();
   }
-  current_paragraph->do_para(&html, "", get_kazel_indent(), pageoffset,
-                             linelength, space);
+  current_paragraph->do_para(&html, "", get_kazel_indent(), linelength,
+                             space);
 }

@@ -68,15 +68,15 @@ enum HTML_TAG {
 // The left margin of a paragraph or preformatted block, in device units.
 class html_indent {
 public:
-  html_indent(simple_output *op, int ind, int pageoff, int linelen)
-    : out(op), in(ind), pg(pageoff), ll(linelen) {}
+  // The margin is the indent alone: a browser has no page offset.
+  html_indent(simple_output *op, int ind, int linelen)
+    : out(op), in(ind), ll(linelen) {}
   // Writes the margin attribute (and a top margin when space is set).
   void begin(int space);
 
 private:
   simple_output *out;
   int in;
-  int pg;
   int ll;
 };
 
@@ -120,7 +120,7 @@ public:
   void do_para(const char *arg, html_indent *in, int space);
   void do_para(const char *arg, int space);
   void do_para(simple_output *op, const char *arg, int indentation,
-               int page_offset, int line_length, int space);
+               int line_length, int space);
   const char *done_para();
   void remove_para_space() { start_space = 0; }
   int retrieve_para_space();

@@ -163,7 +163,9 @@ private:
   void join_hyphenated(text_glob *g);
   void do_end_para(text_glob *g);
   void do_font(text_glob *g);
+  bool continues_word(const text_glob *g) const;
   void determine_space(text_glob *g);
+  bool typewriter_is_open();
   void start_font(const char *name);
   void end_font(const char *name);
   void start_size(int from, int to);

@@ -40,14 +40,14 @@ const char *simple_tag_name(HTML_TAG t)
 void html_indent::begin(int space)
 {
   // An unset line length (-1 or 0) gives no percentage to divide by.
-  if (in + pg == 0 || ll <= 0) {
+  if (in == 0 || ll <= 0) {
     if (space)
       out->put_string(TOP_MARGIN);
     return;
   }
   out->put_string(" style=\"margin-left:");
   // A margin is at most the width of the line, either way.
-  long long margin = (long long)in + pg;
+  long long margin = in;
   long long percent = (margin * 100 + ll / 2) / ll - (ll / 2) / ll;
   out->put_number(int(percent > 100 ? 100 : percent < -100 ? -100 : percent));
   out->put_string("%;");
@@ -385,11 +385,11 @@ void html_text::do_para(const char *arg, int space)
 }
 
 void html_text::do_para(simple_output *op, const char *arg, int indentation,
-                        int page_offset, int line_length, int space)
+                        int line_length, int space)
 {
   html_indent *in = nullptr;
   if (indentation != 0)
-    in = new html_indent(op, indentation, page_offset, line_length);
+    in = new html_indent(op, indentation, line_length);
   do_para(arg, in, space);
 }
 

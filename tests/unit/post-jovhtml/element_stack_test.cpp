@@ -113,7 +113,7 @@ TEST(ElementStack, IndentsAreAPercentageOfTheLineLength)
 {
   writer w;
   html_text t(&w.out, html4);
-  t.do_para(&w.out, "", 720, 0, 4680, 0);
+  t.do_para(&w.out, "", 720, 4680, 0);
   t.do_emittext("x", 1);
   t.flush_text();
   EXPECT_EQ(w.text(), "\n \n<p style=\"margin-left:15%;\">x</p>\n");
@@ -123,7 +123,7 @@ TEST(ElementStack, AnUnsetLineLengthGivesNoPercentage)
 {
   writer w;
   html_text t(&w.out, html4);
-  t.do_para(&w.out, "", 720, 0, -1, 1);
+  t.do_para(&w.out, "", 720, -1, 1);
   t.do_emittext("x", 1);
   t.flush_text();
   EXPECT_EQ(w.text(), "\n \n<p style=\"margin-top: 1em\">x</p>\n");

@@ -541,11 +541,11 @@ hunits font_info::find_space_width(font_size fs, int space_size)
 // the size when the font lacks it.  On a terminal's character grid, where a
 // motion step is several basic units and wider than that fraction, the
 // glyph is a whole cell, as wide as a word space, and no smaller motion
-// exists: there a narrow space takes no room.  (The HTML device shares the
-// grid and keeps the glyph's width.)
+// exists: there a narrow space takes no room.  The HTML device shares the
+// grid, and there a cell would be a word space in the browser.
 static bool narrow_space_is_empty(units fraction)
 {
-  return device_desc.hor > 1 && device_desc.hor > fraction && !settings.is_html;
+  return device_desc.hor > 1 && device_desc.hor > fraction;
 }
 
 static hunits narrow_width(font *fm, font_size fs, unsigned char c, int divisor)
