@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "cset.h"
 #include "html_printer.h"
 #include "int_range.h"
@@ -229,6 +231,8 @@ void html_printer::kazel_tag(text_glob *g)
     do_verticalspacing(w + 3);
   else if (begins(w, ".ps"))
     do_pointsize(w + 3);
+  else if (begins(w, ".body-size"))
+    body_size_tag = std::max(0, atoi(w + strlen(".body-size")));
   else if (strcmp(w, ".links") == 0)
     do_links();
   else if (begins(w, ".job-name"))
@@ -262,7 +266,16 @@ void html_printer::do_break()
   current_paragraph->do_break();
   if (end_tempindent > 0)
     end_tempindent--;
-  int temp_active = end_tempindent > 0;
+  apply_pending_layout(end_tempindent > 0);
+  output_hpos = get_kazel_indent() + pageoffset;
+  supress_sub_sup = 1;
+}
+
+// The indent, page offset, line length and centring asked for since the
+// last break take effect; temp_active tells that a temporary indent holds
+// for the line.
+void html_printer::apply_pending_layout(int temp_active)
+{
   if (seen_indent || seen_pageoffset || seen_linelength || temp_active) {
     if (seen_indent && !temp_active)
       kazel_indent = next_indent;
@@ -276,8 +289,6 @@ void html_printer::do_break()
   seen_linelength = 0;
   seen_pageoffset = 0;
   do_check_center();
-  output_hpos = get_kazel_indent() + pageoffset;
-  supress_sub_sup = 1;
 }
 
 void html_printer::do_indent(int in, int pageoff, int linelen)

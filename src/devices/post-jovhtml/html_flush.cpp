@@ -12,7 +12,8 @@ void html_printer::flush_page()
   supress_sub_sup = 1;
   flush_sbuf();
   lookahead_for_tables();
-  page_text_size = body_size();
+  if (!text_written)
+    page_text_size = body_size();
   flush_globs();
   // A table whose end the page lost (to a title or heading that took the
   // globs after it) ends with its page.  A paragraph or block open at the
@@ -74,10 +75,10 @@ void html_printer::flush_globs()
       as.check_br(seen_break);
       seen_space = 0;
       seen_break = 0;
-      // The document's first line follows no break: a centring asked for
-      // before it takes effect with it.
-      if (!text_written && seen_center)
-        do_check_center();
+      // The document's first line follows no break: the indent and
+      // centring asked for before it take effect with it.
+      if (!text_written)
+        apply_pending_layout(end_tempindent > 0);
       text_written = 1;
       emit_html(g);
     }

@@ -411,7 +411,9 @@ void html_printer::do_font(text_glob *g)
     table->emit_col(0);
   }
   if (output_style.point_size == -1) {
-    output_style.point_size = pointsize > 0 ? pointsize : page_text_size;
+    output_style.point_size = pointsize > 0      ? pointsize
+                              : body_size_tag > 0 ? body_size_tag
+                                                  : page_text_size;
     size_reference = output_style.point_size;
   }
   if (g->text_style.f != output_style.f || !typewriter_is_open()) {

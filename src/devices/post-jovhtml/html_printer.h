@@ -110,9 +110,12 @@ private:
   // The glob written last ended in a hyphen and is joined to this one.
   int hyphen_join = 0;
   style output_style;
-  // The size that stands for no bigger or smaller element: the base size
-  // (-s or ".ps"), else the size of most of the page's text.
+  // The size that stands for no bigger or smaller element, for the whole
+  // document: the base size (-s or ".ps" before the first text), else the
+  // formatter's body size (".body-size", from its first page), else the
+  // size of most of the first page's text.
   int size_reference = 0;
+  int body_size_tag = 0;
   int page_text_size = 0;
   int page_begun = 0;  // a page was ever begun
   int text_written = 0;  // a text glob was ever written
@@ -180,6 +183,7 @@ private:
   void record_control(const environment *env, int *minv, int *maxv);
   void kazel_tag(text_glob *g);
   void do_break();
+  void apply_pending_layout(int temp_active);
   void do_indent(int in, int pageoff, int linelen);
   void do_center(char *arg);
   void do_check_center();

@@ -694,6 +694,7 @@ void run_kazel(int argc, char **argv)
   }
   if (!opt.skip_startup_files)
     process_startup_file("kazelrc-end");
+  settings.html_body_size = curenv->get_point_size();
   int nfiles = argc - optind;
   for (int i = optind; i < argc; i++)
     process_input_file(argv[i]);

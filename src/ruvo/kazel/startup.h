@@ -14,6 +14,9 @@ struct formatter_settings {
   int compatible_flag = 0;       // -C or cp: compatibility mode
   int unsafe_flag = 0;           // -U: commands and file writes allowed
   int is_html = 0;               // -Thtml: formatting-state tags are kept
+  // -Thtml: the type size (scaled points) in force when the first input
+  // file begins, the size of body text; the first page tells the driver.
+  int html_body_size = 0;
 };
 
 extern formatter_settings settings;  // defined in startup.cpp

@@ -720,6 +720,13 @@ void kazel_output_file::really_begin_page(int pageno, vunits page_length)
   put('p');
   put(pageno);
   put('\n');
+  // The HTML driver writes text of this size plain, on every page.
+  if (settings.is_html && !told_body_size) {
+    told_body_size = 1;
+    put("x X devtag:.body-size ");
+    put(settings.html_body_size);
+    put('\n');
+  }
   buf.drain();
 }
 

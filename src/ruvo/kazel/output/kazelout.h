@@ -248,6 +248,7 @@ private:
   // handed the box over.
   pending_limits limits;
   int begun_page = 0;
+  int told_body_size = 0;  // the first page told the HTML driver the size
   int cur_div_level = 0;
   string tag_list;
 };
