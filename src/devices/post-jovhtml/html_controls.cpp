@@ -216,7 +216,7 @@ void html_printer::kazel_tag(text_glob *g)
     do_title();
   }
   else if (begins(w, ".fi"))
-    do_fill(w + 3);
+    do_fill(g, w + 3);
   else if (begins(w, ".SH") || begins(w, ".NH"))
     do_heading(w + 3);
   else if (begins(w, ".ll"))
@@ -358,10 +358,15 @@ void html_printer::do_eol()
   output_hpos = get_kazel_indent() + pageoffset;
 }
 
-void html_printer::do_fill(char *arg)
+// A change of filling at g.  It is the start of a line, unless g stands
+// on the baseline of the text written last, right of its end (diverted text
+// brings its own filling into a line): the gap before the next word is
+// then kept, a word space if it is one.
+void html_printer::do_fill(const text_glob *g, char *arg)
 {
   int on = atoi(arg);
-  output_hpos = get_kazel_indent() + pageoffset;
+  if (g->minv != output_vpos || g->minh < output_hpos)
+    output_hpos = get_kazel_indent() + pageoffset;
   supress_sub_sup = 1;
   if (on != fill_on) {
     if (on)

@@ -189,7 +189,7 @@ private:
   void do_check_center();
   void do_eol();
   void do_eol_ce();
-  void do_fill(char *arg);
+  void do_fill(const text_glob *g, char *arg);
   void do_space(char *arg);
   void do_indentation(char *arg);
   void do_tempindent(char *arg);
