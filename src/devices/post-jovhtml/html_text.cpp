@@ -390,6 +390,8 @@ void html_text::do_para(simple_output *op, const char *arg, int indentation,
   html_indent *in = nullptr;
   if (indentation != 0)
     in = new html_indent(op, indentation, line_length);
+  else
+    delete remove_indent(PRE_TAG);  // no indent: not the block's either
   do_para(arg, in, space);
 }
 

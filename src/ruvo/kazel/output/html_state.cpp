@@ -153,8 +153,14 @@ void environment::construct_format_state(node *n, int was_centered, int filling)
   if (!settings.is_html)
     return;
   n = first_node_with_state(n);
-  if (n == nullptr)
+  if (n == nullptr) {
+    // Space taken back above a line with no text (a table's rule drawn
+    // after moving up) is spent by it: the text after the line comes as
+    // far below as ever.
+    if (seen_space < 0)
+      seen_space = 0;
     return;
+  }
   put_line_events(n->state, &seen_space, &seen_eol);
   statem *first = n->own_state();
   if (was_centered)
