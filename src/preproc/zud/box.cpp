@@ -83,7 +83,7 @@ void quoted_text_box::output()
     return;
   if (output_format == mathml) {
     fputs("<mtext>", stdout);
-    put_mathml_text(text, MATHML_KEEP_REFERENCES);
+    put_mathml_text(text, MATHML_KEEP_REFERENCES | MATHML_CHARACTERS);
     fputs("</mtext>", stdout);
   } else
     fputs(text, stdout);

@@ -116,16 +116,20 @@ void build_extensible(const char* ext, const char* top, const char* mid,
   printf(".\\}\n");
 }
 
+// The first row whose name begins with the text and that serves the side.
+const delimiter* find_delimiter(const char* delim, left_or_right_t side)
+{
+  size_t len = strlen(delim);
+  for (const delimiter& row : delim_table)
+    if (strncmp(row.name, delim, len) == 0 && (row.flags & side))
+      return &row;
+  return nullptr;
+}
+
 void define_extensible_string(const char* delim, int uid, left_or_right_t side)
 {
   printf(".ds 0delim\n");
-  size_t len = strlen(delim);
-  const delimiter* d = nullptr;
-  for (const delimiter& row : delim_table)
-    if (strncmp(row.name, delim, len) == 0 && (row.flags & side)) {
-      d = &row;
-      break;
-    }
+  const delimiter* d = find_delimiter(delim, side);
   if (d == nullptr) {
     error("there is no `%1' delimiter", delim);
     printf(".nr 0dwidth 0\n");
@@ -207,21 +211,28 @@ int delim_box::compute_metrics(int style)
   return r;
 }
 
+// A delimiter in MathML: the character of a named one ("floor", "<"),
+// otherwise the text as it was typed.
+void put_mathml_delimiter(const char* delim, left_or_right_t side)
+{
+  const delimiter* d = find_delimiter(delim, side);
+  fputs("<mo>", stdout);
+  if (d != nullptr && d->small[0] == '\\')
+    put_mathml_text(d->small, MATHML_CHARACTERS);
+  else
+    put_mathml_text(delim);
+  fputs("</mo>", stdout);
+}
+
 void delim_box::output()
 {
   if (output_format == mathml) {
     fputs("<mrow>", stdout);
-    if (left) {
-      fputs("<mo>", stdout);
-      put_mathml_text(left);
-      fputs("</mo>", stdout);
-    }
+    if (left)
+      put_mathml_delimiter(left, LEFT_DELIM);
     p->output();
-    if (right) {
-      fputs("<mo>", stdout);
-      put_mathml_text(right);
-      fputs("</mo>", stdout);
-    }
+    if (right)
+      put_mathml_delimiter(right, RIGHT_DELIM);
     fputs("</mrow>", stdout);
     return;
   }

@@ -1,10 +1,13 @@
 // The MathML character entities of the special characters, first match
 // counting: a few names occur twice.  Every reference is one that the
 // XHTML 1.1 plus MathML 2.0 DTD defines, or a numeric one where that DTD
-// has no name for the character (or gives its name to another one).
+// has no name for the character (or gives its name to another one).  A
+// name the table lacks is written as the numeric references of its
+// Unicode value, from the library's glyph-name table.
 
 #include <string.h>
 
+#include "unicode.h"
 #include "zud.h"
 
 namespace {
@@ -63,6 +66,8 @@ const entity entity_table[] = {
   {"*X", "&Chi;"},
   {"*y", "&eta;"},
   {"*Y", "&Eta;"},
+  {"*c", "&xi;"},
+  {"*C", "&Xi;"},
   {"*z", "&zeta;"},
   {"*Z", "&Zeta;"},
   {"+-", "&plusmn;"},
@@ -113,7 +118,7 @@ const entity entity_table[] = {
   {"or", "&verbar;"},
   {"pl", "&plus;"},
   {"pt", "&prop;"},
-  {"rg", "&trade;"},
+  {"rg", "&reg;"},
   {"rn", "&macr;"},
   {"ru", "&lowbar;"},
   {"sb", "&sub;"},
@@ -125,7 +130,7 @@ const entity entity_table[] = {
   {"ts", "&sigmav;"},
   {"ua", "&uarr;"},
   {"ul", "_"},
-  {"~=", "&cong;"},
+  {"~=", "&asymp;"},
   {"-D", "&ETH;"},
   {"Sd", "&eth;"},
   {"TP", "&THORN;"},
@@ -218,8 +223,8 @@ const entity entity_table[] = {
   {"ho", "&ogon;"},
   {"ha", "^"},
   {"ti", "~"},
-  {"Bq", "&lsquor;"},
-  {"bq", "&ldquor;"},
+  {"Bq", "&ldquor;"},
+  {"bq", "&lsquor;"},
   {"lq", "&ldquo;"},
   {"rq", "&rdquo;"},
   {"oq", "&lsquo;"},
@@ -275,7 +280,7 @@ const entity entity_table[] = {
   {"OR", "&or;"},
   {"te", "&exist;"},
   {"fa", "&forall;"},
-  {"st", "&bepsi;"},
+  {"st", "&ni;"},
   {"3d", "&there4;"},
   {"tf", "&there4;"},
   {"S1", "&sup1;"},
@@ -289,7 +294,7 @@ const entity entity_table[] = {
   {"c*", "&otimes;"},
   {"c+", "&oplus;"},
   {"tdi", "&divide;"},
-  {"f/", "&horbar;"},
+  {"f/", "&#x2044;"},
   {"<=", "&le;"},
   {">=", "&ge;"},
   {"<<", "&Lt;"},
@@ -328,4 +333,28 @@ const char* special_to_entity(const char* name)
     if (strcmp(e.name, name) == 0)
       return e.text;
   return nullptr;
+}
+
+const char* special_to_reference(const char* name)
+{
+  const char* entity = special_to_entity(name);
+  if (entity != nullptr)
+    return entity;
+  const char* code = check_unicode_name(name);
+  if (code == nullptr)
+    code = glyph_name_to_unicode(name);
+  if (code == nullptr)
+    return nullptr;
+  // One reference for each value of a '_'-joined sequence.
+  static string reference;
+  reference = "&#x";
+  for (; *code != '\0'; code++) {
+    if (*code == '_')
+      reference += ";&#x";
+    else
+      reference += *code;
+  }
+  reference += ';';
+  reference += '\0';
+  return reference.contents();
 }

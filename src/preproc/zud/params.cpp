@@ -259,6 +259,50 @@ int reference_length(const char* s)
   return *p == ';' ? int(p + 1 - s) : 0;
 }
 
+// The character that a formatter escape at s stands for, written as a
+// MathML reference: "\(xx" and "\[name]" through the special characters'
+// references, "\e" and a doubled backslash as the backslash, "\-" as the
+// minus sign.  The length of the escape, or 0 (nothing written) for any
+// other escape and for a name of no known character.
+int put_character_escape(const char* s)
+{
+  char name[64];
+  int length;
+  switch (s[1]) {
+  case '(':
+    if (s[2] == '\0' || s[3] == '\0')
+      return 0;
+    name[0] = s[2];
+    name[1] = s[3];
+    name[2] = '\0';
+    length = 4;
+    break;
+  case '[': {
+    const char* end = strchr(s + 2, ']');
+    if (end == nullptr || size_t(end - (s + 2)) >= sizeof name)
+      return 0;
+    memcpy(name, s + 2, size_t(end - (s + 2)));
+    name[end - (s + 2)] = '\0';
+    length = int(end + 1 - s);
+    break;
+  }
+  case 'e':
+  case '\\':
+    fputs("&bsol;", stdout);
+    return 2;
+  case '-':
+    fputs("&minus;", stdout);
+    return 2;
+  default:
+    return 0;
+  }
+  const char* reference = special_to_reference(name);
+  if (reference == nullptr)
+    return 0;
+  fputs(reference, stdout);
+  return length;
+}
+
 }  // namespace
 
 void put_mathml_error(const char* message, const char* name)
@@ -276,6 +320,11 @@ void put_mathml_text(const char* s, unsigned flags)
     if (*s == '&' && (flags & MATHML_KEEP_REFERENCES) &&
         (n = reference_length(s)) > 0) {
       fwrite(s, 1, size_t(n), stdout);
+      s += n;
+      continue;
+    }
+    if (*s == '\\' && (flags & MATHML_CHARACTERS) &&
+        (n = put_character_escape(s)) > 0) {
       s += n;
       continue;
     }

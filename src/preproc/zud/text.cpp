@@ -128,9 +128,9 @@ public:
 void special_char_box::output()
 {
   if (output_format == mathml) {
-    const char* entity = special_to_entity(s);
-    if (entity != nullptr)
-      printf("<mo>%s</mo>", entity);
+    const char* reference = special_to_reference(s);
+    if (reference != nullptr)
+      printf("<mo>%s</mo>", reference);
     else
       put_mathml_error("unknown zud/kazel special char ", s);
     return;

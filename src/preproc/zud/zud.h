@@ -112,10 +112,12 @@ void output_string();
 
 // MathML text with "<", ">" and "&" written as entities; with
 // MATHML_KEEP_REFERENCES the references the text already holds ("&alpha;")
-// stay as they are, and MATHML_ATTRIBUTE also escapes the apostrophe that
-// quotes an attribute value.
+// stay as they are, MATHML_ATTRIBUTE also escapes the apostrophe that
+// quotes an attribute value, and with MATHML_CHARACTERS the formatter's
+// character escapes ("\(*a", "\[u03B1]", "\e") become the characters.
 const unsigned MATHML_KEEP_REFERENCES = 1;
 const unsigned MATHML_ATTRIBUTE = 2;
+const unsigned MATHML_CHARACTERS = 4;
 void put_mathml_text(const char* s, unsigned flags = 0);
 // An merror element holding the message and, escaped, the name it is about.
 void put_mathml_error(const char* message, const char* name = nullptr);
@@ -128,6 +130,10 @@ void set_char_type(const char* type, char* ch);
 int lookup_spacing_type(const char* name);
 int lookup_font_type(const char* name);
 const char* special_to_entity(const char* name);
+// The MathML reference of a special character: its entity, or else the
+// numeric references of its Unicode value (in a buffer that the next call
+// overwrites); null for a name of no known character.
+const char* special_to_reference(const char* name);
 int get_char_spacing_type(unsigned char c);
 int get_char_font_type(unsigned char c);
 void set_char_types(unsigned char c, int st, int ft);
