@@ -90,6 +90,23 @@ TEX_NAMES = {
     "arrowhookleft": "21A9", "arrowhookright": "21AA", "lscript": "2113",
 }
 
+# Glyphs of the extension font that no character stands for, named as
+# the equation preprocessor asks for them: the pieces of tall bars, and
+# the sized delimiters of the chain it tries before it builds one from
+# pieces (big, Big, bigg, Bigg as sizes 0 to 3).
+EXTENSION_NAMES = {"vextendsingle": "barex", "vextenddouble": "bardblex"}
+for _size, _tex in enumerate(("big", "Big", "bigg", "Bigg")):
+    for _tex_name, _name in (("parenleft", "parenleft"), ("parenright", "parenright"),
+                             ("bracketleft", "bracketleft"),
+                             ("bracketright", "bracketright"),
+                             ("braceleft", "braceleft"), ("braceright", "braceright"),
+                             ("floorleft", "floorleft"), ("floorright", "floorright"),
+                             ("ceilingleft", "ceilingleft"),
+                             ("ceilingright", "ceilingright"),
+                             ("angbracketleft", "angleleft"),
+                             ("angbracketright", "angleright")):
+        EXTENSION_NAMES[_tex_name + _tex] = "%s%d" % (_name, _size)
+
 DESC = """\
 # The DVI device: 57816 units to the inch (1/800 of a TeX point), sizes
 # in hundredths of a point; font widths are TeX fix_words (unitwidth
@@ -151,6 +168,9 @@ def map_lines(tfm, encoding, agl, names, special, source, taken=frozenset()):
     rows = []
     for code in sorted(encoding):
         psname = encoding[code]
+        if special and psname in EXTENSION_NAMES:
+            rows.append((code, None, [EXTENSION_NAMES[psname]]))
+            continue
         # Greek Delta, Omega and mu are letters in every TeX font.
         value = gen_ps_device.unicode_value(psname, agl, names, True) \
             or TEX_NAMES.get(psname)

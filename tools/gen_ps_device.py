@@ -94,6 +94,20 @@ SYMBOL_OVERRIDES = {"Delta": "0394", "Omega": "03A9", "mu": "03BC"}
 SYMBOL_EXTRA_NAMES = {"angleleft": ["la"], "angleright": ["ra"],
                       "bracketlefttp": ["lc"], "bracketrighttp": ["rc"],
                       "bracketleftbt": ["lf"], "bracketrightbt": ["rf"]}
+# The pieces that delimiters are built up from.  Their heights and depths
+# stop PIECE_OVERLAP short of their ink, so that pieces stacked by their
+# heights and depths overlap where they join instead of leaving a hairline
+# between them.  (Their widths stay the font's advances, which the driver
+# relies on; zudrc widens the parentheses, whose ink runs beyond them.)
+BUILT_UP_PIECES = {
+    "parenlefttp", "parenleftex", "parenleftbt",
+    "parenrighttp", "parenrightex", "parenrightbt",
+    "bracketlefttp", "bracketleftex", "bracketleftbt",
+    "bracketrighttp", "bracketrightex", "bracketrightbt",
+    "bracelefttp", "braceleftmid", "braceleftbt", "braceex",
+    "bracerighttp", "bracerightmid", "bracerightbt",
+}
+PIECE_OVERLAP = 10
 # The dingbats of codes 33 to 126 of ZapfDingbats' own encoding are those
 # of Unicode's Dingbats block from U+2701 on, but for a few that Unicode had
 # elsewhere already.
@@ -260,10 +274,21 @@ def metrics(width, bbox, italic):
     return ",".join(str(f) for f in fields)
 
 
+def overlapping_pieces(glyphs):
+    """The glyphs with the pieces of built-up delimiters made to overlap
+    where they join (BUILT_UP_PIECES)."""
+    return [(psn, code, width,
+             [bbox[0], bbox[1] + PIECE_OVERLAP, bbox[2], bbox[3] - PIECE_OVERLAP]
+             if psn in BUILT_UP_PIECES else bbox)
+            for psn, code, width, bbox in glyphs]
+
+
 def font_lines(name, afm_name, psname, afm, encoding, agl, names):
     builtin = name in BUILT_IN_ENCODING
     italic = afm["ItalicAngle"] != 0
     glyphs = [g for g in afm["glyphs"] if g[0] != ".notdef"]
+    if name == "S":
+        glyphs = overlapping_pieces(glyphs)
     if builtin:
         encoded = {g[0]: g[1] for g in glyphs if g[1] >= 0}
     else:
