@@ -23,7 +23,8 @@ demo: build
 	@sh tools/demo.sh $(BUILD)
 
 # The user's guide, typeset by the system: doc/guide.ps, doc/guide.pdf
-# (through Ghostscript) and doc/guide.html with its images in doc/guide-img.
+# (through Ghostscript), doc/guide.html with its images in doc/guide-img and
+# doc/guide.utf8, the terminal version.
 doc: build
 	sh tools/build_guide.sh $(BUILD)
 

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Typesets the user's guide, doc/guide.kz, with the programs of a build:
 # doc/guide.ps, doc/guide.pdf (the PostScript through Ghostscript's
-# pdfwrite device) and doc/guide.html with its equation images in
-# doc/guide-img/; doc/guide.toc holds the contents between two runs, and
-# doc/guide-tty.toc those of the terminal version, whose pages differ.
+# pdfwrite device), doc/guide.html with its equation images in
+# doc/guide-img/, and doc/guide.utf8, the terminal version (less -R).
+# doc/guide.toc holds the contents between two runs, and doc/guide-tty.toc
+# those of the terminal version, whose pages differ.
 #
 #   tools/build_guide.sh [BUILD]                   (make doc)
 #   tools/build_guide.sh --check [-o DIR] [BUILD]  (CI, and a ctest test)
@@ -11,9 +12,8 @@
 # -o DIR writes the outputs into DIR instead of doc/, formatting a copy of
 # the guide's sources there (the guide names its macro file and its
 # database relative to itself).
-# With --check it also formats the guide for the utf8 terminal into
-# guide.utf8, every run with all warnings on (-ww), and fails when the
-# formatter or a preprocessor writes anything on its standard error, when
+# Every run has all warnings on (-ww).  With --check the script fails when
+# the formatter or a preprocessor writes anything on its standard error, when
 # Ghostscript does not read the PostScript and the PDF without a complaint,
 # or when tidy finds errors in the HTML.
 set -eu
@@ -88,10 +88,10 @@ format ps guide.ps -rTc=1
 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile=guide.pdf guide.ps
 rm -rf guide-img
 format html guide.html -P-n -P-Dguide-img -P-Iguide
-echo "$where: guide.ps, guide.pdf and guide.html written"
+format utf8 guide.utf8 -rTc=1
+echo "$where: guide.ps, guide.pdf, guide.html and guide.utf8 written"
 
 if [ $check = 1 ]; then
-  format utf8 guide.utf8 -rTc=1
   for f in guide.ps guide.pdf; do
     if ! gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage "$f" > "$err.gs" 2>&1 \
         || [ -s "$err.gs" ]; then
