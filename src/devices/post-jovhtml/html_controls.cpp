@@ -523,11 +523,19 @@ void html_printer::do_tab_ts(text_glob *g)
   table.reset(g->take_table());
   if (table == nullptr)
     return;
+  // A table that is the document's first line follows no break: the
+  // layout asked for before it takes effect with it.
+  if (!text_written) {
+    apply_pending_layout(end_tempindent > 0);
+    text_written = 1;
+  }
   current_column = 0;
   current_paragraph->done_pre();
   current_paragraph->done_para();
   current_paragraph->remove_para_space();
-  table->set_linelength(max_linelength);
+  // The columns stand where the glyphs do, after the page offset.
+  table->set_linelength(
+    clamp_to_int((long long)max_linelength + pageoffset));
   table->add_indent(pageoffset);
   table->emit_table_header(0);
   row_space = current_paragraph->retrieve_para_space() || seen_space;

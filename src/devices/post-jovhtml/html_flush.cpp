@@ -245,12 +245,16 @@ void html_printer::insert_tab0_foreach_tab()
   bool seen_tab = false;
   bool seen_col = false;
   l.start_from_head();
-  text_glob *start_of_line = l.get_data();
+  // The page's first line begins at what it holds, after the tags of the
+  // state it begins in.
+  text_glob *start_of_line = nullptr;
   bool at_end = false;
   while (!at_end) {
     text_glob *g = l.get_data();
     handle_state_assertion(g);
     nf = calc_nf(g, nf);
+    if (start_of_line == nullptr && g->is_line_content())
+      start_of_line = g;
     if (g->is_tab())
       seen_tab = true;
     if (g->is_col())
@@ -267,7 +271,7 @@ void html_printer::insert_tab0_foreach_tab()
           nf = calc_nf(g, nf);
         }
       } while (!at_end && (is_line_start_tag(g, nf) || g->is_ta()));
-      if (seen_tab && !seen_col)
+      if (seen_tab && !seen_col && start_of_line != nullptr)
         insert_tab_0(start_of_line);
       start_of_line = at_end ? nullptr : g;
       seen_tab = seen_col = false;
@@ -316,15 +320,17 @@ void html_printer::lookahead_for_tables()
       found_col = 0;
     };
 
+    // The page's first line begins at what it holds, after the tags of the
+    // state it begins in (and any break).
+    bool first_line = true;
     l.start_from_head();
     text_glob *g = l.get_data();
-    if (g->is_br()) {
-      g = l.move_right_get_data();
-      handle_state_assertion(g);
-      if (g != nullptr)
-        begin_line(g);
-    }
     while (g != nullptr) {
+      if (first_line && g->is_line_content()) {
+        first_line = false;
+        if (start_of_line == nullptr)
+          begin_line(g);
+      }
       nf = calc_nf(g, nf);
       calc_po_in(g, nf);
       if (g->is_col()) {
@@ -340,12 +346,17 @@ void html_printer::lookahead_for_tables()
         colmin = colmax = 0;
       }
       else if (g->is_tab()) {
+        // The stops make the columns, whatever the text in them: text
+        // wider than its column on the character grid is no reason to end
+        // the table, a browser widens the column.
         type_of_col = tab_tag;
-        colmin = g->get_tab_args(&align);
-        align = 'L';
-        ncol = collected->find_tab_column(colmin);
+        int stop = g->get_tab_args(&align);
+        if (align != 'R' && align != 'C')
+          align = 'L';
+        ncol = collected->find_tab_column(stop);
+        colmin = ncol > 1 ? collected->column_start(ncol) : stop;
         colmin += pageoffset + get_kazel_indent();
-        colmax = collected->get_tab_pos(ncol + 1);
+        colmax = collected->column_start(ncol + 1);
         if (colmax > 0)
           colmax += pageoffset + get_kazel_indent();
       }
@@ -356,8 +367,9 @@ void html_printer::lookahead_for_tables()
           collected->tab_stops->init(tab_defs);
         type_of_col = tab0_tag;
         ncol = 1;
+        align = 'L';
         colmin = 0;
-        colmax = collected->get_tab_pos(2) + pageoffset + get_kazel_indent();
+        colmax = collected->column_start(2) + pageoffset + get_kazel_indent();
       }
       else if (!g->is_a_tag())
         update_min_max(type_of_col, &colmin, &colmax, g);

@@ -98,6 +98,12 @@ public:
   int is_tab_ts() const { return tag_kind == TAB_TS; }
   int is_tab_te() const { return tag_kind == TAB_TE; }
   int is_br() const { return tag_kind == BR || tag_kind == SP; }
+  // Text, a rule, or a tag that places text in a column: what a line
+  // holds, as against the tags of the state it begins in.
+  int is_line_content() const
+  {
+    return !is_tag || tag_kind == TAB || tag_kind == TAB0 || tag_kind == COL;
+  }
   int is_state_assertion() const { return tag_kind == ASSERTION; }
   // A tag whose text begins with prefix.
   int tag_begins(const char *prefix) const;

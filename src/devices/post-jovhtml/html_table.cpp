@@ -109,6 +109,29 @@ int tabs::get_tab_pos(int n) const
   return t == nullptr ? 0 : t->position;
 }
 
+// Where the column of text after stop n - 1 begins (0 for the first
+// column, and after the last stop): at a left stop its position; text
+// set to end at a right stop, or centred on a centre stop, shares the
+// stretch from the stop before with that stop's text, and has the half
+// next to its own stop.
+int tabs::column_start(int n) const
+{
+  if (n < 2)
+    return 0;
+  const tab_position *before = nullptr;
+  const tab_position *t = tab;
+  for (int i = 2; t != nullptr && i < n; i++) {
+    before = t;
+    t = t->next;
+  }
+  if (t == nullptr)
+    return 0;
+  if (t->alignment != 'R' && t->alignment != 'C')
+    return t->position;
+  long long from = before != nullptr ? before->position : 0;
+  return int((from + t->position) / 2);
+}
+
 // Columns.
 
 html_table::html_table(simple_output *op, int linelen)
@@ -231,11 +254,11 @@ void html_table::add_indent(int indent)
 // table that starts at or beyond the end of the line has no widths.
 int html_table::percent(int x) const
 {
-  long long e = columns == nullptr ? linelength
-                                    : (long long)linelength - columns->left;
+  long long start = columns == nullptr ? 0 : columns->left;
+  long long e = (long long)linelength - start;
   if (e <= 0)
     return 0;
-  return clamp_to_int((x * 100LL + e / 2) / e);
+  return clamp_to_int(((x - start) * 100LL + e / 2) / e);
 }
 
 int html_table::get_right(const cols *c) const

@@ -24,6 +24,7 @@ public:
   int compatible(const char *s) const;
   int find_tab(int pos) const;
   int get_tab_pos(int n) const;
+  int column_start(int n) const;
   int has_stops() const { return tab != nullptr; }
   void clear();
 
@@ -49,6 +50,7 @@ public:
   int add_column(int coln, int hstart, int hend, char align);
   int find_tab_column(int pos) const;
   int get_tab_pos(int n) const;
+  int column_start(int n) const { return tab_stops->column_start(n); }
   int find_column(int pos) const;
   void set_linelength(int len);
   void add_indent(int indent);
