@@ -368,10 +368,12 @@ void html_table::emit_col(int n)
     emit_td(width(b), "></td>");
     emit_td(is_gap(b), "></td>");
   }
+  // XHTML has no attribute without quotes.
+  bool x = dialect == xhtml;
   if (c->alignment == 'C')
-    emit_td(width(c), " align=center>");
+    emit_td(width(c), x ? " align=\"center\">" : " align=center>");
   else if (c->alignment == 'R')
-    emit_td(width(c), " align=right>");
+    emit_td(width(c), x ? " align=\"right\">" : " align=right>");
   else
     emit_td(width(c), ">");
   last_col = c;

@@ -56,6 +56,7 @@ void environment::newline()
     line = nullptr;
   }
   input_line_start = line == nullptr ? H0 : width_total;
+  tab_stop_reached = hunits(-1);
   if (to_be_output) {
     if (settings.is_html && !fill) {
       curdiv->modified_tag->incl(MTSM_EOL);
@@ -105,6 +106,7 @@ void environment::do_break(int do_spread)
   remove_trailing_discardables();
   discarding = 0;
   input_line_start = H0;
+  tab_stop_reached = hunits(-1);
   if (line) {
     if (fill) {
       if (adjust_mode == ADJUST_CENTER) {

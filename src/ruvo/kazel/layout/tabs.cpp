@@ -9,6 +9,7 @@
 #include "lib.h"
 #include "mtsm.h"
 #include "nodes.h"
+#include "startup.h"
 #include "token.h"
 
 charinfo *field_delimiter_char = nullptr;
@@ -215,8 +216,11 @@ void environment::handle_tab(int is_leader)
   leader_node = ci ? make_char_node(ci) : nullptr;
   hunits d, absolute;
   tab_type type = distance_to_next_tab(&d, &absolute);
+  if (type != TAB_NONE)
+    tab_stop_reached = absolute;
   switch (type) {
   case TAB_NONE:
+    tag_overrun_tab();
     return;
   case TAB_LEFT:
     add_node(make_tag("tab L", absolute.to_units()));
@@ -233,6 +237,25 @@ void environment::handle_tab(int is_leader)
     tab_field_spaces = 0;
     return;
   }
+}
+
+// A tab after text that overran every stop moves nowhere; on html it still
+// ends the column, with the tag of the stop after the one the line's last
+// tab went to, so that the browser's table keeps the text after it in a
+// column of its own (a browser's letters are narrower than the grid's).
+void environment::tag_overrun_tab()
+{
+  if (!settings.is_html || tab_stop_reached < H0)
+    return;
+  hunits d, next;
+  tab_type type = tabs.distance_to_next_tab(tab_stop_reached, &d, &next);
+  if (type == TAB_NONE)
+    return;
+  tab_stop_reached = next;
+  add_node(make_tag(type == TAB_LEFT    ? "tab L"
+                    : type == TAB_RIGHT ? "tab R"
+                                        : "tab C",
+                    next.to_units()));
 }
 
 // Appends the newest-first list `n' at the right end of the line.

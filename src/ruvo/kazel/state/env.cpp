@@ -177,6 +177,7 @@ void environment::copy(const environment *e)
   width_total = H0;
   space_total = 0;
   input_line_start = H0;
+  tab_stop_reached = hunits(-1);
   current_tab = TAB_NONE;
   delete_node_list(tab_contents);
   tab_contents = nullptr;

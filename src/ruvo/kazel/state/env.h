@@ -243,6 +243,7 @@ public:
 
   // Formatting-state records of the HTML device.
   node *make_tag(const char *nm, int i);
+  void tag_overrun_tab();
   statem *construct_state(int only_eol);
   void construct_format_state(node *n, int was_centered, int filling);
   void construct_new_line_state(node *&newest);
@@ -360,6 +361,10 @@ private:
   hunits tab_distance;
   int line_tabs = 0;
   tab_type current_tab = TAB_NONE;
+  // On html, the stop the input line's last tab went to (negative before
+  // its first): a tab whose text overran every stop left still begins the
+  // column of the next one.
+  hunits tab_stop_reached = hunits(-1);
   node *leader_node = nullptr;
   charinfo *tab_char = nullptr;
   charinfo *leader_char = nullptr;
