@@ -88,7 +88,12 @@ void char_box::output()
                       : char_table[c].spacing_type != ORDINARY_TYPE ? "mo"
                                                                     : "mi";
     char text[2] = {char(c), '\0'};
-    printf("<%s>", tag);
+    // A bracket typed as a character keeps its size; only those of left
+    // and right grow with what they enclose.
+    int st = char_table[c].spacing_type;
+    printf(st == OPENING_TYPE || st == CLOSING_TYPE ? "<%s stretchy='false'>"
+                                                   : "<%s>",
+           tag);
     put_mathml_text(text);
     printf("</%s>", tag);
     return;
