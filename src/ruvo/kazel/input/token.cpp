@@ -221,6 +221,18 @@ void token::skip()
     next();
 }
 
+// On the HTML device, a node of material that prints (an overstrike, a
+// bracket, a zero-width piece, a line) made by an escape gets the state
+// that a glyph made here gets: the state's device controls then stand
+// before it, not before the glyph after it.
+static node *with_html_state(node *n)
+{
+  if (n != nullptr && settings.is_html && !loop.suppress_push
+      && n->state == nullptr)
+    n->state = curenv->construct_state(0);
+  return n;
+}
+
 // A node made by an argument reader becomes the token; readers that read
 // tokens of their own may have left one behind.
 bool token::make_node(node *n)
@@ -434,7 +446,7 @@ bool token::next_escape_done()
     case 'B':
       return make_char(do_expr_test() ? '1' : '0');
     case 'b':
-      return make_node(do_bracket());
+      return make_node(with_html_state(do_bracket()));
     case 'C':
       s = get_delim_name();
       if (s.is_null())
@@ -489,9 +501,9 @@ bool token::next_escape_done()
       nm = s;
       return true;
     case 'L':
-      return make_node(line_node(1));
+      return make_node(with_html_state(line_node(1)));
     case 'l':
-      return make_node(line_node(0));
+      return make_node(with_html_state(line_node(0)));
     case 'M':
       s = read_escape_name(ALLOW_EMPTY);
       if (!s.is_null())
@@ -523,7 +535,7 @@ bool token::next_escape_done()
         return false;
       return make_node(do_suppress(s));
     case 'o':
-      return make_node(do_overstrike());
+      return make_node(with_html_state(do_overstrike()));
     case 'p':
       type = TOKEN_SPREAD;
       return true;
@@ -566,9 +578,9 @@ bool token::next_escape_done()
     case 'Y':
       return make_node(transparent_macro_node());
     case 'Z':
-      return make_node(do_zero_width());
+      return make_node(with_html_state(do_zero_width()));
     case 'z':
-      return make_node(zero_width_of_next_token());
+      return make_node(with_html_state(zero_width_of_next_token()));
     case '[':
       if (settings.compatible_flag) {
         type = TOKEN_CHAR;
