@@ -140,6 +140,8 @@ def check_contents(out):
             if m:
                 entries.append((m.group(2), m.group(3), int(m.group(4))))
     problems = []
+    # The contents, on the first page, as one line of text.
+    shown = " ".join(normal(l) for l in tty[:TTY_PAGE])
     # The contents take the first page, so a heading is looked for after it.
     start = TTY_PAGE
     for number, title, page in entries:
@@ -158,10 +160,13 @@ def check_contents(out):
         if on != page:
             problems.append(f"contents give page {page} for `{heading}', "
                             f"which stands on page {on}")
-        # The contents themselves hold the entry with that number.
-        shown = " ".join(normal(l) for l in tty[:TTY_PAGE])
-        if title.split()[0] not in shown:
-            problems.append(f"`{heading}' is not in the contents")
+        # The contents show the entry with that page: a section with a
+        # leader to its number, a subsection with the number after it.
+        entry = re.escape(number) + " " + re.escape(title).replace("\\ ", " ") \
+            + (r"\.* ?" if "." not in number else " ") + str(page) + r"\b"
+        if not re.search(entry, shown):
+            problems.append(f"the contents do not show `{heading}' "
+                            f"with page {page}")
     return problems
 
 
