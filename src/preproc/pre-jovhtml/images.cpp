@@ -175,12 +175,15 @@ void create_image(const image_item &i)
   long long x2 = scaled(std::max(i.x1, i.x2), r, res);
   long long y2 = o + scaled(std::max(i.y1, i.y2), r, res) + 1;
   create_page(i.page);
-  run_tools({{"pnmcut", std::to_string(x1), std::to_string(y1),
+  // A broken image would show as one; with none, the page says nothing
+  // where it stood (and the run ends with a failure).
+  if (!run_tools({{"pnmcut", std::to_string(x1), std::to_string(y1),
               std::to_string(x2 - x1 + 1), std::to_string(y2 - y1 + 1)},
              {"pnmcrop", "-quiet"},
              {"pnmtopng", "-background", "rgb:f/f/f", "-transparent",
               "rgb:f/f/f"}},
-            temps.image_page, i.name, false);
+            temps.image_page, i.name, false))
+    unlink(i.name.c_str());
 }
 
 }  // namespace

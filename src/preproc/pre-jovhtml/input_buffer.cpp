@@ -3,9 +3,12 @@
 // equation, become escapes that name the image and switch formatted
 // output on or off around it.
 
+#include <algorithm>
+
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "error.h"
@@ -19,7 +22,8 @@ const char END_MARKER[] = "\\O[HTML-IMAGE-INLINE-END]";
 // text, between the ".EQ" and ".EN" lines.
 const char DISPLAY_TEXT[] = "\\*(10";
 
-// Writes all n bytes; false when the reader has gone.
+}  // namespace
+
 bool write_all(int fd, const char *p, size_t n)
 {
   while (n > 0) {
@@ -36,6 +40,8 @@ bool write_all(int fd, const char *p, size_t n)
   }
   return true;
 }
+
+namespace {
 
 bool write_text(int fd, const std::string &s)
 {
@@ -68,14 +74,28 @@ bool input_buffer::read_file(const char *name)
     return false;
   }
   current_filename = name;
-  char buf[8192];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, fp)) > 0)
-    text.append(buf, n);
+  // Read straight into the buffer, a regular file in one piece.
+  struct stat st;
+  if (fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    text.reserve(text.size() + size_t(st.st_size) + 1);
+  for (;;) {
+    size_t old_size = text.size();
+    size_t room = std::max<size_t>(text.capacity() - old_size, 65536);
+    text.resize(old_size + room);
+    size_t n = fread(&text[old_size], 1, room, fp);
+    text.resize(old_size + n);
+    if (n == 0)
+      break;
+  }
   current_filename = nullptr;
   if (!is_stdin)
     fclose(fp);
   return true;
+}
+
+bool input_buffer::mentions(const char *word) const
+{
+  return memmem(text.data(), text.size(), word, strlen(word)) != nullptr;
 }
 
 namespace {

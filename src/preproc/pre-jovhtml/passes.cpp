@@ -1,5 +1,5 @@
-// The two passes through the front end: their argument vectors and how a
-// pass is run with the buffered input on its standard input.
+// The two passes through the front end: their argument vectors, and how
+// the image pass is run with the buffered input on its standard input.
 
 #include <errno.h>
 #include <fcntl.h>
@@ -71,8 +71,8 @@ std::vector<std::string> html_pass_arguments(std::vector<std::string> args,
   return v;
 }
 
-void run_pass(const input_buffer &in, const std::vector<std::string> &argv,
-              bool is_image)
+void run_image_pass(const input_buffer &in,
+                    const std::vector<std::string> &argv)
 {
   int fds[2];
   if (pipe(fds) < 0)
@@ -87,10 +87,8 @@ void run_pass(const input_buffer &in, const std::vector<std::string> &argv,
       _exit(1);
     close(fds[0]);
     close(fds[1]);
-    if (is_image) {
-      redirect_to_file(1, temps.ps_file);
-      redirect_to_file(2, temps.region_file);
-    }
+    redirect_to_file(1, temps.ps_file);
+    redirect_to_file(2, temps.region_file);
     std::vector<char *> words;
     for (const std::string &a : argv)
       words.push_back(const_cast<char *>(a.c_str()));
@@ -105,7 +103,7 @@ void run_pass(const input_buffer &in, const std::vector<std::string> &argv,
   // A pass that ends before reading all its input leaves the rest unread;
   // its failure shows in what it wrote.
   void (*old)(int) = signal(SIGPIPE, SIG_IGN);
-  in.emit_kazel_output(fds[1], !is_image);
+  in.emit_kazel_output(fds[1], false);
   close(fds[1]);
   signal(SIGPIPE, old);
   int status;

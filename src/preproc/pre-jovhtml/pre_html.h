@@ -3,6 +3,8 @@
 #ifndef VEMTA_PRE_JOVHTML_PRE_HTML_H
 #define VEMTA_PRE_JOVHTML_PRE_HTML_H
 
+#include <stddef.h>
+
 #include <string>
 #include <vector>
 
@@ -29,9 +31,11 @@ struct temp_files {
   std::string image_page;   // that page rendered
   std::string region_file;  // the image pass's standard error
   std::string showpage;     // the interpreter's standard input
+  std::string held_output;  // the HTML pass's output from its first image on
 };
 extern temp_files temps;
-// Makes the directory and names its files; removed when the program ends.
+// Makes the directory and names its files; removed, with whatever the
+// outside programs left in it, when the program ends.
 void make_temp_files();
 
 // The whole input, read once and written to each pass with the image
@@ -42,6 +46,8 @@ public:
   bool read_file(const char *name);
   // Writes the buffer to fd; false when the reader went away.
   bool emit_kazel_output(int fd, bool is_html) const;
+  // True when the text holds the word anywhere.
+  bool mentions(const char *word) const;
 
 private:
   std::string text;
@@ -56,11 +62,31 @@ std::vector<std::string> image_pass_arguments(std::vector<std::string> &args,
                                               int kazel_arg);
 std::vector<std::string> html_pass_arguments(std::vector<std::string> args,
                                              int kazel_arg);
-// Runs the front end with the buffer as its standard input; in the image
-// pass its output goes to the PostScript file, its standard error to the
-// region file.
-void run_pass(const input_buffer &in, const std::vector<std::string> &argv,
-              bool is_image);
+// Runs the image pass with the buffer as its standard input: its output
+// goes to the PostScript file, its standard error to the region file.
+void run_image_pass(const input_buffer &in,
+                    const std::vector<std::string> &argv);
+
+// The HTML pass (html_pass.cpp), run before the image pass: its output is
+// relayed to standard output up to its first reference to an image, held
+// from there on until release().
+class html_pass {
+public:
+  // Runs the pass to its end; true when its output refers to an image.
+  bool run(const input_buffer &in, const std::vector<std::string> &argv);
+  // Writes what was held to standard output.
+  void release();
+
+private:
+  void relay(int fd);
+  bool pass_on(const char *p, size_t n);
+  bool images_named = false;
+  int held = -1;  // the held output, open for reading and writing
+};
+
+// Writes all n bytes to fd; false when the reader has gone
+// (input_buffer.cpp).
+bool write_all(int fd, const char *p, size_t n);
 
 // Image cutting (images.cpp): reads the region file, copies everything
 // but the region lines to standard error, and makes the images.
@@ -69,10 +95,13 @@ void generate_images(const std::string &region_file);
 // Runs a pipeline of programs without a shell (run_tools.cpp): the first
 // reads in_file, the last writes out_file (empty: standard output kept,
 // or with quiet sent to /dev/null); their standard error goes to
-// /dev/null.  Failures are reported as "Calling `...' ..." and the run
-// goes on.
-void run_tools(const std::vector<std::vector<std::string>> &stages,
+// /dev/null, their temporary files to the run's private directory.
+// Failures are reported ("Calling `...' ...", and the name of a program
+// that could not be run) and the run goes on; the result is false then.
+bool run_tools(const std::vector<std::vector<std::string>> &stages,
                const std::string &in_file, const std::string &out_file,
                bool quiet);
+// Set when an image tool failed: the run ends with a failure status.
+extern bool image_tool_failed;
 
 #endif

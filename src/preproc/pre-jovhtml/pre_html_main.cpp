@@ -1,6 +1,7 @@
 // pre-jovhtml: the HTML device's formatter replacement.  Buffers the
-// document, runs the image pass through the PostScript device, cuts the
-// images it reports, then runs the HTML pass for post-jovhtml.
+// document, runs the HTML pass for post-jovhtml and, when the document has
+// images, the image pass through the PostScript device, and cuts the
+// images it reports before the HTML that refers to them goes on.
 
 #include <errno.h>
 #include <getopt.h>
@@ -267,8 +268,19 @@ int main(int argc, char **argv)
     return 1;
   make_temp_files();
   std::vector<std::string> args(argv, argv + argc);
-  run_pass(in, image_pass_arguments(args, kazel_arg), true);
-  generate_images(temps.region_file);
-  run_pass(in, html_pass_arguments(args, kazel_arg), false);
-  return 0;
+  std::vector<std::string> image_args = image_pass_arguments(args, kazel_arg);
+  html_pass html;
+  bool images = html.run(in, html_pass_arguments(args, kazel_arg));
+  // A document that asks whether it is in the image pass may make images
+  // there that the HTML pass never shows; they are made all the same.
+  if (images || in.mentions("ps4html")) {
+    run_image_pass(in, image_args);
+    generate_images(temps.region_file);
+  }
+  else if (show_progress) {
+    fputs("done\n", stderr);
+    fflush(stderr);
+  }
+  html.release();
+  return image_tool_failed ? 1 : 0;
 }

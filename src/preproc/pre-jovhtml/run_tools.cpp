@@ -1,14 +1,19 @@
 // Pipelines of outside programs run without a shell, so that no file name
-// can mean anything to one.
+// can mean anything to one, and with their temporary files in the run's
+// private directory, the only place a document's PostScript can write to.
 
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "error.h"
 #include "pre_html.h"
+
+bool image_tool_failed = false;
 
 namespace {
 
@@ -44,13 +49,50 @@ void open_onto(int fd, const std::string &name, int flags)
   close(f);
 }
 
+// In a child: the interpreter's safer mode lets a document's PostScript
+// write, rename and delete files in the temporary directory; that is the
+// run's own.
+void private_temporary_directory()
+{
+  for (const char *name : {"TMPDIR", "TEMP", "TMP"})
+    if (setenv(name, temps.dir.c_str(), 1) < 0)
+      _exit(127);
+}
+
+// In a child: runs the words; when they cannot be run, the reason goes
+// to the parent through report, which closes when the program starts.
+[[noreturn]] void exec_words(const std::vector<std::string> &stage, int report)
+{
+  std::vector<char *> words;
+  for (const std::string &w : stage)
+    words.push_back(const_cast<char *>(w.c_str()));
+  words.push_back(nullptr);
+  execvp(words[0], words.data());
+  int e = errno;
+  ssize_t ignored = write(report, &e, sizeof e);
+  (void)ignored;
+  _exit(127);
+}
+
+// The reason a child could not run its program (0 when it ran).
+int exec_failure(int report)
+{
+  int e = 0;
+  ssize_t n;
+  while ((n = read(report, &e, sizeof e)) < 0 && errno == EINTR)
+    ;
+  close(report);
+  return n == sizeof e ? e : 0;
+}
+
 }  // namespace
 
-void run_tools(const std::vector<std::vector<std::string>> &stages,
+bool run_tools(const std::vector<std::vector<std::string>> &stages,
                const std::string &in_file, const std::string &out_file,
                bool quiet)
 {
   std::vector<pid_t> children;
+  std::vector<int> reports;  // one per child: why it could not exec
   int input = -1;  // read end of the pipe from the stage before
   bool failed_to_start = false;
   fflush(stdout);
@@ -58,7 +100,8 @@ void run_tools(const std::vector<std::vector<std::string>> &stages,
   for (size_t i = 0; i < stages.size(); i++) {
     bool last = i + 1 == stages.size();
     int fds[2] = {-1, -1};
-    if (!last && pipe(fds) < 0) {
+    int report[2] = {-1, -1};
+    if ((!last && pipe(fds) < 0) || pipe2(report, O_CLOEXEC) < 0) {
       failed_to_start = true;
       break;
     }
@@ -69,10 +112,14 @@ void run_tools(const std::vector<std::vector<std::string>> &stages,
         close(fds[0]);
         close(fds[1]);
       }
+      close(report[0]);
+      close(report[1]);
       break;
     }
     if (pid == 0) {
+      close(report[0]);
       open_onto(2, "/dev/null", O_WRONLY);
+      private_temporary_directory();
       if (input >= 0) {
         dup2(input, 0);
         close(input);
@@ -88,14 +135,11 @@ void run_tools(const std::vector<std::vector<std::string>> &stages,
         open_onto(1, out_file, O_WRONLY | O_CREAT | O_TRUNC);
       else if (quiet)
         open_onto(1, "/dev/null", O_WRONLY);
-      std::vector<char *> words;
-      for (const std::string &w : stages[i])
-        words.push_back(const_cast<char *>(w.c_str()));
-      words.push_back(nullptr);
-      execvp(words[0], words.data());
-      _exit(127);
+      exec_words(stages[i], report[1]);
     }
+    close(report[1]);
     children.push_back(pid);
+    reports.push_back(report[0]);
     if (input >= 0)
       close(input);
     if (!last) {
@@ -108,9 +152,14 @@ void run_tools(const std::vector<std::vector<std::string>> &stages,
   // As with a shell, the pipeline's status is its last program's (pnmcrop
   // fails on a region it finds blank, and pnmtopng still writes it).
   int result = 0;
-  for (pid_t pid : children) {
+  bool ran_all = true;
+  for (size_t i = 0; i < children.size(); i++) {
+    if (int e = exec_failure(reports[i])) {
+      error("couldn't exec %1: %2", stages[i][0].c_str(), strerror(e));
+      ran_all = false;
+    }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    while (waitpid(children[i], &status, 0) < 0 && errno == EINTR)
       ;
     result = status;
   }
@@ -120,4 +169,8 @@ void run_tools(const std::vector<std::vector<std::string>> &stages,
   else if (result != 0)
     fprintf(stderr, "Calling `%s' returned status %d\n", text.c_str(), result);
   fflush(stderr);
+  bool ok = !failed_to_start && ran_all && result == 0;
+  if (!ok)
+    image_tool_failed = true;
+  return ok;
 }

@@ -1,5 +1,6 @@
 // The run's private temporary directory, removed when the program ends.
 
+#include <dirent.h>
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -18,14 +19,18 @@ namespace {
 // never run the exit handlers (they exec or _exit).
 pid_t owner = 0;
 
+// Our files, and whatever the outside programs (the interpreter's scratch
+// files, say) left beside them.
 void remove_temp_files()
 {
   if (owner != getpid() || temps.dir.empty())
     return;
-  for (const std::string *f : {&temps.ps_file, &temps.ps_page,
-                               &temps.image_page, &temps.region_file,
-                               &temps.showpage})
-    unlink(f->c_str());
+  if (DIR *d = opendir(temps.dir.c_str())) {
+    while (const dirent *e = readdir(d))
+      if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+        unlink((temps.dir + "/" + e->d_name).c_str());
+    closedir(d);
+  }
   rmdir(temps.dir.c_str());
 }
 
@@ -49,6 +54,7 @@ void make_temp_files()
   temps.image_page = temps.dir + "/page.pnm";
   temps.region_file = temps.dir + "/regions";
   temps.showpage = temps.dir + "/showpage";
+  temps.held_output = temps.dir + "/html-pass";
   FILE *f = fopen(temps.showpage.c_str(), "w");
   if (f == nullptr)
     fatal("cannot create `%1': %2", temps.showpage.c_str(), strerror(errno));

@@ -751,10 +751,9 @@ void kazel_output_file::write_state(statem *s)
   do_motion();
   force_motion = 1;
   limits.apply();  // a device control can read or reset the limits
-  flush();
+  buf.drain();  // the tracker writes to the stream itself
   state.flush(fp, s, tag_list);
   tag_list.clear();
-  flush();
 }
 
 void kazel_output_file::really_print_line(hunits x, vunits y, node *n,

@@ -366,6 +366,5 @@ void mtsm::flush(FILE *fp, statem *s, string tag_list)
 
 void mtsm::add_tag(FILE *fp, string s)
 {
-  fflush(fp);
   put_string(s, fp);
 }
