@@ -473,6 +473,7 @@ void html_printer::emit_raw(text_glob *g)
     do_font(g);
     determine_space(g);
     current_paragraph->do_emittext(g->text_string, int(g->text_length));
+    written_up_to(g);
     return;
   }
   int space = current_paragraph->retrieve_para_space() || seen_space;
@@ -502,16 +503,24 @@ void html_printer::shutdown_table()
 
 // An equation is text of the paragraph: one at its start opens it (with
 // its top margin), one after text stands apart from it by a blank where
-// there is a gap on the line, as a word does.  The words after it are
-// measured from the word before it (the equation has no width here), so
-// they stand apart too.
+// there is a gap on the line or it begins a line, as a word does.  What
+// follows is measured from where it stands (it has no width here): a word
+// after a space stands apart, a comma right behind it does not.
 void html_printer::do_math(text_glob *g)
 {
   do_font(g);
-  if (current_paragraph->emitted_text() && output_hpos < g->minh)
-    current_paragraph->emit_space();
+  if (current_paragraph->emitted_text())
+    determine_space(g);
   current_paragraph->do_emittext(g->text_string + 9,
                                  int(g->text_length) - 9);
+  written_up_to(g);
+}
+
+void html_printer::written_up_to(const text_glob *g)
+{
+  output_vpos = g->minv;
+  output_hpos = g->maxh;
+  output_vpos_max = g->maxv;
 }
 
 // Tables.

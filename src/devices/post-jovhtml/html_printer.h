@@ -200,6 +200,8 @@ private:
   void do_auto_image(text_glob *g, const char *filename);
   void emit_raw(text_glob *g);
   void do_math(text_glob *g);
+  // The next text is measured from the end of g, written inline.
+  void written_up_to(const text_glob *g);
   void do_tab_ts(text_glob *g);
   void do_tab_te();
   void do_tab(char *s);

@@ -196,6 +196,21 @@ void do_rest_of_line(char* ptr)
   do_text(ptr);
 }
 
+// With xhtml the text after an inline equation is a line of its own: of
+// the blanks it begins with, one stays as the word space after the
+// equation, behind a \& so that it does not break the line; none stays
+// when the line ends there.
+char* keep_one_leading_space(char* p)
+{
+  char* q = p;
+  while (*q == ' ')
+    q++;
+  if (q == p || *q == '\0' || *q == '\n')
+    return q;
+  fputs("\\&", stdout);
+  return q - 1;
+}
+
 int inline_equation(FILE* fp, string& linebuf, string& str)
 {
   linebuf += '\0';
@@ -219,8 +234,7 @@ int inline_equation(FILE* fp, string& linebuf, string& str)
     ptr = collect_inline_text(fp, linebuf, start + 1, str, start_lineno);
     parse_inline_equation(str, start_lineno);
     if (xhtml)
-      while (*ptr == ' ')
-        ptr++;
+      ptr = keep_one_leading_space(ptr);
     start = delim_search(ptr, start_delim);
     if (start == nullptr) {
       do_rest_of_line(ptr);
