@@ -77,6 +77,28 @@ string generate_img_src(const char *filename)
   return s;
 }
 
+namespace {
+
+// A math start tag that names no namespace of its own gets MathML's, with
+// its attributes or without, so that a reader takes it for MathML.
+string with_namespace(const char *arg)
+{
+  const char *tag = arg + 9;  // behind "math<?p>:"
+  size_t n = strlen(MATH_START) - 1;  // "<math"
+  const char *end = strchr(tag, '>');
+  if (strncmp(tag, MATH_START, n) != 0 || (tag[n] != '>' && tag[n] != ' ')
+      || end == nullptr || memmem(tag, size_t(end - tag), "xmlns", 5) != nullptr)
+    return string(arg);
+  string text(arg, int(tag - arg) + int(n));
+  text += " xmlns=\"";
+  text += MATHML_NAMESPACE;
+  text += "\"";
+  text += tag + n;
+  return text;
+}
+
+}  // namespace
+
 // Arrival of controls.
 
 void html_printer::record_control(const environment *env, int *minv,
@@ -121,15 +143,7 @@ void html_printer::special(char *arg, const environment *env, char type)
   }
   else if (begins(arg, "math<?p>:")) {
     is_tag = 1;
-    if (begins(arg + 9, MATH_START)) {
-      text = string(arg, 9);
-      text += "<math xmlns=\"";
-      text += MATHML_NAMESPACE;
-      text += "\">";
-      text += arg + 9 + strlen(MATH_START);
-    }
-    else
-      text = arg;
+    text = with_namespace(arg);
   }
   else if (begins(arg, "index:")) {
     cutoff_heading = atoi(arg + 6);

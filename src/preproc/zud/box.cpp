@@ -227,7 +227,9 @@ void box::top_level()
   else {
     if (xhtml)
       fputs(".MATHML ", stdout);
-    fputs("<math>", stdout);
+    // On the web a display equation is a block of its own, which the
+    // reader centres.
+    fputs(xhtml && !inline_flag ? "<math display=\"block\">" : "<math>", stdout);
     output();
     fputs("</math>", stdout);
     delete this;
