@@ -187,13 +187,31 @@ void parse_inline_equation(const string& text, int lineno)
     printf("\n");
 }
 
-// The text from ptr to the end of its line, the newline left out.
+// The text from ptr to the end of its line, the newline left out.  With
+// xhtml it ends the line that the pieces before it continued: at least
+// "\\&", so that the input line ends as it would (a word space in fill
+// mode, a break in no-fill mode).
 void do_rest_of_line(char* ptr)
 {
   char* nl = strchr(ptr, '\n');
   if (nl != nullptr)
     *nl = '\0';
-  do_text(ptr);
+  do_text(xhtml && *ptr == '\0' ? "\\&" : ptr);
+}
+
+// A piece of text before an inline equation.  With xhtml it is a line of
+// its own, continued ("\\c") through the equation's MathML request to the
+// text after it, so that the three stay one line of the output.
+void do_text_before_equation(const char* ptr)
+{
+  if (!xhtml || *ptr == '\0') {
+    do_text(ptr);
+    return;
+  }
+  string piece(ptr);
+  piece += "\\c";
+  piece += '\0';
+  do_text(piece.contents());
 }
 
 // With xhtml the text after an inline equation is a line of its own: of
@@ -211,6 +229,30 @@ char* keep_one_leading_space(char* p)
   return q - 1;
 }
 
+// With xhtml the MathML of an equation is a request line of its own,
+// which cannot stand inside a request line (a table's measurement of a
+// cell's width, say): there the equations are left out, as they have no
+// width on the web, and the request keeps the rest of its text.
+void drop_equations(FILE* fp, string& linebuf, string& str, char* ptr,
+                    char* start)
+{
+  for (;;) {
+    if (no_newline_in_delim_flag && strchr(start + 1, end_delim) == nullptr) {
+      error("missing `%1'", end_delim);
+      break;
+    }
+    *start = '\0';
+    fputs(ptr, stdout);
+    ptr = collect_inline_text(fp, linebuf, start + 1, str, current_lineno);
+    start = delim_search(ptr, start_delim);
+    if (start == nullptr)
+      break;
+  }
+  fputs(ptr, stdout);
+  if (strchr(ptr, '\n') == nullptr)
+    putchar('\n');
+}
+
 int inline_equation(FILE* fp, string& linebuf, string& str)
 {
   linebuf += '\0';
@@ -219,6 +261,10 @@ int inline_equation(FILE* fp, string& linebuf, string& str)
   if (!start) {
     linebuf.set_length(linebuf.length() - 1);
     return 0;
+  }
+  if (xhtml && (*ptr == '.' || *ptr == '\'')) {
+    drop_equations(fp, linebuf, str, ptr, start);
+    return 1;
   }
   start_string();
   inline_flag = 1;
@@ -230,7 +276,7 @@ int inline_equation(FILE* fp, string& linebuf, string& str)
     }
     int start_lineno = current_lineno;
     *start = '\0';
-    do_text(ptr);
+    do_text_before_equation(ptr);
     ptr = collect_inline_text(fp, linebuf, start + 1, str, start_lineno);
     parse_inline_equation(str, start_lineno);
     if (xhtml)
