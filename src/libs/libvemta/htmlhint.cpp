@@ -1,4 +1,4 @@
-// Markers around inline equations for the HTML preprocessor.
+// Markers around equations for the HTML preprocessor.
 
 #include <stdio.h>
 
@@ -12,4 +12,14 @@ void html_begin_suppress()
 void html_end_suppress()
 {
   fputs("\\O[HTML-IMAGE-INLINE-END]", stdout);
+}
+
+void html_begin_display()
+{
+  fputs("\\O[HTML-IMAGE-DISPLAY-BEGIN]", stdout);
+}
+
+void html_end_display()
+{
+  fputs("\\O[HTML-IMAGE-DISPLAY-END]", stdout);
 }

@@ -1,7 +1,7 @@
 // The buffered input and its rewriting for each pass: the equation
-// preprocessor's inline image markers, and the text of each display
-// equation, become escapes that name the image and switch formatted
-// output on or off around it.
+// preprocessor's image markers, around inline equations and in the string
+// of each display equation, become escapes that name the image and switch
+// formatted output on or off around it.
 
 #include <algorithm>
 
@@ -16,11 +16,18 @@
 
 namespace {
 
-const char BEGIN_MARKER[] = "\\O[HTML-IMAGE-INLINE-BEGIN]";
-const char END_MARKER[] = "\\O[HTML-IMAGE-INLINE-END]";
-// The line that the equation preprocessor writes for a display equation's
-// text, between the ".EQ" and ".EN" lines.
-const char DISPLAY_TEXT[] = "\\*(10";
+// The markers; an image begins with its position, an inline image is
+// placed with the text ("i"), a display one centred ("c").
+struct marker {
+  const char *text;
+  char begins;  // the position of the image it begins, 0 for an end
+};
+const marker MARKERS[] = {
+  {"\\O[HTML-IMAGE-INLINE-BEGIN]", 'i'},
+  {"\\O[HTML-IMAGE-INLINE-END]", 0},
+  {"\\O[HTML-IMAGE-DISPLAY-BEGIN]", 'c'},
+  {"\\O[HTML-IMAGE-DISPLAY-END]", 0},
+};
 
 }  // namespace
 
@@ -50,8 +57,6 @@ bool write_text(int fd, const std::string &s)
 
 // The image pass draws the region and nothing else; the HTML pass draws
 // everything else and refers to the image in the region's place.
-// An inline image is placed with the text ("i"), a display one centred
-// ("c").
 std::string start_image(bool is_html, char position)
 {
   return std::string("\\O[5") + position + image_template + ".png]"
@@ -100,26 +105,12 @@ bool input_buffer::mentions(const char *word) const
 
 namespace {
 
-// A line that begins with the request name (".EQ" or ".EN").
-bool is_request(const char *line, const char *end, const char *name)
-{
-  size_t n = strlen(name);
-  return size_t(end - line) >= n && memcmp(line, name, n) == 0
-         && (size_t(end - line) == n || line[n] == ' ' || line[n] == '\t'
-             || line[n] == '\n');
-}
-
 // The bytes of a pass written in long runs: what passes unchanged is
-// written straight from the buffer once a run is long or a replacement
-// breaks it, so that the pass reads large blocks, not a line at a time.
+// written straight from the buffer up to the next replacement, so that
+// the pass reads large blocks, not a line at a time.
 class pass_writer {
 public:
   pass_writer(int f, const char *start) : fd(f), pending(start) {}
-  // The bytes up to p are unchanged; written once the run is long.
-  bool pass_to(const char *p)
-  {
-    return size_t(p - pending) < RUN || flush_to(p);
-  }
   // The bytes up to at pass unchanged, the skip bytes there are replaced
   // by r.
   bool replace(const char *at, size_t skip, const std::string &r)
@@ -137,68 +128,40 @@ public:
   }
 
 private:
-  static constexpr size_t RUN = 65536;
   int fd;
   const char *pending;  // the first byte not written yet
 };
 
-// One line with its inline markers rewritten (a marker holds no newline).
+// The text from p to end with its markers rewritten.
 bool rewrite_markers(pass_writer &out, const char *p, const char *end,
                      bool is_html)
 {
-  const size_t begin_length = strlen(BEGIN_MARKER);
-  const size_t end_length = strlen(END_MARKER);
   while (const char *q = static_cast<const char *>(
            memchr(p, '\\', size_t(end - p)))) {
-    size_t rest = size_t(end - q);
-    bool ok = true;
-    if (rest >= begin_length && memcmp(q, BEGIN_MARKER, begin_length) == 0) {
-      ok = out.replace(q, begin_length, start_image(is_html, 'i'));
-      p = q + begin_length;
+    p = q + 1;
+    for (const marker &m : MARKERS) {
+      size_t n = strlen(m.text);
+      if (size_t(end - q) < n || memcmp(q, m.text, n) != 0)
+        continue;
+      if (!out.replace(q, n, m.begins ? start_image(is_html, m.begins)
+                                      : end_image(is_html)))
+        return false;
+      p = q + n;
+      break;
     }
-    else if (rest >= end_length && memcmp(q, END_MARKER, end_length) == 0) {
-      ok = out.replace(q, end_length, end_image(is_html));
-      p = q + end_length;
-    }
-    else
-      p = q + 1;
-    if (!ok)
-      return false;
   }
-  return out.pass_to(end);
+  return out.flush_to(end);
 }
 
 }  // namespace
 
 bool input_buffer::emit_kazel_output(int fd, bool is_html) const
 {
-  const char *p = text.data();
-  const char *end = p + text.size();
   // The image pass starts with output off: only the regions are drawn,
   // so that no text around an image shows in it.  The document's lines
   // keep their numbers.
   if (!is_html && !write_text(fd, "\\O[0]\\c\n.lf 1\n"))
     return false;
-  pass_writer out(fd, p);
-  bool in_display = false;
-  while (p < end) {
-    const char *nl = static_cast<const char *>(memchr(p, '\n', size_t(end - p)));
-    const char *line_end = nl != nullptr ? nl + 1 : end;
-    if (is_request(p, line_end, ".EQ"))
-      in_display = true;
-    else if (is_request(p, line_end, ".EN"))
-      in_display = false;
-    const size_t display_length = strlen(DISPLAY_TEXT);
-    if (in_display && size_t(line_end - p) >= display_length
-        && memcmp(p, DISPLAY_TEXT, display_length) == 0
-        && (p + display_length == line_end || p[display_length] == '\n')) {
-      if (!out.replace(p, 0, start_image(is_html, 'c'))
-          || !out.replace(p + display_length, 0, end_image(is_html)))
-        return false;
-    }
-    else if (!rewrite_markers(out, p, line_end, is_html))
-      return false;
-    p = line_end;
-  }
-  return out.flush_to(end);
+  pass_writer out(fd, text.data());
+  return rewrite_markers(out, text.data(), text.data() + text.size(), is_html);
 }

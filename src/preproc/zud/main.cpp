@@ -110,6 +110,18 @@ void copy_line(const string& line)
   put_string(line, stdout);
 }
 
+// For HTML the marker goes into the equation's string, so that the image
+// is made wherever the document's EQ and EN macros put the string (a title
+// line with the equation's number, a diversion) and never twice.
+void frame_display(void (*marker)())
+{
+  if (output_format != kazel || !html)
+    return;
+  fputs(".as1 10 ", stdout);
+  marker();
+  putchar('\n');
+}
+
 void do_display_equation(FILE* fp, string& linebuf)
 {
   copy_line(linebuf);
@@ -126,10 +138,12 @@ void do_display_equation(FILE* fp, string& linebuf)
   }
   str += '\0';
   start_string();
+  frame_display(html_begin_display);
   init_lex(str.contents(), current_filename, start_lineno);
   non_empty_flag = 0;
   inline_flag = 0;
   parse_equation();
+  frame_display(html_end_display);
   restore_compatibility();
   if (non_empty_flag) {
     if (output_format == mathml)
