@@ -92,6 +92,10 @@ public:
   virtual void end_page(int page_length) = 0;
   virtual font *make_font(const char *nm);
   virtual void end_of_line();
+  // The word marker: an inter-word space of the document begins at env's
+  // position (the motion that makes it follows).  Only a driver that tells
+  // word spaces apart from other gaps needs it.
+  virtual void word_space(const environment *env);
   virtual void special(char *arg, const environment *env, char type = 'p');
   virtual void devtag(char *arg, const environment *env, char type = 'p');
 

@@ -425,6 +425,7 @@ public:
   void end_of_line() override;
   void special(char *arg, const environment *env, char type) override;
   void set_word(const char *s, size_t n, int kern, environment *env) override;
+  void word_space(const environment *env) override;
 
 private:
   static constexpr int SBUF_SIZE = 256;
@@ -492,30 +493,51 @@ private:
   font *space_code_font = nullptr;
   bool space_code_found = false;
   int space_code_value = 0;
+  // A word marker met since the last glyph: the gap up to the next glyph
+  // is a word space of the document, and becomes a blank byte, the one
+  // kind of gap that does (readers of the text take blanks for word
+  // spaces).  Where it began, for a run that starts with its blank.
+  bool word_space_pending = false;
+  int word_space_hpos = 0;
+  int word_space_vpos = 0;
 
   void set_char(glyph *g, font *f, const environment *env, int w,
                 const char *name) override;
   // Adds a glyph at h to the run; false when it cannot join.  Inline for
   // a glyph where the run ends, most of them, and for the second glyph of
-  // a run, whose gap becomes the run's kern.
-  bool extend_run(unsigned char code, const style &sty, int h, int w)
+  // a run, whose gap becomes the run's kern.  A gap is a blank of the run
+  // when it is a word space, and only then.
+  bool extend_run(unsigned char code, int h, int w)
   {
     if (h == sbuf_end_hpos) {
       add_to_run(code);
       sbuf_end_hpos = clip((long long)sbuf_end_hpos + w + sbuf_kern);
       return true;
     }
+    // A glyph before the run's end (after a kern that narrows) never joins.
+    if (word_space_pending)
+      return h > sbuf_end_hpos && extend_run_after_gap(code, h, w);
     if (sbuf_len == 1 && sbuf_kern == 0) {
       sbuf_kern = clip((long long)h - sbuf_end_hpos);
       sbuf_end_hpos = clip((long long)h + sbuf_kern + w);
       add_to_run(code);
       return true;
     }
-    // A glyph before the run's end (after a kern that narrows) never joins.
-    return h > sbuf_end_hpos && extend_run_after_gap(code, sty, h, w);
+    return false;
   }
-  bool extend_run_after_gap(unsigned char code, const style &sty, int h,
-                            int w);
+  bool extend_run_after_gap(unsigned char code, int h, int w);
+  bool add_blank(int h);
+  // Ends the run, if any, before a glyph at h that cannot join it; a word
+  // space up to h ends it with a blank when the run can take one.
+  void end_run(int h)
+  {
+    if (word_space_pending)
+      end_run_with_blank(h);
+    if (sbuf_len > 0)
+      flush_sbuf();
+  }
+  void end_run_with_blank(int h);
+  void start_run_with_blank();
   // Appends a byte to the run's string.
   void add_to_run(unsigned char code)
   {

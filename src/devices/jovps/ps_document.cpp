@@ -71,6 +71,7 @@ void ps_printer::begin_page(int n)
   out.begin_comment("Page:").comment_arg(i_to_a(n));
   out.comment_arg(i_to_a(++pages_output)).end_comment();
   forget_output_state();
+  word_space_pending = false;
   output_space_code = 32;
   out.simple_comment("BeginPageSetup").put_symbol("BP")
      .simple_comment("EndPageSetup");

@@ -23,13 +23,15 @@ void ps_printer::set_char(glyph *g, font *f, const environment *env, int w,
     error("silly slant `%1' degrees", sty.slant);
     sty.slant = 0;
   }
-  if (sbuf_len > 0) {
-    if (sbuf_len < SBUF_SIZE && run_takes(sty, env)
-        && extend_run(static_cast<unsigned char>(code), sty, env->hpos, w))
-      return;
-    flush_sbuf();
+  if (sbuf_len > 0 && sbuf_len < SBUF_SIZE && run_takes(sty, env)
+      && extend_run(static_cast<unsigned char>(code), env->hpos, w)) {
+    word_space_pending = false;
+    return;
   }
+  end_run(env->hpos);
   start_run(static_cast<unsigned char>(code), sty, env, w);
+  if (word_space_pending)
+    start_run_with_blank();
 }
 
 // The glyphs of a word join the run in one loop, with their widths and
@@ -62,16 +64,27 @@ void ps_printer::set_word(const char *s, size_t n, int kern,
     else {
       auto code = static_cast<unsigned char>(m.code[c]);
       if (!joinable || sbuf_len >= SBUF_SIZE
-          || !extend_run(code, sty, env->hpos, w)) {
-        if (sbuf_len > 0)
-          flush_sbuf();
+          || !extend_run(code, env->hpos, w)) {
+        end_run(env->hpos);
         start_run(code, sty, env, w);
+        if (word_space_pending)
+          start_run_with_blank();
         run_state = env->text_state;
         joinable = true;
       }
     }
+    word_space_pending = false;
     move_position(&env->hpos, (long long)w + kern);
   }
+}
+
+void ps_printer::word_space(const environment *env)
+{
+  if (word_space_pending)
+    return;
+  word_space_pending = true;
+  word_space_hpos = env->hpos;
+  word_space_vpos = env->vpos;
 }
 
 void ps_printer::take_word_state(const environment *env)
@@ -83,17 +96,28 @@ void ps_printer::take_word_state(const environment *env)
   word_plain = !is_silly_slant(env->slant);
 }
 
-// Adds a glyph at h, past the run's end, to a run of two glyphs or more
-// (or with a kern), with a blank for the gap before it when the run allows
-// one; false when it cannot join.
-bool ps_printer::extend_run_after_gap(unsigned char code, const style &sty,
-                                      int h, int w)
+// Adds a glyph at h, past the run's end after a word space, to the run,
+// with a blank for the gap before it when the run allows one; false when
+// it cannot join.
+bool ps_printer::extend_run_after_gap(unsigned char code, int h, int w)
 {
-  if (!(sbuf_len < SBUF_SIZE - 1 && h >= sbuf_end_hpos
-        && (sbuf_kern == 0 || (long long)sbuf_end_hpos - sbuf_kern != h)))
+  if (!(sbuf_len < SBUF_SIZE - 1
+        && (sbuf_kern == 0 || (long long)sbuf_end_hpos - sbuf_kern != h))
+      || !add_blank(h))
     return false;
+  add_to_run(code);
+  sbuf_end_hpos = clip((long long)h + w + sbuf_kern);
+  return true;
+}
+
+// Appends a blank that moves from the run's end to h, past it, when the
+// run can take one: its font has a space, and the gap is that of the
+// run's other blanks (or, with equalise_spaces, 1 unit off it).
+bool ps_printer::add_blank(int h)
+{
   if (sbuf_space_code < 0) {
-    if (sty.sub != nullptr || !space_code(sty.f, &sbuf_space_code))
+    if (sbuf_style.sub != nullptr
+        || !space_code(sbuf_style.f, &sbuf_space_code))
       return false;
     sbuf_space_width = clip((long long)h - sbuf_end_hpos);
   }
@@ -106,11 +130,45 @@ bool ps_printer::extend_run_after_gap(unsigned char code, const style &sty,
     else if (diff != 0)
       return false;
   }
-  sbuf_end_hpos = clip((long long)h + w + sbuf_kern);
   add_to_run(static_cast<unsigned char>(sbuf_space_code));
-  add_to_run(code);
   sbuf_space_count++;
+  sbuf_end_hpos = h;
   return true;
+}
+
+// The word space before a glyph at h that cannot join the run: the run's
+// last byte, when the run can take it.
+void ps_printer::end_run_with_blank(int h)
+{
+  if (sbuf_len > 0 && sbuf_len < SBUF_SIZE && h > sbuf_end_hpos
+      && add_blank(h))
+    word_space_pending = false;
+}
+
+// The word space before the glyph of a new run that the run before could
+// not take: the run's first byte, when the glyph's font has a space and
+// the space began on the glyph's baseline, before it.  The blank starts
+// where the run before it ended on that line, when that is within the
+// space, so that no motion is needed.
+void ps_printer::start_run_with_blank()
+{
+  word_space_pending = false;
+  int from = word_space_hpos;
+  if (output_hpos >= 0 && output_vpos == sbuf_vpos && output_hpos > from
+      && output_hpos < sbuf_start_hpos)
+    from = output_hpos;
+  int code;
+  if (sbuf_style.sub != nullptr || word_space_vpos != sbuf_vpos
+      || from >= sbuf_start_hpos || !space_code(sbuf_style.f, &code))
+    return;
+  sbuf[1] = sbuf[0];
+  sbuf[0] = char(code);
+  sbuf_len = 2;
+  sbuf_escapes |= literal_cost(static_cast<unsigned char>(code)) - 1;
+  sbuf_space_code = code;
+  sbuf_space_width = clip((long long)sbuf_start_hpos - from);
+  sbuf_space_count = 1;
+  sbuf_start_hpos = from;
 }
 
 void ps_printer::look_up_space_code(font *f)
@@ -218,6 +276,7 @@ void ps_printer::set_space_code(unsigned char c)
 
 void ps_printer::end_of_line()
 {
+  word_space_pending = false;
   flush_sbuf();
   output_hpos = output_vpos = -1;
 }

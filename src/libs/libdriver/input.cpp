@@ -512,6 +512,8 @@ bool do_command(Char command)
     env->vpos = get_integer_arg();
     break;
   case 'w':
+    if (npages > 0)
+      pr->word_space(env);
     break;
   case 'x':
     return parse_x_command();

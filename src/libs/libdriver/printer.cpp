@@ -216,5 +216,6 @@ void printer::draw(int, int *, int, const environment *) {}
 void printer::change_color(const environment *) {}
 void printer::change_fill_color(const environment *) {}
 void printer::end_of_line() {}
+void printer::word_space(const environment *) {}
 void printer::special(char *, const environment *, char) {}
 void printer::devtag(char *, const environment *, char) {}
