@@ -41,7 +41,8 @@ GS = ["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE"]
 
 
 def words(text, skips):
-    lines = SGR.sub("", OVERSTRIKE.sub("", text)).replace("\r", "").split("\n")
+    text = SGR.sub("", OVERSTRIKE.sub("", text)).replace("\r", "")
+    lines = text.split("\n")
     text = "\n".join(l for l in lines if not any(s.search(l) for s in skips))
     text = unicodedata.normalize("NFKC", text).translate(FOLDS)
     text = LINE_END_HYPHEN.sub(r"\1", text.replace("''", '"'))
