@@ -505,8 +505,9 @@ private:
                 const char *name) override;
   // Adds a glyph at h to the run; false when it cannot join.  Inline for
   // a glyph where the run ends, most of them, and for the second glyph of
-  // a run, whose gap becomes the run's kern.  A gap is a blank of the run
-  // when it is a word space, and only then.
+  // a run, whose gap becomes the run's kern when it is narrower than half
+  // a space (a wider one reads as a space, and stays between two runs).
+  // A gap is a blank of the run when it is a word space, and only then.
   bool extend_run(unsigned char code, int h, int w)
   {
     if (h == sbuf_end_hpos) {
@@ -517,7 +518,8 @@ private:
     // A glyph before the run's end (after a kern that narrows) never joins.
     if (word_space_pending)
       return h > sbuf_end_hpos && extend_run_after_gap(code, h, w);
-    if (sbuf_len == 1 && sbuf_kern == 0) {
+    if (sbuf_len == 1 && sbuf_kern == 0
+        && (h < sbuf_end_hpos || is_narrow_gap((long long)h - sbuf_end_hpos))) {
       sbuf_kern = clip((long long)h - sbuf_end_hpos);
       sbuf_end_hpos = clip((long long)h + sbuf_kern + w);
       add_to_run(code);
@@ -526,6 +528,7 @@ private:
     return false;
   }
   bool extend_run_after_gap(unsigned char code, int h, int w);
+  bool is_narrow_gap(long long gap);
   bool add_blank(int h);
   // Ends the run, if any, before a glyph at h that cannot join it; a word
   // space up to h ends it with a blank when the run can take one.

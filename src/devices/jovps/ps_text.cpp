@@ -110,6 +110,15 @@ bool ps_printer::extend_run_after_gap(unsigned char code, int h, int w)
   return true;
 }
 
+// Whether a gap after the run's end is narrower than half the space of
+// its font (any gap is, in a font without a space).
+bool ps_printer::is_narrow_gap(long long gap)
+{
+  int code;
+  return !space_code(sbuf_style.f, &code)
+         || 2 * gap < space_width(sbuf_style);
+}
+
 // Appends a blank that moves from the run's end to h, past it, when the
 // run can take one: its font has a space, and the gap is that of the
 // run's other blanks (or, with equalise_spaces, 1 unit off it).

@@ -174,12 +174,15 @@ static void print_motion(kazel_output_file *out, hunits n, color *col)
   out->right(n);
 }
 
-// An unpaddable space: on the HTML device a no-break space glyph.
+// An unpaddable space: on the HTML device a no-break space glyph; on the
+// others marked as a word space, as it is one of the text.
 static void print_unpaddable(kazel_output_file *out, hunits n, color *col)
 {
   out->fill_color(col);
   if (settings.is_html)
     out->put_html_space(n);
+  else
+    out->word_marker();
   out->right(n);
 }
 
