@@ -9,12 +9,15 @@ The first form formats each document with `vemta -Tutf8` and `vemta -Tps`
 Ghostscript's pdfwrite device, and reads the text of the PostScript and of
 the PDF back with its txtwrite device, as a reader's search, copy and
 paste would.  The second compares files made already (the guide's) with a
-terminal text.
+terminal text.  With --spacing, only words that the read-back text joins
+or splits count, wherever they stand: for a document laid out apart on
+the two devices.
 
 Words are compared with blanks normalised: SGR sequences and overstrikes
 dropped, compatibility forms folded (the ligature glyphs), quotes and
-hyphens folded, and a word hyphenated at a line end joined again (lines
-are broken apart on the two devices).  Each --skip pattern drops the
+hyphens folded, a word hyphenated at a line end joined again (lines are
+broken apart on the two devices), leaders of dots of any length one word
+and the terminal's box drawing glyphs left out.  Each --skip pattern drops the
 matching lines of every text first: for what differs by device.  Prints
 where the words differ ("split": one terminal word became several,
 "joined", "lost", "extra", "changed") and exits with 1; prints nothing
@@ -37,6 +40,13 @@ FOLDS = str.maketrans({"\u2018": "'", "\u2019": "'", "`": "'", "\u00b4": "'",
                        "\u201c": '"', "\u201d": '"', "\u2010": "-",
                        "\u2011": "-", "\u2212": "-", "\u00ad": None})
 LINE_END_HYPHEN = re.compile(r"(\w)-[ \t]*\n[ \t]*(?=\w)")
+# Leaders are as long as the device makes them; box drawings are glyphs
+# on the terminal only.
+LEADER = re.compile(r"\.{4,}")
+BOX_DRAWING = re.compile(r"[\u2500-\u257f]")
+# A hyphen inside a word is left out: a line end after it on one device
+# joins the word again on the other.
+INNER_HYPHEN = re.compile(r"(?<=[^\W\d_])-(?=[^\W\d_])")
 GS = ["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE"]
 
 
@@ -46,6 +56,8 @@ def words(text, skips):
     text = "\n".join(l for l in lines if not any(s.search(l) for s in skips))
     text = unicodedata.normalize("NFKC", text).translate(FOLDS)
     text = LINE_END_HYPHEN.sub(r"\1", text.replace("''", '"'))
+    text = BOX_DRAWING.sub(" ", LEADER.sub(" .... ", text))
+    text = INNER_HYPHEN.sub("", text)
     return [w for w in BLANKS.split(text) if w]
 
 
@@ -84,13 +96,35 @@ def differences(ref, got):
     return out
 
 
-def report(name, terminal, files, skips, cwd, verbose):
+def spacing_faults(ref, got):
+    """The words of got that join words of ref, and the neighbours in got
+    that split one between two letters, wherever they stand (the order of
+    the text is left aside: tables, pictures and page headings are laid
+    out apart on the two devices, and a gap next to a digit or a sign may
+    round to nothing on the terminal)."""
+    known = set(ref)
+    joins = {"".join(ref[i:i + n]): " ".join(ref[i:i + n])
+             for n in (2, 3) for i in range(len(ref) - n + 1)}
+    out = []
+    for i, word in enumerate(got):
+        if word not in known and word in joins:
+            out.append(("joined", joins[word], word))
+        if i + 1 < len(got):
+            pair, after = word + got[i + 1], got[i + 1]
+            if (pair in known and (word not in known or after not in known)
+                    and word[-1].isalpha() and after[0].isalpha()):
+                out.append(("split", pair, word + " " + after))
+    return out
+
+
+def report(name, terminal, files, skips, cwd, verbose, spacing_only=False):
     """Prints the differences of each file's words; the number of files
     that differ."""
     ref = words(terminal, skips)
     bad = 0
+    compare = spacing_faults if spacing_only else differences
     for path in files:
-        diffs = differences(ref, words(read_back(path, cwd), skips))
+        diffs = compare(ref, words(read_back(path, cwd), skips))
         if not diffs:
             continue
         bad += 1
@@ -112,6 +146,8 @@ def main():
     ap.add_argument("--text", help="the terminal's text of the files given")
     ap.add_argument("--skip", action="append", default=[],
                     help="drop the lines matching this pattern first")
+    ap.add_argument("--spacing", action="store_true",
+                    help="report only words joined or split, in any order")
     ap.add_argument("-v", action="store_true",
                     help="print every difference, not only the first five")
     a = ap.parse_args()
@@ -119,7 +155,8 @@ def main():
     if a.text is not None:
         with open(a.text, encoding="utf-8", errors="replace") as f:
             terminal = f.read()
-        return 1 if report(a.text, terminal, a.files, skips, None, a.v) else 0
+        bad = report(a.text, terminal, a.files, skips, None, a.v, a.spacing)
+        return 1 if bad else 0
     bad = 0
     for doc in a.files:
         path = os.path.abspath(doc)
@@ -131,7 +168,7 @@ def main():
                 f.write(run([a.vemta, "-Tps"] + opts + [path], d))
             files = [ps] if a.no_pdf else [ps, make_pdf(ps, d)]
             bad += report(doc, terminal.decode("utf-8", "replace"), files,
-                          skips, d, a.v) > 0
+                          skips, d, a.v, a.spacing) > 0
     return 1 if bad else 0
 
 
