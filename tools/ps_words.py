@@ -101,10 +101,13 @@ def spacing_faults(ref, got):
     that split one between two letters, wherever they stand (the order of
     the text is left aside: tables, pictures and page headings are laid
     out apart on the two devices, and a gap next to a digit or a sign may
-    round to nothing on the terminal)."""
+    round to nothing on the terminal).  Signs and letters standing alone,
+    as in equations, are spaced by each device its own way: a join of
+    one-character words only is not counted."""
     known = set(ref)
     joins = {"".join(ref[i:i + n]): " ".join(ref[i:i + n])
-             for n in (2, 3) for i in range(len(ref) - n + 1)}
+             for n in (2, 3) for i in range(len(ref) - n + 1)
+             if any(len(w) > 1 for w in ref[i:i + n])}
     out = []
     for i, word in enumerate(got):
         if word not in known and word in joins:
