@@ -6,6 +6,7 @@
 
 #include "lib.h"
 #include "pathlist.h"
+#include "readable_file.h"
 #include "searchpath.h"
 #include "stringclass.h"
 
@@ -49,9 +50,12 @@ FILE* walk(const char* dirs, const char* name, char** pathp, Try try_open,
   return fp;
 }
 
+// Opens `name' as it stands; a file opened for reading must be readable
+// to its end (no directory, no device).
 FILE* open_directly(const char* name, char** pathp, const char* mode)
 {
-  FILE* fp = fopen(name, mode);
+  FILE* fp = strchr(mode, 'r') != nullptr ? fopen_readable(name, mode)
+                                          : fopen(name, mode);
   if (fp != nullptr && pathp != nullptr)
     *pathp = strsave(name);
   return fp;
@@ -106,7 +110,7 @@ FILE* search_path::open_file(const char* name, char** pathp)
   if (*name == '/' || *dirs == '\0')
     return open_directly(name, pathp, "r");
   return walk(
-      dirs, name, pathp, [](const char* c) { return fopen(c, "r"); },
+      dirs, name, pathp, [](const char* c) { return fopen_readable(c); },
       [] { return false; });
 }
 
@@ -124,7 +128,8 @@ FILE* search_path::open_file_cautious(const char* name, char** pathp,
   if (!reading || *name == '/' || *dirs == '\0')
     return open_directly(name, pathp, mode);
   FILE* fp = walk(
-      dirs, name, pathp, [mode](const char* c) { return fopen(c, mode); },
+      dirs, name, pathp,
+      [mode](const char* c) { return fopen_readable(c, mode); },
       [] { return errno != ENOENT; });
   return fp;
 }

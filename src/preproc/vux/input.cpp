@@ -6,11 +6,11 @@
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include "cset.h"
 #include "error.h"
 #include "lib.h"
+#include "readable_file.h"
 #include "stringclass.h"
 #include "symbol.h"
 #include "vux.h"
@@ -474,14 +474,7 @@ FILE* open_for_copy(const char* filename)
 FILE* open_input_file(const char* filename)
 {
   errno = 0;
-  FILE* fp = fopen(filename, "r");
-  struct stat st;
-  if (fp != nullptr && fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
-    fclose(fp);
-    errno = EISDIR;
-    return nullptr;
-  }
-  return fp;
+  return fopen_readable(filename);
 }
 
 input::~input() = default;

@@ -230,7 +230,7 @@ void push_macro(const char* body, int depth);
 void push_macro_with_args(const char* body, int argc, char** argv, int depth);
 void input_exit();
 // Opens a file to read; null, errno set, when it cannot be opened or is a
-// directory.
+// directory or a device.
 FILE* open_input_file(const char* filename);
 
 #endif

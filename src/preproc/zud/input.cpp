@@ -7,6 +7,7 @@
 
 #include "box.h"
 #include "ptable.h"
+#include "readable_file.h"
 #include "zud.h"
 #include "zud_parse.h"
 
@@ -618,7 +619,7 @@ void do_include()
   token_buffer += '\0';
   const char* name = token_buffer.contents();
   errno = 0;
-  FILE* fp = fopen(name, "r");
+  FILE* fp = fopen_readable(name);
   if (fp == nullptr) {
     lex_error("can't open included file `%1'", name);
     return;
