@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "cset.h"
+#include "html_entities.h"
 #include "html_printer.h"
 #include "int_range.h"
 #include "tmpfile.h"
@@ -67,10 +68,11 @@ string generate_img_src(const char *filename)
   string s;
   if (!exists(filename))
     return s;
+  int n = int(strlen(filename));
   s += "<img src=\"";
-  s += filename;
+  s += file_name_uri(filename, n);
   s += "\" alt=\"Image ";
-  s += filename;
+  s += escape_attribute(filename, n);
   s += "\">";
   if (dialect == xhtml)
     s += "</img>";

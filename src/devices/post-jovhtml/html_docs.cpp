@@ -128,7 +128,7 @@ void header_desc::write_headings(FILE *f, int force)
     fputs("<a href=\"", f);
     if (with_files) {
       text_glob *name = header_filename.get_data();
-      put(f, name->text_string, int(name->text_length));
+      put_string(file_name_uri(name->text_string, int(name->text_length)), f);
     }
     fputc('#', f);
     if (simple_anchor[size_t(n - 1)])

@@ -2,10 +2,13 @@
 // document (head, title, table of contents, body, split files, foot).
 
 #include <errno.h>
+#include <fcntl.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include "html_entities.h"
 #include "html_printer.h"
 #include "tmpfile.h"
 
@@ -27,6 +30,21 @@ const int MAX_LINE_LENGTH = 60;
 const char *extension()
 {
   return dialect == xhtml ? ".xhtml" : ".html";
+}
+
+// Opens a file to write without following a symbolic link at its name, so
+// that a link planted where a split file goes cannot make the driver
+// overwrite what it points at; -1 with errno set otherwise.
+int create_without_following(const char *path)
+{
+  return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+              0666);
+}
+
+bool is_symlink(const char *path)
+{
+  struct stat st;
+  return lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 void write_common_style_rules()
@@ -160,20 +178,25 @@ int html_printer::open_split_file(const string &name)
   string path(name);
   path += '\0';
   fflush(stdout);
-  FILE *f = fopen(path.contents(), "w");
-  if (f == nullptr) {
-    error("can't open split file `%1': %2", path.contents(), strerror(errno));
+  int fd = create_without_following(path.contents());
+  if (fd < 0) {
+    if (errno == ELOOP && is_symlink(path.contents()))
+      error("refusing to write split file `%1': it is a symbolic link",
+            path.contents());
+    else
+      error("can't open split file `%1': %2", path.contents(),
+            strerror(errno));
     output_failed = 1;
     return 0;
   }
-  if (dup2(fileno(f), fileno(stdout)) < 0) {
+  if (dup2(fd, fileno(stdout)) < 0) {
     error("can't write split file `%1': %2", path.contents(),
           strerror(errno));
     output_failed = 1;
-    fclose(f);
+    close(fd);
     return 0;
   }
-  fclose(f);
+  close(fd);
   return 1;
 }
 
@@ -210,7 +233,7 @@ void html_printer::do_file_components()
       write_comments();
       if (dialect == html4)
         writeHeadMetaStyle();
-      html.put_string("<title>").put_string(split_name)
+      html.put_string("<title>").put_string(escape_attribute(split_name))
         .put_string("</title>").end_line().end_line();
       put_string(head_info, stdout);
       fputs("</head>\n<body>\n", stdout);
@@ -302,7 +325,7 @@ void html_printer::write_signature_start()
 void html_printer::emit_link(const string &to, const char *name)
 {
   fputs("<a href=\"", stdout);
-  put_string(to, stdout);
+  put_string(file_name_uri(to), stdout);
   printf("\">%s</a>", name);
 }
 

@@ -1,5 +1,8 @@
 // Character references: named entities, numeric references and the
-// references of named glyphs.
+// references of named glyphs; attribute values and file names as URIs.
+
+#include <ctype.h>
+#include <string.h>
 
 #include <algorithm>
 #include <string>
@@ -75,6 +78,54 @@ bool is_html_character(unsigned int code)
   if (code >= 0xD800 && code < 0xE000)
     return false;
   return code != 0xFFFE && code != 0xFFFF && code <= 0x10FFFF;
+}
+
+string escape_attribute(const char *s, int n)
+{
+  string out;
+  for (int i = 0; i < n; i++) {
+    switch (s[i]) {
+    case '"':
+      out += "&quot;";
+      break;
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    default:
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+string escape_attribute(const string &s)
+{
+  return escape_attribute(s.contents(), s.length());
+}
+
+string file_name_uri(const char *s, int n)
+{
+  static const char hex[] = "0123456789ABCDEF";
+  string out;
+  for (int i = 0; i < n; i++) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (isalnum(c) || (c != '\0' && strchr("-._~/!$'()*+,;=:@", c) != nullptr))
+      out += char(c);
+    else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 0xf];
+    }
+  }
+  return out;
+}
+
+string file_name_uri(const string &s)
+{
+  return file_name_uri(s.contents(), s.length());
 }
 
 bool is_glyph_name(const string &name)

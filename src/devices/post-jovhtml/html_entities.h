@@ -1,4 +1,5 @@
-// Character references of the HTML driver.
+// Character references of the HTML driver, and the escaping of the
+// attribute values it writes.
 #ifndef VEMTA_POST_JOVHTML_HTML_ENTITIES_H
 #define VEMTA_POST_JOVHTML_HTML_ENTITIES_H
 
@@ -16,6 +17,17 @@ bool is_html_character(unsigned int code);
 // The code of the character reference at s (of n bytes, beginning with
 // "&"): *length becomes its length; 0 when s holds none.
 unsigned int read_character_reference(const char *s, int n, int *length);
+// The n bytes at s as the value of an attribute between double quotes
+// (or as text): `"', `&' and `<' become their references, so that no
+// name a document chooses can end the value or start markup.
+string escape_attribute(const char *s, int n);
+string escape_attribute(const string &s);
+// The n bytes at s, the name of a file, as a relative URI for `href' or
+// `src': every byte but letters, digits and "-._~/!$'()*+,;=:@" is
+// written as a % escape, so that the value needs no reference and no
+// byte of the name is taken for a fragment, a query or markup.
+string file_name_uri(const char *s, int n);
+string file_name_uri(const string &s);
 // Whether name can name a glyph: not empty, and free of blanks and NULs
 // (text of a device control's `\[...]' may be anything).
 bool is_glyph_name(const string &name);
