@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "html_printer.h"
+#include "int_range.h"
 #include "tmpfile.h"
 
 namespace {
@@ -110,7 +111,8 @@ void html_printer::write_title(int in_head)
 
 void html_printer::do_heading(char *arg)
 {
-  int level = atoi(arg);
+  // A number beyond int reads as its end, never as what is left of it.
+  int level = clamp_to_int(strtoll(arg, nullptr, 10));
   string &text = header.header_buffer;
   text.clear();
   list &l = page_contents->glyphs;
@@ -164,7 +166,7 @@ int html_printer::determine_header_level(int level)
         break;
     }
   }
-  header.header_level = level + 1;
+  header.header_level = level < INT_MAX ? level + 1 : INT_MAX;
   if (header.header_level >= 2 && header.header_level <= split_level) {
     header.no_of_level_one_headings++;
     insert_split_file();
@@ -225,6 +227,8 @@ void html_printer::write_header()
   int space = current_paragraph->retrieve_para_space() || seen_space;
   if (header.header_level > MAX_HEADING_LEVEL)
     header.header_level = MAX_HEADING_LEVEL;
+  else if (header.header_level < 1)
+    header.header_level = 1;
   current_paragraph->done_para();
   supress_sub_sup = 1;
   text_glob *entry = nullptr;

@@ -93,4 +93,48 @@ TEST(MacroBody, EqualityComparesBytesAndNodes)
   EXPECT_FALSE(a == e);
 }
 
+// Lowers the limit on a body's length for one test.
+class length_limit {
+public:
+  explicit length_limit(int n) : saved_(macro_length_limit)
+  {
+    macro_length_limit = n;
+  }
+  ~length_limit() { macro_length_limit = saved_; }
+
+private:
+  int saved_;
+};
+
+TEST(MacroBody, AFullBodyKeepsItsContentAndRefusesMoreOnce)
+{
+  length_limit limit(4);
+  macro m;
+  testing::internal::CaptureStderr();
+  m.append_str("abc");
+  macro doubled(m);
+  doubled.append_str("abc");  // as `.as a \*a' does
+  doubled.append(new token_node(token()));
+  std::string messages = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(text(m), "abc");
+  EXPECT_EQ(doubled.length(), 4);
+  EXPECT_EQ(text(doubled), "abca");
+  EXPECT_EQ(messages,
+            "a macro, string or diversion holds at most 4 characters: "
+            "the rest of what was added to it is left out\n");
+}
+
+TEST(MacroBody, ANodeRefusedByAFullBodyIsFreed)
+{
+  length_limit limit(1);
+  macro m;
+  m.append('x');
+  testing::internal::CaptureStderr();
+  m.append(new token_node(token()));
+  m.append(new token_node(token()));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(m.length(), 1);
+  EXPECT_EQ(text(m), "x");
+}
+
 }  // namespace

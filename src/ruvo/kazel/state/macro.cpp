@@ -2,6 +2,7 @@
 // request name space.
 #include "request.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "errarg.h"
@@ -116,6 +117,8 @@ macro_header *macro_header::copy(int n) const
   return h;
 }
 
+int macro_length_limit = INT_MAX;
+
 macro::macro() : macro(0) {}
 
 macro::macro(int is_div)
@@ -176,9 +179,26 @@ void macro::prepare_for_append()
   }
 }
 
+// True when the body is full: what would go in is left out, with a
+// message the first time, and the body keeps what it holds.
+bool macro::refuse_growth()
+{
+  if (len < macro_length_limit)
+    return false;
+  if (p != nullptr && !p->growth_refused) {
+    p->growth_refused = 1;
+    error("a macro, string or diversion holds at most %1 characters: "
+          "the rest of what was added to it is left out",
+          macro_length_limit);
+  }
+  return true;
+}
+
 void macro::append(unsigned char c)
 {
   vemta_assert(c != 0);
+  if (refuse_growth())
+    return;
   prepare_for_append();
   p->cl.append(c);
   ++len;
@@ -199,6 +219,11 @@ void macro::append(node *n)
       append(n);
       n = next;
     }
+    return;
+  }
+  if (refuse_growth()) {
+    n->next = nullptr;
+    delete_node_list(n);
     return;
   }
   prepare_for_append();

@@ -62,13 +62,19 @@ public:
 
 struct macro_header {
   int count = 1;
+  int growth_refused = 0;  // the refusal to grow it has been reported
   char_list cl;
   node_list nl;
   macro_header *copy(int n) const;
 };
 
+// The most characters and nodes a macro, string or diversion holds: its
+// length and positions are ints.  Unit tests lower it.
+extern int macro_length_limit;
+
 class macro : public request_or_macro {
   void prepare_for_append();
+  bool refuse_growth();
   void release_body();
 
 public:
