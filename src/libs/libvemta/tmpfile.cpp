@@ -1,12 +1,16 @@
 // Temporary files: named with the temporary directory and the system's
-// prefix, created with mkstemp, removed at exit.
+// prefix, created with mkstemp, removed at exit or when a signal kills
+// the program.
 
 #include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include "error.h"
+#include "fatal_signals.h"
 #include "lib.h"
 #include "stringclass.h"
 #include "tmpfile.h"
@@ -54,10 +58,14 @@ struct xtmpfile_list {
   xtmpfile_list* next;
 };
 
-// Removes the recorded files at exit, newest first.
+// Removes the recorded files at exit, newest first.  The signal handler
+// walks the list too: an entry is complete before it is linked in, and
+// one is taken out before it is freed.
 struct xtmpfile_list_cleanup {
-  xtmpfile_list* head = nullptr;
+  xtmpfile_list* volatile head = nullptr;
+  pid_t owner = 0;  // the process that made them (children leave them)
   ~xtmpfile_list_cleanup();
+  void add(const char* fname);
 };
 
 xtmpfile_list_cleanup::~xtmpfile_list_cleanup()
@@ -75,6 +83,27 @@ xtmpfile_list_cleanup::~xtmpfile_list_cleanup()
 // In this order: the files are removed before the prefix is freed.
 temp_prefix tmpfile_prefix;
 xtmpfile_list_cleanup xtmpfiles_to_delete;
+
+// Inside the signal handler: unlink only, nothing freed, no message.
+void remove_files_when_killed()
+{
+  if (getpid() != xtmpfiles_to_delete.owner)
+    return;
+  for (xtmpfile_list* p = xtmpfiles_to_delete.head; p != nullptr; p = p->next)
+    unlink(p->fname);
+}
+
+void xtmpfile_list_cleanup::add(const char* fname)
+{
+  if (owner == 0) {
+    owner = getpid();
+    at_fatal_signal(remove_files_when_killed);
+  }
+  xtmpfile_list* entry = new xtmpfile_list{strsave(fname), head};
+  // The entry's fields are in memory before the handler can reach it.
+  std::atomic_signal_fence(std::memory_order_release);
+  head = entry;
+}
 
 }  // namespace
 
@@ -102,8 +131,7 @@ FILE* xtmpfile(char** namep, const char* postfix_long,
   if (fp == nullptr)
     fatal("fdopen: %1", strerror(errno));
   if (do_unlink)
-    xtmpfiles_to_delete.head =
-        new xtmpfile_list{ strsave(templ), xtmpfiles_to_delete.head };
+    xtmpfiles_to_delete.add(templ);
   if (namep != nullptr)
     *namep = templ;
   else

@@ -1,4 +1,5 @@
-// The run's private temporary directory, removed when the program ends.
+// The run's private temporary directory, removed when the program ends or
+// is killed.
 
 #include <dirent.h>
 #include <errno.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include "error.h"
+#include "fatal_signals.h"
 #include "pre_html.h"
 #include "tmpfile.h"
 
@@ -34,6 +36,20 @@ void remove_temp_files()
   rmdir(temps.dir.c_str());
 }
 
+// The same from the handler of a fatal signal, where reading a directory
+// (which allocates) is not safe: our own files, then the directory, which
+// stays only when an outside program left a file in it.
+void remove_temp_files_when_killed()
+{
+  if (owner != getpid() || temps.dir.empty())
+    return;
+  for (const std::string *f : {&temps.ps_file, &temps.ps_page,
+                               &temps.image_page, &temps.region_file,
+                               &temps.showpage, &temps.held_output})
+    unlink(f->c_str());
+  rmdir(temps.dir.c_str());
+}
+
 }  // namespace
 
 void make_temp_files()
@@ -55,6 +71,7 @@ void make_temp_files()
   temps.region_file = temps.dir + "/regions";
   temps.showpage = temps.dir + "/showpage";
   temps.held_output = temps.dir + "/html-pass";
+  at_fatal_signal(remove_temp_files_when_killed);
   FILE *f = fopen(temps.showpage.c_str(), "w");
   if (f == nullptr)
     fatal("cannot create `%1': %2", temps.showpage.c_str(), strerror(errno));
