@@ -2,13 +2,13 @@
 // new file, removed when the run ends early, renamed when it is complete.
 
 #include <errno.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "error.h"
-#include "fatal_signals.h"
 #include "tolmask.h"
 
 FILE* indxfp = nullptr;
@@ -22,6 +22,20 @@ void cleanup()
 {
   if (temp_index_file != nullptr)
     unlink(temp_index_file);
+}
+
+extern "C" void handle_fatal_signal(int signum)
+{
+  signal(signum, SIG_DFL);
+  cleanup();
+  kill(getpid(), signum);
+}
+
+void catch_fatal_signals()
+{
+  signal(SIGHUP, handle_fatal_signal);
+  signal(SIGINT, handle_fatal_signal);
+  signal(SIGTERM, handle_fatal_signal);
 }
 
 // The mode an ordinary new file gets: 0666 less the umask.
@@ -49,7 +63,7 @@ void create_temp_index(const char* base)
   name += "tolmaskXXXXXX";
   name += '\0';
   char* templ = name.extract();
-  at_fatal_signal(cleanup);
+  catch_fatal_signals();
   int fd = mkstemp(templ);
   if (fd < 0) {
     int err = errno;
