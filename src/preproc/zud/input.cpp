@@ -352,9 +352,11 @@ const char* const kazel_definitions[][2] = {
   {"...", "type \"inner\" vcenter { . . . }"},
 };
 
+// In MathML the sum and the product are the n-ary operators, not the
+// Greek capitals the formatter draws them with.
 const char* const mathml_definitions[][2] = {
-  {"sum", "{type \"operator\" size big \\(*S}"},
-  {"prod", "{type \"operator\" size big \\(*P}"},
+  {"sum", "{type \"operator\" size big \\[sum]}"},
+  {"prod", "{type \"operator\" size big \\[product]}"},
   {"int", "{type \"operator\" size big \\(is}"},
   {"union", "{type \"operator\" size big \\(cu}"},
   {"inter", "{type \"operator\" size big \\(ca}"},

@@ -134,8 +134,14 @@ void special_char_box::output()
 {
   if (output_format == mathml) {
     const char* reference = special_to_reference(s);
+    // A Greek letter is an identifier, as a Latin one is: as an operator
+    // a browser would space it like one.
+    const char* tag = s[0] == '*' && csalpha(s[1]) && s[2] == '\0' &&
+                              spacing_type == ORDINARY_TYPE
+                          ? "mi"
+                          : "mo";
     if (reference != nullptr)
-      printf("<mo>%s</mo>", reference);
+      printf("<%s>%s</%s>", tag, reference, tag);
     else
       put_mathml_error("unknown zud/kazel special char ", s);
     return;
