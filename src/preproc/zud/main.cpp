@@ -201,6 +201,35 @@ void parse_inline_equation(const string& text, int lineno)
     printf("\n");
 }
 
+// With xhtml the pieces of a line with inline equations are lines of
+// their own, and a field (a table cell's, between the bytes 2 that the
+// table preprocessor's field delimiter is) cannot go on from one to the
+// next: one that is open before an equation is closed there and opened
+// again after it.  The MathML has no width, so the cell's text stays in
+// its column.
+const char FIELD_DELIMITER = '\002';
+bool field_reopens = false;  // the piece after the equation opens a field
+
+// The piece of text at ptr with its fields closed; before_equation: an
+// equation follows it.
+string closed_fields(const char* ptr, bool before_equation)
+{
+  string piece;
+  bool open = field_reopens;
+  if (field_reopens)
+    piece += FIELD_DELIMITER;
+  field_reopens = false;
+  for (const char* p = ptr; *p != '\0'; p++)
+    if (*p == FIELD_DELIMITER)
+      open = !open;
+  piece += ptr;
+  if (open && before_equation) {
+    piece += FIELD_DELIMITER;
+    field_reopens = true;
+  }
+  return piece;
+}
+
 // The text from ptr to the end of its line, the newline left out.  With
 // xhtml it ends the line that the pieces before it continued: at least
 // "\\&", so that the input line ends as it would (a word space in fill
@@ -210,7 +239,15 @@ void do_rest_of_line(char* ptr)
   char* nl = strchr(ptr, '\n');
   if (nl != nullptr)
     *nl = '\0';
-  do_text(xhtml && *ptr == '\0' ? "\\&" : ptr);
+  if (!xhtml) {
+    do_text(ptr);
+    return;
+  }
+  string piece = closed_fields(ptr, false);
+  if (piece.empty())
+    piece += "\\&";
+  piece += '\0';
+  do_text(piece.contents());
 }
 
 // A piece of text before an inline equation.  With xhtml it is a line of
@@ -218,12 +255,13 @@ void do_rest_of_line(char* ptr)
 // text after it, so that the three stay one line of the output.
 void do_text_before_equation(const char* ptr)
 {
-  if (!xhtml || *ptr == '\0') {
+  if (!xhtml) {
     do_text(ptr);
     return;
   }
-  string piece(ptr);
-  piece += "\\c";
+  string piece = closed_fields(ptr, true);
+  if (!piece.empty())
+    piece += "\\c";
   piece += '\0';
   do_text(piece.contents());
 }
