@@ -95,6 +95,10 @@ bool read_region(const char *p, const char *end)
   return true;
 }
 
+// The rendered page: its height in points, its width in points from the
+// widest region of the page.
+const int PAGE_HEIGHT_POINTS = 792;
+
 int max_x(int page)
 {
   int m = MIN_PAGE_INCHES * postscript_res;
@@ -128,6 +132,11 @@ int scaled(long long v, long long num, long long den)
   return int(std::clamp<long long>(r, INT_MIN / 2, INT_MAX / 2));
 }
 
+int page_width_points(int page)
+{
+  return scaled(max_x(page), image_res, postscript_res);
+}
+
 void create_page(int page)
 {
   if (page == current_page)
@@ -140,15 +149,16 @@ void create_page(int page)
     fprintf(stderr, "[%d] ", page);
     fflush(stderr);
   }
-  run_tools({{"psselect", "-q", "-p" + std::to_string(page), temps.ps_file,
-              temps.ps_page}},
-            "", "", true);
+  // A page that cannot be rendered loses all its images: the run fails.
+  if (!run_tools({{"psselect", "-q", "-p" + std::to_string(page),
+                   temps.ps_file, temps.ps_page}},
+                 "", "", true))
+    image_tool_failed = true;
   std::vector<std::string> gs = words(image_gen);
-  for (const char *w : {"-q", "-dBATCH", "-dSAFER",
-                        "-dDEVICEHEIGHTPOINTS=792"})
+  for (const char *w : {"-q", "-dBATCH", "-dSAFER"})
     gs.push_back(w);
-  gs.push_back("-dDEVICEWIDTHPOINTS="
-               + std::to_string(scaled(max_x(page), image_res, postscript_res)));
+  gs.push_back("-dDEVICEHEIGHTPOINTS=" + std::to_string(PAGE_HEIGHT_POINTS));
+  gs.push_back("-dDEVICEWIDTHPOINTS=" + std::to_string(page_width_points(page)));
   gs.push_back("-dFIXEDMEDIA=true");
   gs.push_back("-sDEVICE=pnmraw");
   gs.push_back("-r" + std::to_string(image_res));
@@ -157,7 +167,8 @@ void create_page(int page)
   gs.push_back("-sOutputFile=" + temps.image_page);
   gs.push_back(temps.ps_page);
   gs.push_back("-");
-  run_tools({gs}, temps.showpage, "", true);
+  if (!run_tools({gs}, temps.showpage, "", true))
+    image_tool_failed = true;
   current_page = page;
 }
 
@@ -174,9 +185,15 @@ void create_image(const image_item &i)
   long long y1 = std::max(o + scaled(std::min(i.y1, i.y2), r, res), 0LL);
   long long x2 = scaled(std::max(i.x1, i.x2), r, res);
   long long y2 = o + scaled(std::max(i.y1, i.y2), r, res) + 1;
+  // A region that reaches past the rendered page (an equation's depth
+  // below the last line of a full page) is cut at its edge.
+  x2 = std::min<long long>(x2, scaled(page_width_points(i.page), r, 72) - 1);
+  y2 = std::min<long long>(y2, scaled(PAGE_HEIGHT_POINTS, r, 72) - 1);
+  if (x2 < x1 || y2 < y1)
+    return;
   create_page(i.page);
-  // A broken image would show as one; with none, the page says nothing
-  // where it stood (and the run ends with a failure).
+  // A cut that fails (pnmcrop finds nothing but background, say) leaves
+  // no image: a broken one would show as one.
   if (!run_tools({{"pnmcut", std::to_string(x1), std::to_string(y1),
               std::to_string(x2 - x1 + 1), std::to_string(y2 - y1 + 1)},
              {"pnmcrop", "-quiet"},

@@ -98,10 +98,12 @@ void generate_images(const std::string &region_file);
 // /dev/null, their temporary files to the run's private directory.
 // Failures are reported ("Calling `...' ...", and the name of a program
 // that could not be run) and the run goes on; the result is false then.
+// A program that could not be run sets image_tool_failed.
 bool run_tools(const std::vector<std::vector<std::string>> &stages,
                const std::string &in_file, const std::string &out_file,
                bool quiet);
-// Set when an image tool failed: the run ends with a failure status.
+// Set when an image tool could not be run or a page could not be
+// rendered: the run ends with a failure status.
 extern bool image_tool_failed;
 
 #endif

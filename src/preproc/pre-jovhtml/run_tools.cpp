@@ -169,8 +169,7 @@ bool run_tools(const std::vector<std::vector<std::string>> &stages,
   else if (result != 0)
     fprintf(stderr, "Calling `%s' returned status %d\n", text.c_str(), result);
   fflush(stderr);
-  bool ok = !failed_to_start && ran_all && result == 0;
-  if (!ok)
+  if (failed_to_start || !ran_all)
     image_tool_failed = true;
-  return ok;
+  return !failed_to_start && ran_all && result == 0;
 }
