@@ -515,11 +515,13 @@ private:
       sbuf_end_hpos = clip((long long)sbuf_end_hpos + w + sbuf_kern);
       return true;
     }
-    // A glyph before the run's end (after a kern that narrows) never joins.
+    // After a word space, a glyph before the run's end (a kern that
+    // narrows it) never joins.
     if (word_space_pending)
       return h > sbuf_end_hpos && extend_run_after_gap(code, h, w);
     if (sbuf_len == 1 && sbuf_kern == 0
-        && (h < sbuf_end_hpos || is_narrow_gap((long long)h - sbuf_end_hpos))) {
+        && (h < sbuf_end_hpos
+            || is_narrow_gap((long long)h - sbuf_end_hpos))) {
       sbuf_kern = clip((long long)h - sbuf_end_hpos);
       sbuf_end_hpos = clip((long long)h + sbuf_kern + w);
       add_to_run(code);
