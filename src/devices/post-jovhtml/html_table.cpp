@@ -211,11 +211,6 @@ int html_table::find_tab_column(int pos) const
   return tab_stops->find_tab(pos) + 1;
 }
 
-int html_table::get_tab_pos(int n) const
-{
-  return tab_stops->get_tab_pos(n);
-}
-
 int html_table::find_column(int pos) const
 {
   int n = 0;

@@ -49,7 +49,6 @@ public:
 
   int add_column(int coln, int hstart, int hend, char align);
   int find_tab_column(int pos) const;
-  int get_tab_pos(int n) const;
   int column_start(int n) const { return tab_stops->column_start(n); }
   int find_column(int pos) const;
   void set_linelength(int len);

@@ -173,6 +173,27 @@ TEST(TabStops, CompatibleAsFarAsBothGo)
   EXPECT_EQ(t.get_tab_pos(9), 0);
 }
 
+TEST(TabStops, AColumnBeginsAtItsLeftStopOrHalfWayToItsRightOrCentreStop)
+{
+  tabs t;
+  t.init("devtag:.ta L 60 R 960 C 1200 L 1300");
+  struct {
+    int column, start;
+  } cases[] = {
+    {1, 0},      // the text before the first stop
+    {2, 60},     // a left stop: its position
+    {3, 510},    // a right stop: half-way from the stop before
+    {4, 1080},   // a centre stop: the same
+    {5, 1300},   // a left stop after them
+    {6, 0},      // no such stop
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(t.column_start(c.column), c.start) << "column " << c.column;
+  tabs right_first;
+  right_first.init("devtag:.ta R 400");
+  EXPECT_EQ(right_first.column_start(2), 200);
+}
+
 TEST(HtmlTable, ColumnsThatWouldOverlapAreRefused)
 {
   html_table t(nullptr, -1);
