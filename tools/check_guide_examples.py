@@ -10,7 +10,7 @@ guide.utf8 and guide-tty.toc.  Three checks, each failure printed:
 
 - every example that the guide shows beside its result (.XS ... .XE, and
   the preprocessor examples .YS ... .YM) is formatted on its own, as a
-  document, with -ww on the ps and utf8 devices: no message;
+  document, with -ww on the ps, utf8 and html devices: no message;
 - the terminal and the HTML versions hold every line of each example's
   source exactly as the guide's source has it (a hyphen that moved to
   another line, a lost character or a curly quote shows here);
@@ -22,6 +22,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GUIDE = os.path.join(TOP, "doc", "guide.kz")
@@ -85,10 +86,13 @@ def check_alone(bin_dir, ex):
     if ex.kind == "YS":
         doc = HOOKS + doc
     msgs = []
-    for dev in ("ps", "utf8"):
-        run = subprocess.run(
-            [os.path.join(bin_dir, "vemta"), "-ww", "-z", "-T" + dev]
-            + ex.options(), input=doc.encode(), capture_output=True)
+    vemta = os.path.abspath(os.path.join(bin_dir, "vemta"))
+    for dev in ("ps", "utf8", "html"):
+        # In a scratch directory: the html device leaves images there.
+        with tempfile.TemporaryDirectory() as scratch:
+            run = subprocess.run([vemta, "-ww", "-T" + dev] + ex.options(),
+                                 input=doc.encode(), capture_output=True,
+                                 cwd=scratch)
         err = run.stderr.decode(errors="replace")
         if run.returncode or err:
             msgs.append(f"{dev} (status {run.returncode}): {err.strip()}")
