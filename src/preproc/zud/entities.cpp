@@ -5,6 +5,7 @@
 // name the table lacks is written as the numeric references of its
 // Unicode value, from the library's glyph-name table.
 
+#include <stdlib.h>
 #include <string.h>
 
 #include "unicode.h"
@@ -345,16 +346,22 @@ const char* special_to_reference(const char* name)
     code = glyph_name_to_unicode(name);
   if (code == nullptr)
     return nullptr;
-  // One reference for each value of a '_'-joined sequence.
+  // One reference for each value of a '_'-joined sequence; none for a
+  // character that XML does not allow.
   static string reference;
-  reference = "&#x";
-  for (; *code != '\0'; code++) {
-    if (*code == '_')
-      reference += ";&#x";
-    else
+  reference.clear();
+  while (*code != '\0') {
+    char* end;
+    unsigned long value = strtoul(code, &end, 16);
+    if (value < 0x20 || value == 0xFFFE || value == 0xFFFF)
+      return nullptr;
+    reference += "&#x";
+    for (; code < end; code++)
       reference += *code;
+    reference += ';';
+    if (*code == '_')
+      code++;
   }
-  reference += ';';
   reference += '\0';
   return reference.contents();
 }
