@@ -45,49 +45,6 @@ bool refers_to_image(const char *p, size_t n)
   return false;
 }
 
-// In a child: runs argv with stdin and stdout on the given descriptors.
-[[noreturn]] void exec_pass(const std::vector<std::string> &argv, int in,
-                            int out)
-{
-  if (dup2(in, 0) < 0 || dup2(out, 1) < 0)
-    _exit(1);
-  close(in);
-  close(out);
-  std::vector<char *> words;
-  for (const std::string &a : argv)
-    words.push_back(const_cast<char *>(a.c_str()));
-  words.push_back(nullptr);
-  execvp(words[0], words.data());
-  fprintf(stderr, "%s: couldn't exec %s: %s\n", program_name, words[0],
-          strerror(errno));
-  fflush(stderr);
-  _exit(1);
-}
-
-pid_t start_child()
-{
-  fflush(stdout);
-  fflush(stderr);
-  pid_t pid = fork();
-  if (pid < 0)
-    fatal("fork: %1", strerror(errno));
-  return pid;
-}
-
-void make_pipe(int fds[2])
-{
-  if (pipe(fds) < 0)
-    fatal("pipe: %1", strerror(errno));
-}
-
-void wait_for(pid_t pid)
-{
-  int status;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR)
-      fatal("wait: %1", strerror(errno));
-}
-
 // Reads up to n bytes; 0 at the end.
 size_t read_some(int fd, char *p, size_t n)
 {
@@ -114,7 +71,11 @@ bool html_pass::run(const input_buffer &in,
   if (pass == 0) {
     close(to_pass[1]);
     close(from_pass[0]);
-    exec_pass(argv, to_pass[0], from_pass[1]);
+    if (dup2(to_pass[0], 0) < 0 || dup2(from_pass[1], 1) < 0)
+      _exit(1);
+    close(to_pass[0]);
+    close(from_pass[1]);
+    exec_front_end(argv);
   }
   close(to_pass[0]);
   close(from_pass[1]);

@@ -71,17 +71,49 @@ std::vector<std::string> html_pass_arguments(std::vector<std::string> args,
   return v;
 }
 
+void make_pipe(int fds[2])
+{
+  if (pipe(fds) < 0)
+    fatal("pipe: %1", strerror(errno));
+}
+
+pid_t start_child()
+{
+  fflush(stdout);
+  fflush(stderr);
+  pid_t pid = fork();
+  if (pid < 0)
+    fatal("fork: %1", strerror(errno));
+  return pid;
+}
+
+void exec_front_end(const std::vector<std::string> &argv)
+{
+  std::vector<char *> words;
+  for (const std::string &a : argv)
+    words.push_back(const_cast<char *>(a.c_str()));
+  words.push_back(nullptr);
+  execvp(words[0], words.data());
+  fprintf(stderr, "%s: couldn't exec %s: %s\n", program_name, words[0],
+          strerror(errno));
+  fflush(stderr);
+  _exit(1);
+}
+
+void wait_for(pid_t pid)
+{
+  int status;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR)
+      fatal("wait: %1", strerror(errno));
+}
+
 void run_image_pass(const input_buffer &in,
                     const std::vector<std::string> &argv)
 {
   int fds[2];
-  if (pipe(fds) < 0)
-    fatal("pipe: %1", strerror(errno));
-  fflush(stdout);
-  fflush(stderr);
-  pid_t child = fork();
-  if (child < 0)
-    fatal("fork: %1", strerror(errno));
+  make_pipe(fds);
+  pid_t child = start_child();
   if (child == 0) {
     if (dup2(fds[0], 0) < 0)
       _exit(1);
@@ -89,15 +121,7 @@ void run_image_pass(const input_buffer &in,
     close(fds[1]);
     redirect_to_file(1, temps.ps_file);
     redirect_to_file(2, temps.region_file);
-    std::vector<char *> words;
-    for (const std::string &a : argv)
-      words.push_back(const_cast<char *>(a.c_str()));
-    words.push_back(nullptr);
-    execvp(words[0], words.data());
-    fprintf(stderr, "%s: couldn't exec %s: %s\n", program_name, words[0],
-            strerror(errno));
-    fflush(stderr);
-    _exit(1);
+    exec_front_end(argv);
   }
   close(fds[0]);
   // A pass that ends before reading all its input leaves the rest unread;
@@ -106,8 +130,5 @@ void run_image_pass(const input_buffer &in,
   in.emit_kazel_output(fds[1], false);
   close(fds[1]);
   signal(SIGPIPE, old);
-  int status;
-  while (waitpid(child, &status, 0) < 0)
-    if (errno != EINTR)
-      fatal("wait: %1", strerror(errno));
+  wait_for(child);
 }

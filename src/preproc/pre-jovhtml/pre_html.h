@@ -4,6 +4,7 @@
 #define VEMTA_PRE_JOVHTML_PRE_HTML_H
 
 #include <stddef.h>
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -62,6 +63,14 @@ std::vector<std::string> image_pass_arguments(std::vector<std::string> &args,
                                               int kazel_arg);
 std::vector<std::string> html_pass_arguments(std::vector<std::string> args,
                                              int kazel_arg);
+// Processes of the passes (passes.cpp): a pipe and a child, or fatal; in
+// a child, the front end run with argv (or the child ends after the
+// message); waiting for a child.
+void make_pipe(int fds[2]);
+pid_t start_child();
+[[noreturn]] void exec_front_end(const std::vector<std::string> &argv);
+void wait_for(pid_t pid);
+
 // Runs the image pass with the buffer as its standard input: its output
 // goes to the PostScript file, its standard error to the region file.
 void run_image_pass(const input_buffer &in,
