@@ -2,10 +2,14 @@
 """Generate the glyph name and Unicode tables of libvemta.
 
 Writes src/libs/libvemta/glyph_unicode_data.cpp (glyph names to Unicode
-values and back) and src/libs/libvemta/unicode_decompose_data.cpp (canonical
-decompositions).  The decompositions come from the Unicode Character
-Database as installed by Debian's unicode-data package; characters newer
-than Unicode 4.1 (DerivedAge.txt) and the Hangul syllables are left out.
+values and back), src/libs/libvemta/unicode_decompose_data.cpp (canonical
+decompositions) and src/libs/libvemta/unicode_compose_data.cpp (the
+decompositions read backwards: each full decomposition to the precomposed
+character that canonical composition makes of it).  The data come from the
+Unicode Character Database as installed by Debian's unicode-data package;
+characters newer than Unicode 4.1 (DerivedAge.txt) and the Hangul syllables
+are left out, and so are the characters that composition never makes
+(Full_Composition_Exclusion in DerivedNormalizationProps.txt).
 
 Run once after changing this script; the output is committed, so the build
 does not need the package:
@@ -150,6 +154,43 @@ def full_decomposition(cp, decomp):
     return [c for part in decomp[cp] for c in full_decomposition(part, decomp)]
 
 
+def read_composition_exclusions(ucd):
+    """Characters canonical composition never makes."""
+    excluded = set()
+    path = os.path.join(ucd, "DerivedNormalizationProps.txt")
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            cps, prop = [field.strip() for field in line.split(";")[:2]]
+            if prop != "Full_Composition_Exclusion":
+                continue
+            first, _, last = cps.partition("..")
+            excluded.update(range(int(first, 16), int(last or first, 16) + 1))
+    return excluded
+
+
+def build_compositions(decomp, excluded):
+    """Full decomposition (joined with '_') to its precomposed character."""
+    compositions = {}
+    for cp in sorted(decomp):
+        if cp in excluded:
+            continue
+        parts = full_decomposition(cp, decomp)
+        check(len(parts) > 1, "composite %04X of more than one part" % cp)
+        key = "_".join(hexcode(c) for c in parts)
+        check(key not in compositions, "one composite for " + key)
+        compositions[key] = hexcode(cp)
+    expected = {"0065_0302_0301": "1EBF", "0072_030C": "0159",
+                "0049_0307": "0130", "0041_030A": "00C5",
+                "0041_030A_0301": "01FA", "0055_0308_0304": "01D5"}
+    for key, value in expected.items():
+        check(compositions.get(key) == value, "composition of " + key)
+    check("0915_093C" not in compositions, "excluded composite")
+    return sorted(compositions.items(), key=lambda kv: int(kv[1], 16))
+
+
 def glyph_pairs():
     """Glyph name to Unicode value pairs; a later pair replaces an earlier."""
     pairs = []
@@ -255,6 +296,9 @@ def main():
         check(found.get(key) == value, "decomposition of " + key)
     check("AC00" not in found and "0041" not in found, "no decomposition")
 
+    compositions = build_compositions(decomp,
+                                      read_composition_exclusions(args.ucd))
+
     with open(os.path.join(args.out, "glyph_unicode_data.cpp"), "w") as out:
         out.write(HEADER)
         write_pairs(out, "glyph_to_unicode_list", "glyph_to_unicode_count",
@@ -265,6 +309,10 @@ def main():
         out.write(HEADER)
         write_pairs(out, "unicode_decompose_list", "unicode_decompose_count",
                     decompositions)
+    with open(os.path.join(args.out, "unicode_compose_data.cpp"), "w") as out:
+        out.write(HEADER)
+        write_pairs(out, "unicode_compose_list", "unicode_compose_count",
+                    compositions)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #define VEMTA_FONT_H
 
 #include <cstdio>
+#include <span>
 
 #include "glyph.h"
 
@@ -120,6 +121,11 @@ public:
       return ch[ch_index[index]].code;
     return get_unlisted_code(g);
   }
+  // The combining marks written after get_code's character, in its place:
+  // the rest of a glyph named by a sequence of code points ("u0071_0302")
+  // that a Unicode device has without an entry and Unicode has no one
+  // character for.  Empty for every other glyph.
+  std::span<const int> get_combining_marks(glyph *g);
   const char *get_special_device_encoding(glyph *g);   // or null
   int has_ligature(int mask);  // the bits of mask (LIG_...) the font has
   int is_special();

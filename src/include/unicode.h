@@ -17,6 +17,11 @@ const char *unicode_to_glyph_name(const char *code);
 // ("00C0" -> "20041_0300").  Hangul syllables are not in the table.
 const char *decompose_unicode(const char *code);
 
+// The precomposed character of a full canonical decomposition (code
+// points joined with '_', without the count: "0065_0302_0301" -> "1EBF"),
+// or null when canonical composition makes none of it.
+const char *compose_unicode(const char *decomposition);
+
 // For a valid Unicode glyph name ("u00E9", "u0041_0301") a pointer just
 // after its leading 'u'; null otherwise.
 const char *check_unicode_name(const char *name);

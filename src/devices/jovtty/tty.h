@@ -3,6 +3,7 @@
 #ifndef VEMTA_JOVTTY_TTY_H
 #define VEMTA_JOVTTY_TTY_H
 
+#include <span>
 #include <vector>
 
 #include "driver.h"
@@ -71,6 +72,10 @@ struct tty_glyph {
   int w;
   int hpos;
   output_character code;
+  // Combining marks written after code in the same cell (a glyph named by
+  // a base and marks that Unicode has no one character for); empty for
+  // every other cell.
+  std::span<const int> marks;
   unsigned char mode;
   schar back_color_idx;
   schar fore_color_idx;
@@ -130,13 +135,15 @@ private:
                 const char *name) override;
   // Enters a cell in its row.  With `resume', the walk along the row
   // starts at *resume (when set), which then gets the link after the cell:
-  // for cells of one row given right to left.
-  void add_char(output_character c, int w, int h, int v, color *fore,
-                color *back, unsigned char mode, tty_glyph ***resume = nullptr);
+  // for cells of one row given right to left.  The cell made, or null when
+  // it was refused or joined a rule piece already there.
+  tty_glyph *add_char(output_character c, int w, int h, int v, color *fore,
+                      color *back, unsigned char mode,
+                      tty_glyph ***resume = nullptr);
   // The same at a row and column, with the colours' indexes.
-  void place_cell(int vpos, int hpos, output_character c, int w, schar fore_idx,
-                  schar back_idx, unsigned char mode,
-                  tty_glyph ***resume = nullptr);
+  tty_glyph *place_cell(int vpos, int hpos, output_character c, int w,
+                        schar fore_idx, schar back_idx, unsigned char mode,
+                        tty_glyph ***resume = nullptr);
   schar color_to_idx(color *col);
   bool tty_color(unsigned r, unsigned g, unsigned b, schar *idx, schar value);
   void line(long long hpos, long long vpos, long long dx, long long dy,
@@ -159,10 +166,11 @@ private:
   void prepare_blank();
   void put_colors(const tty_glyph *p);
   void put_char(output_character c);
+  void put_cell_text(const tty_glyph *p);
   void put_color(schar color_index, int back);
   void put_underline(bool on);
   void make_underline(int w);
-  void make_bold(output_character c, int w);
+  void make_bold(const tty_glyph *p);
 };
 
 #endif

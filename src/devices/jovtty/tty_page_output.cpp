@@ -134,7 +134,7 @@ void tty_printer::write_row(tty_glyph *p)
     else if (!opts.old_drawing_scheme && is_underline)
       put_underline(false);
     if (p->mode & BOLD_MODE) {
-      make_bold(p->code, p->w);
+      make_bold(p);
     }
     else if (!opts.old_drawing_scheme && is_bold) {
       put_sgr("[22m");
@@ -142,7 +142,7 @@ void tty_printer::write_row(tty_glyph *p)
     }
     if (!opts.old_drawing_scheme)
       put_colors(p);
-    put_char(p->code);
+    put_cell_text(p);
     col += p->w / device_desc.hor;
   }
   if (!opts.old_drawing_scheme
@@ -260,8 +260,9 @@ void tty_printer::make_underline(int w)
     put_byte('\b');
 }
 
-void tty_printer::make_bold(output_character c, int w)
+void tty_printer::make_bold(const tty_glyph *p)
 {
+  int w = p->w;
   if (!opts.old_drawing_scheme) {
     if (!is_bold) {
       put_sgr("[1m");
@@ -273,7 +274,7 @@ void tty_printer::make_bold(output_character c, int w)
     warning("can't print zero-width character in bold");
     return;
   }
-  put_char(c);
+  put_cell_text(p);
   int n = w / device_desc.hor;
   for (int i = 0; i < n; i++)
     put_byte('\b');
@@ -289,4 +290,12 @@ void tty_printer::put_char(output_character c)
   int n = utf8_encode(c, bytes);
   for (int i = 0; i < n; i++)
     put_byte(bytes[i]);
+}
+
+// A cell's character with the combining marks that go on it.
+void tty_printer::put_cell_text(const tty_glyph *p)
+{
+  put_char(p->code);
+  for (int m : p->marks)
+    put_char(output_character(m));
 }

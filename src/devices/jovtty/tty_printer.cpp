@@ -90,17 +90,22 @@ void tty_printer::set_char(glyph *g, font *f, const environment *env, int w,
 {
   if (w % device_desc.hor != 0)
     fatal("width of character not a multiple of horizontal resolution");
-  add_char(output_character(f->get_code(g)), w, env->hpos, env->vpos, env->col,
-           env->fill, static_cast<tty_font *>(f)->get_mode());
+  output_character c = output_character(f->get_code(g));
+  std::span<const int> marks = f->get_combining_marks(g);
+  tty_glyph *cell = add_char(c, w, env->hpos, env->vpos, env->col, env->fill,
+                             static_cast<tty_font *>(f)->get_mode());
+  if (cell != nullptr)
+    cell->marks = marks;
 }
 
-void tty_printer::add_char(output_character c, int w, int h, int v, color *fore,
-                           color *back, unsigned char mode, tty_glyph ***resume)
+tty_glyph *tty_printer::add_char(output_character c, int w, int h, int v,
+                                 color *fore, color *back, unsigned char mode,
+                                 tty_glyph ***resume)
 {
   int hpos = h / device_desc.hor;
   if (hpos < MIN_COLUMN || hpos > MAX_COLUMN) {
     error("character with ridiculous horizontal position discarded");
-    return;
+    return nullptr;
   }
   int vpos;
   if (v == cached_v && cached_v != 0) {
@@ -112,24 +117,24 @@ void tty_printer::add_char(output_character c, int w, int h, int v, color *fore,
     vpos = v / device_desc.vert;
     if (vpos > MAX_ROW) {
       error("character with ridiculous vertical position discarded");
-      return;
+      return nullptr;
     }
     if (vpos > int(lines.size()))
       lines.resize(vpos + 1, nullptr);
     if (vpos < 1) {
       error("character above first line discarded");
-      return;
+      return nullptr;
     }
     cached_v = v;
     cached_vpos = vpos;
   }
-  place_cell(vpos, hpos, c, w, color_to_idx(fore), color_to_idx(back), mode,
-             resume);
+  return place_cell(vpos, hpos, c, w, color_to_idx(fore), color_to_idx(back),
+                    mode, resume);
 }
 
-void tty_printer::place_cell(int vpos, int hpos, output_character c, int w,
-                             schar fore_idx, schar back_idx, unsigned char mode,
-                             tty_glyph ***resume)
+tty_glyph *tty_printer::place_cell(int vpos, int hpos, output_character c,
+                                   int w, schar fore_idx, schar back_idx,
+                                   unsigned char mode, tty_glyph ***resume)
 {
   const int order = mode & (VDRAW_MODE | HDRAW_MODE | CU_MODE | COLOR_CHANGE);
   tty_glyph **pp = resume && *resume ? *resume : &lines[vpos - 1];
@@ -148,7 +153,7 @@ void tty_printer::place_cell(int vpos, int hpos, output_character c, int w,
     q->back_color_idx = back_idx;
     if (resume)
       *resume = &q->next;
-    return;
+    return nullptr;
   }
   // The row's cells are in falling order of column, so its first one
   // says how far the row reaches.
@@ -161,7 +166,7 @@ void tty_printer::place_cell(int vpos, int hpos, output_character c, int w,
       error("too many characters on one page: the rest of the page is "
             "discarded");
     page_full = true;
-    return;
+    return nullptr;
   }
   page_cells++;
   page_columns += widening;
@@ -169,6 +174,7 @@ void tty_printer::place_cell(int vpos, int hpos, output_character c, int w,
   g->w = w;
   g->hpos = hpos;
   g->code = c;
+  g->marks = {};
   g->fore_color_idx = fore_idx;
   g->back_color_idx = back_idx;
   g->mode = mode;
@@ -179,6 +185,7 @@ void tty_printer::place_cell(int vpos, int hpos, output_character c, int w,
   last_row = std::max(last_row, vpos);
   if ((mode & POINT_MODE) == POINT_MODE)
     page_has_points = true;
+  return g;
 }
 
 // Looks the colour of an rgb triple up, entering value for it when it is

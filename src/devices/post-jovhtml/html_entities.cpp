@@ -138,14 +138,40 @@ bool is_glyph_name(const string &name)
   return true;
 }
 
-const char *get_html_translation(font *f, const string &name)
+namespace {
+
+void append_character(string &out, unsigned int code)
+{
+  if (const char *text = get_html_entity(code))
+    out += text;
+  else
+    out += char(code);
+}
+
+}  // namespace
+
+bool append_glyph_html(string &out, font *f, glyph *g)
+{
+  if (!f->contains(g))
+    return false;
+  unsigned int code = unsigned(f->get_code(g));
+  std::span<const int> marks = f->get_combining_marks(g);
+  if (!is_html_character(code)
+      || !std::all_of(marks.begin(), marks.end(), [](int m) {
+           return is_html_character(unsigned(m));
+         }))
+    return false;
+  append_character(out, code);
+  for (int m : marks)
+    append_character(out, unsigned(m));
+  return true;
+}
+
+bool get_html_translation(font *f, const string &name, string &out)
 {
   if (f == nullptr || !is_glyph_name(name))
-    return nullptr;
+    return false;
   string nm(name);
   nm += '\0';
-  glyph *g = name_to_glyph(nm.contents());
-  if (!f->contains(g) || !is_html_character(unsigned(f->get_code(g))))
-    return nullptr;
-  return get_html_entity(unsigned(f->get_code(g)));
+  return append_glyph_html(out, f, name_to_glyph(nm.contents()));
 }

@@ -31,8 +31,13 @@ string file_name_uri(const string &s);
 // Whether name can name a glyph: not empty, and free of blanks and NULs
 // (text of a device control's `\[...]' may be anything).
 bool is_glyph_name(const string &name);
-// The reference of the glyph named name in f, or null when f lacks the
-// glyph, the name cannot name one, or its code is written as itself.
-const char *get_html_translation(font *f, const string &name);
+// Appends the HTML text of g in f to out: the reference of its character
+// (or the byte, for ASCII that needs none), then those of the combining
+// marks that go on it.  False, with nothing appended, when f lacks g or
+// an HTML document may not hold one of its characters.
+bool append_glyph_html(string &out, font *f, glyph *g);
+// The same for the glyph named name; false also when f is null or the
+// name cannot name a glyph.
+bool get_html_translation(font *f, const string &name, string &out);
 
 #endif

@@ -96,19 +96,15 @@ const html_printer::glyph_form &html_printer::new_form(font *f, glyph *g)
     form.kind = glyph_form::ABSENT;
     return form;
   }
-  unsigned code = unsigned(f->get_code(g));
-  const char *text = get_html_entity(code);
-  size_t n = text != nullptr ? strlen(text) : 1;
-  if (!is_html_character(code) || n > sizeof form.text) {
+  string text;
+  if (!append_glyph_html(text, f, g)
+      || size_t(text.length()) > sizeof form.text) {
     form.kind = glyph_form::LOOKED_UP;
     return form;
   }
   form.kind = glyph_form::TEXT;
-  form.length = static_cast<unsigned char>(n);
-  if (text != nullptr)
-    memcpy(form.text, text, n);
-  else
-    form.text[0] = char(code);
+  form.length = static_cast<unsigned char>(text.length());
+  memcpy(form.text, text.contents(), size_t(text.length()));
   return form;
 }
 
@@ -136,23 +132,16 @@ inline void html_printer::add_to_sbuf(glyph *g, const char *name, int hpos)
 // A glyph of f whose form is looked up every time.
 void html_printer::add_looked_up(font *f, glyph *g, const char *name)
 {
-  int code = f->get_code(g);
+  if (append_glyph_html(sbuf, f, g))
+    return;
   // A character no HTML document may hold is dropped like one the font
   // lacks.
-  if (!is_html_character(unsigned(code))) {
-    if (name != nullptr)
-      error("font `%1' does not contain special character `%2'",
-            f->get_name(), name);
-    else
-      error("font `%1' does not contain numbered character %2",
-            f->get_name(), code);
-    return;
-  }
-  const char *text = get_html_entity(unsigned(code));
-  if (text != nullptr)
-    sbuf += text;
+  if (name != nullptr)
+    error("font `%1' does not contain special character `%2'", f->get_name(),
+          name);
   else
-    sbuf += char(code);
+    error("font `%1' does not contain numbered character %2", f->get_name(),
+          f->get_code(g));
 }
 
 inline int html_printer::sbuf_continuation(glyph *g, const char *name,

@@ -452,17 +452,7 @@ void page::add_and_encode(const style *s, const string &str, int line,
       int end = start;
       while (end < n && p[end] != ']')
         end++;
-      string name(p + start, end - start);
-      const char *form = get_html_translation(s->f, name);
-      if (form != nullptr)
-        html += form;
-      else if (is_glyph_name(name)) {
-        name += '\0';
-        glyph *g = name_to_glyph(name.contents());
-        if (s->f->contains(g)
-            && is_html_character(unsigned(s->f->get_code(g))))
-          html += char(s->f->get_code(g));
-      }
+      get_html_translation(s->f, string(p + start, end - start), html);
       i = end;
     }
     else

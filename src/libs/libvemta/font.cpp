@@ -12,7 +12,7 @@
 #include "font_metric.h"
 #include "int_range.h"
 #include "lib.h"
-#include "unicode.h"
+#include "unicode_glyph.h"
 
 font::font(const char *s)
   : ligatures(0), kern_table(nullptr), pending_kerns(nullptr),
@@ -263,53 +263,6 @@ const font_char_metric &font::known_metric(glyph *g)
   return unicode_default;
 }
 
-// The value of "char" + a decimal number below 128 (one to three digits
-// without a leading zero), or -1.
-static int small_char_code(const char *nm)
-{
-  if (strncmp(nm, "char", 4) != 0)
-    return -1;
-  const char *digits = nm + 4;
-  size_t n = strspn(digits, "0123456789");
-  if (n == 0 || n > 3 || digits[n] != '\0' || (digits[0] == '0' && n > 1))
-    return -1;
-  int value = atoi(digits);
-  return value < 128 ? value : -1;
-}
-
-// The code of a glyph that a Unicode device has without an entry for it,
-// or -1 when the device has no such glyph.
-static int compute_unicode_glyph_code(glyph *g)
-{
-  if (const char *nm = glyph_to_name(g)) {
-    int code = small_char_code(nm);
-    if (code >= 0)
-      return code;
-    if (const char *hex = check_unicode_name(nm))
-      return int(strtol(hex, nullptr, 16));
-    char escaped[3] = {'\\', nm[0], '\0'};
-    const char *u = glyph_name_to_unicode(nm[0] && !nm[1] ? escaped : nm);
-    if (u && !strchr(u, '_'))
-      return int(strtol(u, nullptr, 16));
-  }
-  return glyph_to_number(g) >= 0 ? glyph_to_number(g) : -1;
-}
-
-// The same, computed once per glyph: it depends only on the glyph, and the
-// drivers and the formatter ask for it for every glyph they print.
-static int unicode_glyph_code(glyph *g)
-{
-  static std::vector<int> codes;
-  const int unknown = -2;
-  size_t index = size_t(glyph_to_index(g));
-  if (index >= codes.size())
-    codes.resize(index + index / 2 + 64, unknown);
-  int &code = codes[index];
-  if (code == unknown)
-    code = compute_unicode_glyph_code(g);
-  return code;
-}
-
 int font::contains(glyph *g)
 {
   if (metric(g))
@@ -327,6 +280,13 @@ int font::get_unlisted_code(glyph *g)
   int code = unicode_glyph_code(g);
   vemta_assert(code >= 0);
   return code;
+}
+
+std::span<const int> font::get_combining_marks(glyph *g)
+{
+  if (metric(g) || !device_desc.is_unicode)
+    return {};
+  return unicode_glyph_marks(g);
 }
 
 int font::get_width(glyph *g, int point_size)

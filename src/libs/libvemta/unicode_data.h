@@ -13,5 +13,7 @@ extern const unicode_pair unicode_to_glyph_list[];
 extern const int unicode_to_glyph_count;
 extern const unicode_pair unicode_decompose_list[];
 extern const int unicode_decompose_count;
+extern const unicode_pair unicode_compose_list[];
+extern const int unicode_compose_count;
 
 #endif

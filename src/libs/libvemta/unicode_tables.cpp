@@ -1,5 +1,5 @@
 // Look-ups in the fixed tables between glyph names, Unicode values and
-// canonical decompositions.
+// canonical decompositions and compositions.
 #include <string.h>
 
 #include <vector>
@@ -67,4 +67,11 @@ const char *decompose_unicode(const char *code)
   static const unicode_table table(unicode_decompose_list,
                                    unicode_decompose_count);
   return table.lookup(code);
+}
+
+const char *compose_unicode(const char *decomposition)
+{
+  static const unicode_table table(unicode_compose_list,
+                                   unicode_compose_count);
+  return table.lookup(decomposition);
 }

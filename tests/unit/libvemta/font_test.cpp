@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "device_fixture.h"
 #include "font.h"
@@ -310,7 +311,7 @@ TEST_F(FontTest, UnicodeDeviceHasEveryNameableGlyph)
   } cases[] = {
     {"A", 'A'},         {"char0", 0},     {"char127", 127},
     {"char128", -1},    {"char065", 'A'},  {"u00E9", 0xE9},
-    {"u1F600", 0x1F600}, {"u0041_0301", 0x41}, {"u00e9", -1},
+    {"u1F600", 0x1F600}, {"u0041_0301", 0xC1}, {"u00e9", -1},
     {"u01F600", -1},    {"hy", 0x2010},   {"'e", 0xE9},
     {"ff", -1},         {"foo", -1},      {"-", '-'},
   };
@@ -332,6 +333,42 @@ TEST_F(FontTest, UnicodeDeviceHasEveryNameableGlyph)
   EXPECT_EQ(listed->get_code(g("A")), 0x391);
   EXPECT_EQ(listed->get_width(g("A"), 10), 48);
   EXPECT_EQ(listed->get_width(g("B"), 10), 24);
+}
+
+// A glyph named by a base and marks is written as the character Unicode
+// composes of them, or as much of them as composes, then the other marks.
+TEST_F(FontTest, UnicodeDeviceComposesSequences)
+{
+  use_device("fontcompose", "res 240\nhor 24\nunitwidth 10\nfonts 1 R\n"
+                            "sizes 10 0\nunicode\n");
+  auto f = load("internalname 0\ncharset\nu0061_0301\t24\t0\t0x61\n");
+  ASSERT_NE(f, nullptr);
+  struct {
+    const char *name;
+    int code;
+    std::vector<int> marks;
+  } cases[] = {
+    {"u0065_0302_0301", 0x1EBF, {}},  // two marks, one character
+    {"u0072_030C", 0x159, {}},
+    {"u0049_0307", 0x130, {}},
+    {"u0041_030A", 0xC5, {}},         // not the angstrom sign
+    {"u0071_0302", 'q', {0x302}},     // none for q with circumflex
+    {"u0061_0302_0323", 0xE2, {0x323}},
+    {"u0065_0301_0302_0303", 0xE9, {0x302, 0x303}},
+    {"u0915_093C", 0x915, {0x93C}},   // never composed
+    {"u0301", 0x301, {}},
+    {"u0061_0301", 'a', {}},          // the font's entry
+    {"'e", 0xE9, {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    glyph *gl = g(c.name);
+    ASSERT_TRUE(f->contains(gl));
+    EXPECT_EQ(f->get_code(gl), c.code);
+    std::span<const int> marks = f->get_combining_marks(gl);
+    EXPECT_EQ(std::vector<int>(marks.begin(), marks.end()), c.marks);
+    EXPECT_EQ(f->get_width(gl, 10), 24);
+  }
 }
 
 TEST_F(FontTest, ListedGlyphsOnlyOnOtherDevices)

@@ -108,6 +108,20 @@ TEST(UnicodeTablesTest, Decompositions)
   expect_lookups(decompose_unicode, cases);
 }
 
+TEST(UnicodeTablesTest, Compositions)
+{
+  const lookup_case cases[] = {
+    {"0041_0300", "00C0"},      {"0065_0302_0301", "1EBF"},
+    {"0055_0308_0304", "01D5"}, {"0073_0323_0307", "1E69"},
+    {"0041_030A", "00C5"},      {"0041_030A_0301", "01FA"},
+    {"0049_0307", "0130"},      {"003D_0338", "2260"},
+    {"0915_093C", nullptr},  // excluded from composition
+    {"0071_0302", nullptr},     {"0041", nullptr},
+    {"0065_0301_0302", nullptr}, {"0041_0300_", nullptr},
+  };
+  expect_lookups(compose_unicode, cases);
+}
+
 TEST(UnicodeTablesTest, UnicodeGlyphNameSyntax)
 {
   for (const char *valid : {"u00E9", "u0041_0301", "u1D15E", "u10FFFF",
