@@ -144,6 +144,10 @@ private:
   tty_glyph *place_cell(int vpos, int hpos, output_character c, int w,
                         schar fore_idx, schar back_idx, unsigned char mode,
                         tty_glyph ***resume = nullptr);
+  // Whether c, and the marks after it, are written without a control
+  // character: a terminal would act on one that came from a glyph.
+  bool writes_no_control(output_character c,
+                         std::span<const int> marks) const;
   schar color_to_idx(color *col);
   bool tty_color(unsigned r, unsigned g, unsigned b, schar *idx, schar value);
   void line(long long hpos, long long vpos, long long dx, long long dy,

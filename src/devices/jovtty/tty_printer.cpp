@@ -42,6 +42,24 @@ long long floor_div(long long a, long long b)
 
 long long ceil_div(long long a, long long b) { return -floor_div(-a, b); }
 
+// A C0 control, DEL or a C1 control.
+bool is_control(output_character c)
+{
+  return c < 0x20 || (c >= 0x7f && c < 0xa0);
+}
+
+// A glyph the terminal cannot write is reported as one its font lacks; a
+// byte is named by its "char" name, so that the message holds no control.
+void report_unwritable(font *f, glyph *g)
+{
+  if (const char *nm = glyph_to_name(g))
+    error("font `%1' does not contain special character `%2'", f->get_name(),
+          nm);
+  else
+    error("font `%1' does not contain numbered character %2", f->get_name(),
+          glyph_to_number(g));
+}
+
 }  // namespace
 
 tty_printer::tty_printer(const char *dev)
@@ -92,10 +110,26 @@ void tty_printer::set_char(glyph *g, font *f, const environment *env, int w,
     fatal("width of character not a multiple of horizontal resolution");
   output_character c = output_character(f->get_code(g));
   std::span<const int> marks = f->get_combining_marks(g);
+  if (!writes_no_control(c, marks)) {
+    report_unwritable(f, g);
+    return;
+  }
   tty_glyph *cell = add_char(c, w, env->hpos, env->vpos, env->col, env->fill,
                              static_cast<tty_font *>(f)->get_mode());
   if (cell != nullptr)
     cell->marks = marks;
+}
+
+bool tty_printer::writes_no_control(output_character c,
+                                    std::span<const int> marks) const
+{
+  // Elsewhere than on utf8 the code's low byte is written.
+  if (is_control(is_utf8 ? c : c & 0xff))
+    return false;
+  for (int m : marks)
+    if (is_control(output_character(m)))
+      return false;
+  return true;
 }
 
 tty_glyph *tty_printer::add_char(output_character c, int w, int h, int v,
