@@ -48,6 +48,10 @@ std::vector<std::string> image_pass_arguments(std::vector<std::string> &args,
   v.push_back("-rps4html=1");
   v.push_back("-dwww-image-template=" + image_stem);
   v.push_back("-P-pletter");
+  // The whole document is formatted for PostScript, but only the images
+  // are taken from it: the characters its fonts lack are no concern of the
+  // HTML output, whose own pass reports those its device lacks.
+  v.push_back("-Wchar");
   if (dialect == xhtml) {
     if (zud_flag)
       v.push_back("-rxhtml=1");
