@@ -119,13 +119,21 @@ public:
     unsigned index = unsigned(glyph_to_index(g));
     if (index < unsigned(nindices) && ch_index[index] >= 0)
       return ch[ch_index[index]].code;
-    return get_unlisted_code(g);
+    return get_unlisted_code(g, nullptr);
   }
-  // The combining marks written after get_code's character, in its place:
-  // the rest of a glyph named by a sequence of code points ("u0071_0302")
-  // that a Unicode device has without an entry and Unicode has no one
-  // character for.  Empty for every other glyph.
-  std::span<const int> get_combining_marks(glyph *g);
+  // The same, with the combining marks written after that character, in
+  // its place: the rest of a glyph named by a sequence of code points
+  // ("u0071_0302") that a Unicode device has without an entry and Unicode
+  // has no one character for.  Empty for every other glyph.
+  int get_code(glyph *g, std::span<const int> &marks)
+  {
+    unsigned index = unsigned(glyph_to_index(g));
+    if (index < unsigned(nindices) && ch_index[index] >= 0) {
+      marks = {};
+      return ch[ch_index[index]].code;
+    }
+    return get_unlisted_code(g, &marks);
+  }
   const char *get_special_device_encoding(glyph *g);   // or null
   int has_ligature(int mask);  // the bits of mask (LIG_...) the font has
   int is_special();
@@ -184,7 +192,7 @@ protected:
 
 private:
   const font_char_metric *metric(glyph *g);
-  int get_unlisted_code(glyph *g);
+  int get_unlisted_code(glyph *g, std::span<const int> *marks);
   const font_char_metric &known_metric(glyph *g);
   int scale(int w, int point_size);
   int zoomed_size(int point_size);

@@ -36,6 +36,15 @@ tty_glyph *reverse(tty_glyph *p)
 
 }  // namespace
 
+// A cell's character with the combining marks that go on it.
+inline void tty_printer::put_cell_text(const tty_glyph *p)
+{
+  put_char(p->code);
+  if (!p->marks.empty()) [[unlikely]]
+    for (int m : p->marks)
+      put_char(output_character(m));
+}
+
 void tty_printer::end_page(int page_length)
 {
   if (page_length % device_desc.vert != 0)
@@ -292,10 +301,3 @@ void tty_printer::put_char(output_character c)
     put_byte(bytes[i]);
 }
 
-// A cell's character with the combining marks that go on it.
-void tty_printer::put_cell_text(const tty_glyph *p)
-{
-  put_char(p->code);
-  for (int m : p->marks)
-    put_char(output_character(m));
-}

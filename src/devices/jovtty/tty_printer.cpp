@@ -103,24 +103,7 @@ font *tty_printer::make_font(const char *nm)
 
 void tty_printer::begin_page(int) {}
 
-void tty_printer::set_char(glyph *g, font *f, const environment *env, int w,
-                           const char *)
-{
-  if (w % device_desc.hor != 0)
-    fatal("width of character not a multiple of horizontal resolution");
-  output_character c = output_character(f->get_code(g));
-  std::span<const int> marks = f->get_combining_marks(g);
-  if (!writes_no_control(c, marks)) {
-    report_unwritable(f, g);
-    return;
-  }
-  tty_glyph *cell = add_char(c, w, env->hpos, env->vpos, env->col, env->fill,
-                             static_cast<tty_font *>(f)->get_mode());
-  if (cell != nullptr)
-    cell->marks = marks;
-}
-
-bool tty_printer::writes_no_control(output_character c,
+inline bool tty_printer::writes_no_control(output_character c,
                                     std::span<const int> marks) const
 {
   // Elsewhere than on utf8 the code's low byte is written.
@@ -130,6 +113,23 @@ bool tty_printer::writes_no_control(output_character c,
     if (is_control(output_character(m)))
       return false;
   return true;
+}
+
+void tty_printer::set_char(glyph *g, font *f, const environment *env, int w,
+                           const char *)
+{
+  if (w % device_desc.hor != 0)
+    fatal("width of character not a multiple of horizontal resolution");
+  std::span<const int> marks;
+  output_character c = output_character(f->get_code(g, marks));
+  if (!writes_no_control(c, marks)) {
+    report_unwritable(f, g);
+    return;
+  }
+  tty_glyph *cell = add_char(c, w, env->hpos, env->vpos, env->col, env->fill,
+                             static_cast<tty_font *>(f)->get_mode());
+  if (cell != nullptr)
+    cell->marks = marks;
 }
 
 tty_glyph *tty_printer::add_char(output_character c, int w, int h, int v,

@@ -154,8 +154,8 @@ bool append_glyph_html(string &out, font *f, glyph *g)
 {
   if (!f->contains(g))
     return false;
-  unsigned int code = unsigned(f->get_code(g));
-  std::span<const int> marks = f->get_combining_marks(g);
+  std::span<const int> marks;
+  unsigned int code = unsigned(f->get_code(g, marks));
   if (!is_html_character(code)
       || !std::all_of(marks.begin(), marks.end(), [](int m) {
            return is_html_character(unsigned(m));

@@ -272,21 +272,17 @@ int font::contains(glyph *g)
 
 // The code of a glyph the font does not list (or with a bad index, which
 // metric() refuses): only a Unicode device has such glyphs.
-int font::get_unlisted_code(glyph *g)
+int font::get_unlisted_code(glyph *g, std::span<const int> *marks)
 {
-  if (const font_char_metric *m = metric(g))
+  if (const font_char_metric *m = metric(g)) {
+    if (marks != nullptr)
+      *marks = {};
     return m->code;
+  }
   vemta_assert(device_desc.is_unicode);
-  int code = unicode_glyph_code(g);
+  int code = unicode_glyph_code(g, marks);
   vemta_assert(code >= 0);
   return code;
-}
-
-std::span<const int> font::get_combining_marks(glyph *g)
-{
-  if (metric(g) || !device_desc.is_unicode)
-    return {};
-  return unicode_glyph_marks(g);
 }
 
 int font::get_width(glyph *g, int point_size)

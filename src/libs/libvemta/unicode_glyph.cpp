@@ -32,9 +32,12 @@ int small_char_code(const char *nm)
 struct unicode_glyph_form {
   static constexpr int UNKNOWN = -2;
   int code = UNKNOWN;
-  int mark_count = 0;
-  std::unique_ptr<int[]> marks;  // stays where it is while the table grows
+  std::span<const int> marks;
+  std::unique_ptr<int[]> mark_store;  // stays put while the table grows
 };
+
+// The forms by glyph index.
+std::vector<unicode_glyph_form> forms;
 
 // The form of a valid Unicode glyph name's code points (hex: the text
 // after the "u"): the longest leading run of two or more that composes to
@@ -61,10 +64,12 @@ void form_of_code_points(const char *hex, unicode_glyph_form &form)
       break;
     }
   }
-  form.mark_count = int(codes.size() - composed);
-  if (form.mark_count > 0) {
-    form.marks = std::make_unique<int[]>(size_t(form.mark_count));
-    std::copy(codes.begin() + long(composed), codes.end(), form.marks.get());
+  size_t mark_count = codes.size() - composed;
+  if (mark_count > 0) {
+    form.mark_store = std::make_unique<int[]>(mark_count);
+    std::copy(codes.begin() + long(composed), codes.end(),
+              form.mark_store.get());
+    form.marks = {form.mark_store.get(), mark_count};
   }
 }
 
@@ -94,27 +99,23 @@ void compute_form(glyph *g, unicode_glyph_form &form)
 
 // The form of g, computed once per glyph: it depends only on the glyph,
 // and the drivers and the formatter ask for it for every glyph they print.
-const unicode_glyph_form &form_of(glyph *g)
+inline const unicode_glyph_form &form_of(glyph *g)
 {
-  static std::vector<unicode_glyph_form> forms;
   size_t index = size_t(glyph_to_index(g));
-  if (index >= forms.size())
+  if (index >= forms.size()) [[unlikely]]
     forms.resize(index + index / 2 + 64);
   unicode_glyph_form &form = forms[index];
-  if (form.code == unicode_glyph_form::UNKNOWN)
+  if (form.code == unicode_glyph_form::UNKNOWN) [[unlikely]]
     compute_form(g, form);
   return form;
 }
 
 }  // namespace
 
-int unicode_glyph_code(glyph *g)
-{
-  return form_of(g).code;
-}
-
-std::span<const int> unicode_glyph_marks(glyph *g)
+int unicode_glyph_code(glyph *g, std::span<const int> *marks)
 {
   const unicode_glyph_form &form = form_of(g);
-  return {form.marks.get(), size_t(form.mark_count)};
+  if (marks != nullptr)
+    *marks = form.marks;
+  return form.code;
 }

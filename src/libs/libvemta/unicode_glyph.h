@@ -10,11 +10,9 @@
 // when the device has no such glyph: the code of a small "char" name, of a
 // Unicode glyph name (its precomposed character when Unicode has one for
 // the sequence), of a name that maps to one code point, or g's number.
-int unicode_glyph_code(glyph *g);
-
-// The combining marks written after that character, in its place: the
-// rest of a sequence of code points that Unicode has no one character
-// for.  Empty for most glyphs.
-std::span<const int> unicode_glyph_marks(glyph *g);
+// *marks, when given, gets the combining marks written after that
+// character, in its place: the rest of a sequence of code points that
+// Unicode has no one character for (empty for most glyphs).
+int unicode_glyph_code(glyph *g, std::span<const int> *marks = nullptr);
 
 #endif

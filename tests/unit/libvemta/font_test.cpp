@@ -365,7 +365,8 @@ TEST_F(FontTest, UnicodeDeviceComposesSequences)
     glyph *gl = g(c.name);
     ASSERT_TRUE(f->contains(gl));
     EXPECT_EQ(f->get_code(gl), c.code);
-    std::span<const int> marks = f->get_combining_marks(gl);
+    std::span<const int> marks;
+    EXPECT_EQ(f->get_code(gl, marks), c.code);
     EXPECT_EQ(std::vector<int>(marks.begin(), marks.end()), c.marks);
     EXPECT_EQ(f->get_width(gl, 10), 24);
   }
