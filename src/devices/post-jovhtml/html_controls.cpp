@@ -46,12 +46,6 @@ const char *alignment_attribute(TAG_ALIGNMENT t)
   }
 }
 
-bool is_centre_attribute(const char *a)
-{
-  return strcmp(a, "align=\"center\"") == 0
-         || strcmp(a, "class=\"center\"") == 0;
-}
-
 // A job name becomes the stem of output file names in the current
 // directory: a plain file name, not a path nor a hidden file.
 bool is_plain_file_name(const char *name)
@@ -221,6 +215,8 @@ void html_printer::kazel_tag(text_glob *g)
     supress_sub_sup = 1;
     do_center(w + 3);
   }
+  else if (begins(w, ".rj"))
+    do_right_justify(w + 3);
   else if (g->is_tl()) {
     supress_sub_sup = 1;
     title.with_h1 = 1;
@@ -327,29 +323,41 @@ void html_printer::do_center(char *arg)
   seen_center = 1;
 }
 
+void html_printer::do_right_justify(char *arg)
+{
+  next_right = atoi(arg);
+  seen_center = 1;
+}
+
+// The centring or right-justifying asked for since the last break takes
+// effect: a run of such lines is one paragraph of that alignment, with a
+// line break after each line.
 void html_printer::do_check_center()
 {
   if (!seen_center)
     return;
   seen_center = 0;
-  if (next_center > 0) {
-    if (end_center == 0
-        || !is_centre_attribute(current_paragraph->get_alignment())) {
+  const int lines = next_center > 0 ? next_center : next_right;
+  const char *align = alignment_attribute(next_center > 0 ? CENTERED : RIGHT);
+  if (lines > 0) {
+    if ((end_center == 0 && end_right == 0)
+        || strcmp(current_paragraph->get_alignment(), align) != 0) {
       int space = current_paragraph->retrieve_para_space() || seen_space;
       current_paragraph->done_para();
       supress_sub_sup = 1;
-      current_paragraph->do_para(alignment_attribute(CENTERED), space);
+      current_paragraph->do_para(align, space);
     }
     else if (current_paragraph->emitted_text())
       current_paragraph->do_break();
   }
-  else if (end_center > 0) {
+  else if (end_center > 0 || end_right > 0) {
     seen_space = seen_space || current_paragraph->retrieve_para_space();
     current_paragraph->done_para();
     supress_sub_sup = 1;
     current_paragraph->do_para("", seen_space);
   }
-  end_center = next_center;
+  end_center = std::max(next_center, 0);
+  end_right = next_center > 0 ? 0 : std::max(next_right, 0);
 }
 
 void html_printer::do_eol_ce()

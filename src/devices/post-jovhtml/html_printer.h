@@ -63,7 +63,9 @@ private:
   int fill_on = 1;
   int end_center = 0;
   int next_center = 0;
-  int seen_center = 0;
+  int seen_center = 0;  // a centring or right-justifying count arrived
+  int end_right = 0;    // lines still to be right-justified
+  int next_right = 0;
   int end_tempindent = 0;
   int temp_indent = 0;
   int kazel_indent = 0;
@@ -186,6 +188,7 @@ private:
   void apply_pending_layout(int temp_active);
   void do_indent(int in, int pageoff, int linelen);
   void do_center(char *arg);
+  void do_right_justify(char *arg);
   void do_check_center();
   void do_eol();
   void do_eol_ce();

@@ -10,6 +10,7 @@
 void environment::newline()
 {
   int was_centered = 0;
+  bool aligned = false;
   if (underline_lines > 0 && --underline_lines == 0) {
     fontno.set(pre_underline_fontno);
     if (underline_spaces) {
@@ -44,6 +45,7 @@ void environment::newline()
       if (x > H0)
         saved_indent += x;
     }
+    aligned = true;
     to_be_output = line;
     to_be_output_width = width_total;
     line = nullptr;
@@ -67,9 +69,9 @@ void environment::newline()
     }
     output_line(to_be_output, to_be_output_width, was_centered);
     hyphen_line_count = 0;
-    // A line centred or right-justified in fill mode ends at its input
-    // line's end: for the HTML device, what follows begins after a break.
-    if (settings.is_html && fill) {
+    // A line centred or right-justified ends at its input line's end: for
+    // the HTML device, what follows begins after a break.
+    if (settings.is_html && aligned) {
       curdiv->modified_tag->incl(MTSM_BR);
       seen_break = 1;
     }
