@@ -87,7 +87,8 @@ const char *const GLYPH_NAMES[] = {
   "sr", "is", "pl", "mi", "eq", "ul", "ru", "br", "rn", "vr", "bv", "lt",
   "lk", "lb", "rt", "rk", "rb", "lf", "rf", "lc", "rc", "la", "ra", "Eu",
   "Ye", "Fo", "Fc", "de", "ss", "u00E9", "u2013", "u1F600", "u0000", "char65",
-  "char7", "\\", "<", "&", "nonexistent",
+  "char7", "\\", "<", "&", "nonexistent", "u0065_0302_0301", "u0071_0302",
+  "u0061_0323_0302_0301_0303", "u0041_001B", "u009B", "u007F",
 };
 
 class generator {
