@@ -9,10 +9,10 @@
 # vemta -Thtml (pre-jovhtml, kazel and post-jovhtml).  Reports the median
 # processor time of each (user and system, children included) and the
 # ratios of html to ps, for the formatter alone and for the pipeline, beside
-# the aims: kazel -Thtml at most twice kazel -Tps, vemta -Thtml at most
-# three times vemta -Tps.  With a baseline build directory (say, a build of
-# the code before a change), its kazel -Thtml and vemta -Thtml run in the
-# same rounds.  Build directories are taken from the source tree's root
+# the aims: kazel -Thtml at most twice kazel -Tps, vemta -Thtml at most 1.6
+# times vemta -Tps on a document without images.  With a baseline build
+# directory (say, a build of the code before a change), its kazel -Thtml
+# and vemta -Thtml run in the same rounds.  Build directories are taken from the source tree's root
 # unless they are absolute; their programs are in bin/.
 set -e
 pages=${1:-2000}
@@ -45,7 +45,7 @@ awk -v kp="$(median kazel-ps.t)" -v kh="$(median kazel-html.t)" \
   printf "kazel -Tps    cpu %.2f s\n", kp
   printf "kazel -Thtml  cpu %.2f s  (%.2f times kazel -Tps; aim: at most 2)\n", kh, (kp > 0 ? kh / kp : 0)
   printf "vemta -Tps    cpu %.2f s\n", vp
-  printf "vemta -Thtml  cpu %.2f s  (%.2f times vemta -Tps; aim: at most 3)\n", vh, (vp > 0 ? vh / vp : 0)
+  printf "vemta -Thtml  cpu %.2f s  (%.2f times vemta -Tps; aim: at most 1.6)\n", vh, (vp > 0 ? vh / vp : 0)
 }'
 if [ -n "$base_bin" ]; then
   awk -v kh="$(median base-kazel-html.t)" -v vh="$(median base-vemta-html.t)" \
