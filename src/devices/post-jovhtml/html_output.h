@@ -135,6 +135,8 @@ public:
 
   int is_present(HTML_TAG t) const;
   int is_in_pre() const { return is_present(PRE_TAG); }
+  // Whether a preformatted block is open (its start tag written).
+  bool pre_is_open() const;
   int emitted_text() const { return !space_emitted; }
   int ever_emitted_text() const { return !blank_para; }
 
@@ -149,6 +151,9 @@ private:
   int space_emitted;
   int blank_para;
   int start_space;
+  // Line ends in a preformatted block not yet written: they are, before
+  // the block's next text, and never after its last.
+  int pending_newlines = 0;
 
   void push_tag(HTML_TAG t, const char *arg = "", html_indent *in = nullptr,
                 const color *c = nullptr);

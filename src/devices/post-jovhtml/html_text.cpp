@@ -197,6 +197,7 @@ void html_text::end_tag(tag_definition *t)
     blank_para = 1;
     return;
   case PRE_TAG:
+    pending_newlines = 0;
     out->put_string("</pre>");
     out->enable_newlines(1);
     blank_para = 1;
@@ -450,6 +451,8 @@ void html_text::do_emittext(const char *s, int length)
 {
   if (!is_present(P_TAG) && !is_present(PRE_TAG))
     do_para("", 0);
+  for (; pending_newlines > 0; pending_newlines--)
+    out->put_string("\n", 1);
   if (is_present(BREAK_TAG)) {
     int written = remove_break();
     open_pending(stackptr);
@@ -501,8 +504,16 @@ void html_text::do_break()
 
 void html_text::do_newline()
 {
-  if (is_in_pre()) {
-    do_emittext("\n", 1);
+  if (pre_is_open()) {
+    pending_newlines++;
     space_emitted = 1;
   }
+}
+
+bool html_text::pre_is_open() const
+{
+  for (tag_definition *p = stackptr; p != nullptr; p = p->next)
+    if (p->type == PRE_TAG)
+      return p->text_emitted != 0;
+  return false;
 }

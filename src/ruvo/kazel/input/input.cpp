@@ -347,7 +347,7 @@ void input_stack::push(input_iterator *in)
   if (in->is_diversion) {
     div_level++;
     in->diversion_state = diversion_state;
-    diversion_state = curenv->construct_state(0);
+    diversion_state = curenv->construct_diversion_state();
     if (debug_state) {
       dump_kazel_state();
       fflush(stderr);

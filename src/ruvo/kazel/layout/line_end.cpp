@@ -62,10 +62,11 @@ void environment::newline()
   if (to_be_output) {
     if (settings.is_html && !fill) {
       curdiv->modified_tag->incl(MTSM_EOL);
-      if (suppress_next_eol)
-        suppress_next_eol = 0;
-      else
+      // The first line after .nf begins a block and ends no line before
+      // it, unless the page's last line was unfilled too.
+      if (!suppress_next_eol || last_page_line_unfilled())
         seen_eol = 1;
+      suppress_next_eol = 0;
     }
     output_line(to_be_output, to_be_output_width, was_centered);
     hyphen_line_count = 0;

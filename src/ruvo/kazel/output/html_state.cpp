@@ -72,6 +72,15 @@ statem *environment::construct_state(int only_eol)
   return s;
 }
 
+statem *environment::construct_diversion_state()
+{
+  int space = seen_space;
+  seen_space = 0;
+  statem *s = construct_state(0);
+  seen_space = space;
+  return s;
+}
+
 static node *first_node_with_state(node *n)
 {
   while (n && n->state == nullptr)
@@ -148,10 +157,17 @@ private:
 };
 }  // namespace
 
+// Whether the last line the page got was unfilled (a .nf line).
+static bool page_line_unfilled = false;
+
+bool environment::last_page_line_unfilled() { return page_line_unfilled; }
+
 void environment::construct_format_state(node *n, int was_centered, int filling)
 {
   if (!settings.is_html)
     return;
+  if (curdiv == topdiv)
+    page_line_unfilled = !filling;
   n = first_node_with_state(n);
   if (n == nullptr) {
     // Space taken back above a line with no text (a table's rule drawn

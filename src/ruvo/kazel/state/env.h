@@ -245,8 +245,14 @@ public:
   node *make_tag(const char *nm, int i);
   void tag_overrun_tab();
   statem *construct_state(int only_eol);
+  // The state a diversion is read back in.  Space asked for before it
+  // stays pending: it comes before the diversion's first line of text.
+  statem *construct_diversion_state();
   void construct_format_state(node *n, int was_centered, int filling);
   void construct_new_line_state(node *&newest);
+  // Whether the last line the page got was unfilled: an unfilled line
+  // after it continues its block, whatever requests stand between them.
+  static bool last_page_line_unfilled();
 
   void print_env();
 
