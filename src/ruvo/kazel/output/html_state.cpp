@@ -74,6 +74,8 @@ statem *environment::construct_state(int only_eol)
 
 statem *environment::construct_diversion_state()
 {
+  if (line != nullptr)
+    return construct_state(0);
   int space = seen_space;
   seen_space = 0;
   statem *s = construct_state(0);

@@ -245,8 +245,9 @@ public:
   node *make_tag(const char *nm, int i);
   void tag_overrun_tab();
   statem *construct_state(int only_eol);
-  // The state a diversion is read back in.  Space asked for before it
-  // stays pending: it comes before the diversion's first line of text.
+  // The state a diversion is read back in.  Read back at the start of a
+  // line, the space asked for before it stays pending: it comes before the
+  // diversion's first line of text.
   statem *construct_diversion_state();
   void construct_format_state(node *n, int was_centered, int filling);
   void construct_new_line_state(node *&newest);
