@@ -17,6 +17,7 @@ namespace {
 
 const char MATH_START[] = "<math>";
 const char MATHML_NAMESPACE[] = "http://www.w3.org/1998/Math/MathML";
+const char DISPLAY_BLOCK[] = "display=\"block\"";
 
 bool begins(const char *s, const char *prefix)
 {
@@ -32,6 +33,15 @@ bool exists(const char *filename)
   return true;
 }
 
+// A job name becomes the stem of output file names in the current
+// directory: a plain file name, not a path nor a hidden file.
+bool is_plain_file_name(const char *name)
+{
+  return *name != '\0' && *name != '.' && strchr(name, '/') == nullptr;
+}
+
+}  // namespace
+
 const char *alignment_attribute(TAG_ALIGNMENT t)
 {
   switch (t) {
@@ -45,15 +55,6 @@ const char *alignment_attribute(TAG_ALIGNMENT t)
     return "";
   }
 }
-
-// A job name becomes the stem of output file names in the current
-// directory: a plain file name, not a path nor a hidden file.
-bool is_plain_file_name(const char *name)
-{
-  return *name != '\0' && *name != '.' && strchr(name, '/') == nullptr;
-}
-
-}  // namespace
 
 string generate_img_src(const char *filename)
 {
@@ -91,6 +92,16 @@ string with_namespace(const char *arg)
   text += "\"";
   text += tag + n;
   return text;
+}
+
+// A block equation: its start tag says display="block".
+bool is_display_math(const char *math, int length)
+{
+  const void *end = memchr(math, '>', size_t(length));
+  if (end == nullptr)
+    return false;
+  size_t n = size_t(static_cast<const char *>(end) - math);
+  return memmem(math, n, DISPLAY_BLOCK, strlen(DISPLAY_BLOCK)) != nullptr;
 }
 
 }  // namespace
@@ -490,7 +501,8 @@ void html_printer::do_auto_image(text_glob *g, const char *filename)
 
 // An image element: a word of the paragraph, or, placed, a paragraph of its
 // own, which takes no font (the text after it starts its own, a
-// preformatted block included).
+// preformatted block included); a centred one with more on its line, a row
+// with the rest of the line.
 void html_printer::emit_raw(text_glob *g)
 {
   if (next_tag == INLINE) {
@@ -500,6 +512,9 @@ void html_printer::emit_raw(text_glob *g)
     written_up_to(g);
     return;
   }
+  if (next_tag == CENTERED
+      && emit_display_row(g->text_string, int(g->text_length)))
+    return;
   int space = current_paragraph->retrieve_para_space() || seen_space;
   current_paragraph->done_para();
   shutdown_table();
@@ -510,10 +525,7 @@ void html_printer::emit_raw(text_glob *g)
                                get_kazel_indent(), linelength, space);
   current_paragraph->do_emittext(g->text_string, int(g->text_length));
   current_paragraph->done_para();
-  next_tag = INLINE;
-  supress_sub_sup = 1;
-  seen_space = 0;
-  restore_kazel_indent();
+  end_display();
 }
 
 void html_printer::shutdown_table()
@@ -529,14 +541,18 @@ void html_printer::shutdown_table()
 // its top margin), one after text stands apart from it by a blank where
 // there is a gap on the line or it begins a line, as a word does.  What
 // follows is measured from where it stands (it has no width here): a word
-// after a space stands apart, a comma right behind it does not.
+// after a space stands apart, a comma right behind it does not.  A block
+// equation with more on its line is a row with the rest of the line.
 void html_printer::do_math(text_glob *g)
 {
+  const char *math = g->text_string + 9;
+  int length = int(g->text_length) - 9;
+  if (is_display_math(math, length) && emit_display_row(math, length))
+    return;
   do_font(g);
   if (current_paragraph->emitted_text())
     determine_space(g);
-  current_paragraph->do_emittext(g->text_string + 9,
-                                 int(g->text_length) - 9);
+  current_paragraph->do_emittext(math, length);
   written_up_to(g);
 }
 

@@ -194,6 +194,8 @@ public:
   void move_left() { ptr = ptr->left; }
   void move_right() { ptr = ptr->right; }
   text_glob *get_data() const { return ptr->datum; }
+  // The output line of the cursor's glob, counted on the page.
+  int cursor_line() const { return ptr->lineno; }
   text_glob *move_right_get_data();
   text_glob *move_left_get_data();
 

@@ -203,6 +203,10 @@ private:
   void do_auto_image(text_glob *g, const char *filename);
   void emit_raw(text_glob *g);
   void do_math(text_glob *g);
+  // A display with more on its output line (html_display.cpp).
+  bool emit_display_row(const char *display, int length);
+  string take_rest_of_line();
+  void end_display();
   // The next text is measured from the end of g, written inline.
   void written_up_to(const text_glob *g);
   void do_tab_ts(text_glob *g);
@@ -278,5 +282,8 @@ private:
 
 // The image element of a file, or an empty text when it cannot be read.
 string generate_img_src(const char *filename);
+// The attribute that places a paragraph or cell so, in the dialect
+// written.
+const char *alignment_attribute(TAG_ALIGNMENT t);
 
 #endif
