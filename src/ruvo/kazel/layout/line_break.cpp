@@ -20,6 +20,7 @@ double spread_limit = -4.0;
 
 void environment::start_line()
 {
+  forget_unbreakable();
   vemta_assert(line == nullptr);
   discarding = 0;
   line = new line_start_node;
@@ -53,6 +54,7 @@ static void make_deferred_hyphens(node **link)
 
 void environment::make_line_deferred_hyphens()
 {
+  forget_unbreakable();
   for (node **link = &line; *link; link = &(*link)->next)
     make_deferred_hyphens(link);
 }
@@ -174,7 +176,18 @@ static node *hyphenate_word(word_node *w, node *before, Wanted wanted,
   return w->add_self(before, hyphen.data());
 }
 
-void environment::hyphenate_line(int start_here)
+bool environment::wants_hyphens(int count, bool inhibit)
+{
+  // The HTML device breaks no word at a hyphen (see dbreak_node): its
+  // words are not hyphenated at all.
+  return hyphenation_flags != 0 && !settings.is_html && !inhibit
+         && !((hyphenation_flags & HYPHEN_LAST_LINE)
+              && curdiv->distance_to_next_trap()
+                   <= vertical_spacing.value + total_post_vertical_spacing())
+         && count >= 4;
+}
+
+environment::last_word environment::hyphenate_line(int start_here)
 {
   vemta_assert(line != nullptr);
   // Deferred hyphens are made wherever the word is looked at here.
@@ -192,7 +205,7 @@ void environment::hyphenate_line(int start_here)
       prev_type = this_type;
     }
     if (*startp == nullptr)
-      return;
+      return last_word();
   }
   node **endp = startp;
   do {
@@ -200,27 +213,58 @@ void environment::hyphenate_line(int start_here)
     if (*endp)
       make_deferred_hyphens(endp);
   } while (*endp && (*endp)->get_hyphenation_type() == HYPHEN_MIDDLE);
-  node *tem = *endp;
-  int inhibit = tem && tem->get_hyphenation_type() == HYPHEN_INHIBIT;
-  node *end = tem;
-  // The HTML device breaks no word at a hyphen (see dbreak_node): its
-  // words are not hyphenated at all.
-  auto wanted = [&](int count) {
-    return hyphenation_flags != 0 && !settings.is_html && !inhibit
-           && !((hyphenation_flags & HYPHEN_LAST_LINE)
-                && curdiv->distance_to_next_trap()
-                     <= vertical_spacing.value + total_post_vertical_spacing())
-           && count >= 4;
-  };
+  node *end = *endp;
+  bool inhibit = end && end->get_hyphenation_type() == HYPHEN_INHIBIT;
   if ((*startp)->next == end && (*startp)->kind() == node_kind::word_node) {
+    auto wanted = [&](int count) { return wants_hyphens(count, inhibit); };
     *startp = hyphenate_word(static_cast<word_node *>(*startp), end, wanted,
                              hyphenation_flags);
-    return;
+    return last_word();
   }
+  return rebuild_word(startp, end, 0, inhibit);
+}
+
+// Whether a run of more than two hyphenation codes that are not 0 is in
+// the list: none, and no hyphen can be found in it.
+static bool has_hyphenable_run(const hyphen_list *h)
+{
+  int run = 0;
+  for (; h; h = h->next) {
+    run = h->hyphenation_code != 0 ? run + 1 : 0;
+    if (run > 2)
+      return true;
+  }
+  return false;
+}
+
+// Whether the nodes from n up to end, rebuilt without a hyphen, are made
+// again as they are: motions, and words without parts whose first glyph
+// merges with nothing before it.
+static bool rebuilds_as_it_is(node *n, node *end)
+{
+  for (; n != end; n = n->next) {
+    if (n->kind() == node_kind::hmotion_node)
+      continue;
+    if (n->kind() != node_kind::word_node)
+      return false;
+    const word_node *w = static_cast<const word_node *>(n);
+    node *before = n->next;
+    if (!w->stays_when_rebuilt()
+        || !(before == nullptr || before->is_space
+             || before->kind() == node_kind::hmotion_node
+             || before->kind() == node_kind::line_start_node))
+      return false;
+  }
+  return true;
+}
+
+environment::last_word environment::rebuild_word(node **startp, node *end,
+                                                 int older, bool inhibit)
+{
   hyphen_list *sl = nullptr;
-  int count = 0;
+  int count = older;
   node *word = nullptr;  // the word's nodes, left to right
-  for (tem = *startp; tem != end;) {
+  for (node *tem = *startp; tem != end;) {
     sl = tem->get_hyphen_list(sl, &count);
     node *next = tem->next;
     tem->next = word;
@@ -235,7 +279,11 @@ void environment::hyphenate_line(int start_here)
       prev_code = h->hyphenation_code;
     }
   }
-  if (wanted(count))
+  last_word result;
+  result.letters = count;
+  result.inhibit = inhibit;
+  result.stable = !has_hyphenable_run(sl);
+  if (wants_hyphens(count, inhibit))
     hyphenate(sl, hyphenation_flags);
   node *rebuilt = end;
   while (word) {
@@ -249,6 +297,53 @@ void environment::hyphenate_line(int start_here)
     delete sl;
     sl = next;
   }
+  result.stable = result.stable && rebuilds_as_it_is(rebuilt, end);
+  return result;
+}
+
+void environment::remember_unbreakable(const last_word &w)
+{
+  if (settings.is_html || line == nullptr
+      || line->kind() != node_kind::hmotion_node) {
+    forget_unbreakable();
+    return;
+  }
+  unbreakable.head = line;
+  unbreakable.zooms = font_info::zooms_so_far();
+  unbreakable.word = w;
+}
+
+// Nothing below the head of `unbreakable' gives a break point, and the
+// nodes there are as they were.  When the last word ends above that head,
+// hyphenating it looks at new nodes only.  When it runs down through the
+// head, it is that head's word grown: the codes of the new nodes begin
+// after the head's 0, so their hyphens are those the whole word would get
+// and the older nodes, stable, would be made again as they are.
+environment::retry environment::break_new_nodes(last_word *w)
+{
+  node *head = unbreakable.head;
+  if (head == nullptr || line == head
+      || unbreakable.zooms != font_info::zooms_so_far())
+    return retry::everything;
+  bool reaches = true;  // the last word runs down to the head
+  for (node *n = line; n != head; n = n->next) {
+    if (n == nullptr || word_with_deferred_hyphens(n) != nullptr)
+      return retry::everything;
+    if (n != line && n->get_hyphenation_type() != HYPHEN_MIDDLE)
+      reaches = false;
+  }
+  if (!reaches)
+    *w = hyphenate_line(1);
+  else if (unbreakable.word.stable)
+    *w = rebuild_word(&line, head, unbreakable.word.letters,
+                      unbreakable.word.inhibit);
+  else
+    return retry::everything;
+  for (node *n = line; n != head; n = n->next)
+    if (n->nbreaks() != 0 || word_with_deferred_hyphens(n) != nullptr)
+      return retry::rebuilt;
+  remember_unbreakable(*w);
+  return retry::unbreakable;
 }
 
 // The node's share of the space spread over a line: only spaces take one.
@@ -339,11 +434,25 @@ void environment::possibly_break_line(int start_here, int forced)
 void environment::break_lines(int start_here, int forced)
 {
   int was_centered = center_lines > 0;
-  while (line && (forced || width_total - line->width() > target_text_length)) {
-    hyphenate_line(start_here);
-    breakpoint *bp = choose_breakpoint();
-    if (bp == nullptr)
+  last_word word;
+  bool hyphenated = false;  // the last word is rebuilt already
+  if (start_here && !forced) {
+    retry r = break_new_nodes(&word);
+    if (r == retry::unbreakable)
       return;
+    hyphenated = r == retry::rebuilt;
+  }
+  forget_unbreakable();
+  while (line && (forced || width_total - line->width() > target_text_length)) {
+    if (!hyphenated)
+      word = hyphenate_line(start_here);
+    hyphenated = false;
+    breakpoint *bp = choose_breakpoint();
+    if (bp == nullptr) {
+      if (start_here && !forced)
+        remember_unbreakable(word);
+      return;
+    }
     node *pre, *post;
     node **ndp = &line;
     while (*ndp != bp->nd)
@@ -500,6 +609,7 @@ void environment::finish_line(node *n, hunits width, int was_centered)
 
 void environment::remove_trailing_discardables()
 {
+  forget_unbreakable();
   while (line && line->discardable()) {
     width_total -= line->width();
     space_total -= line->nspaces();

@@ -9,6 +9,7 @@
 
 void environment::newline()
 {
+  forget_unbreakable();
   int was_centered = 0;
   bool aligned = false;
   if (underline_lines > 0 && --underline_lines == 0) {
@@ -86,6 +87,7 @@ void environment::newline()
 
 void environment::do_break(int do_spread)
 {
+  forget_unbreakable();
   int was_centered = 0;
   if (curdiv == topdiv && topdiv->before_first_page) {
     topdiv->begin_page();
@@ -133,6 +135,7 @@ void environment::do_break(int do_spread)
 
 void environment::final_break()
 {
+  forget_unbreakable();
   int was_interrupted_at_exit = prev_line_interrupted == 2;
   // A break before the first page only begins it.  A partial line left
   // there (collected while a diversion was current) needs a second one,

@@ -245,6 +245,7 @@ void environment::handle_tab(int is_leader)
 // column of its own (a browser's letters are narrower than the grid's).
 void environment::tag_overrun_tab()
 {
+  forget_unbreakable();
   if (!settings.is_html || tab_stop_reached < H0)
     return;
   hunits d, next;
@@ -272,6 +273,7 @@ static node *append_to_line(node *n, node *line)
 
 void environment::wrap_up_tab()
 {
+  forget_unbreakable();
   if (current_tab == TAB_NONE)
     return;
   if (line == nullptr)
@@ -316,6 +318,7 @@ node *environment::make_tab_node(hunits d, node *next)
 
 void environment::start_field()
 {
+  forget_unbreakable();
   vemta_assert(!current_field);
   hunits d;
   if (distance_to_next_tab(&d) == TAB_NONE) {
@@ -337,6 +340,7 @@ void environment::start_field()
 
 void environment::add_padding()
 {
+  forget_unbreakable();
   if (current_tab != TAB_NONE) {
     tab_contents = new space_node(H0, get_fill_color(), tab_contents);
     tab_field_spaces++;
@@ -351,6 +355,7 @@ void environment::add_padding()
 
 void environment::wrap_up_field()
 {
+  forget_unbreakable();
   if (current_tab == TAB_NONE && field_spaces == 0)
     add_padding();
   hunits padding = field_distance - (get_text_length() - pre_field_width);

@@ -150,6 +150,9 @@ public:
   // The letters' metrics are the font's: no zoom was set since the word
   // was begun.
   bool metrics_hold() const { return zooms == font_info::zooms_so_far(); }
+  // Rebuilt without a hyphen after a node its first glyph merges with
+  // not, the word stays as it is (see add_self).
+  bool stays_when_rebuilt() const { return !has_parts() && metrics_hold(); }
   const letter &letter_at(int i) const { return letters[i]; }
   tfont *font() const { return tf; }
   color *glyph_color() const { return gcol; }

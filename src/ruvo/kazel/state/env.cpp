@@ -161,6 +161,7 @@ environment::~environment()
 
 void environment::copy(const environment *e)
 {
+  forget_unbreakable();
   copy_settings(e);
   interrupted = 0;
   prev_line_interrupted = 0;
@@ -287,6 +288,7 @@ node *environment::make_char_node(charinfo *ci) { return make_node(ci, this); }
 
 void environment::add_hyphen_indicator()
 {
+  forget_unbreakable();
   if (current_tab != TAB_NONE || interrupted || current_field
       || hyphen_indicator_char != nullptr)
     return;
@@ -297,6 +299,7 @@ void environment::add_hyphen_indicator()
 
 void environment::add_italic_correction()
 {
+  forget_unbreakable();
   if (current_tab != TAB_NONE) {
     if (tab_contents)
       tab_contents = tab_contents->add_italic_correction(&tab_width);
@@ -309,6 +312,7 @@ void environment::add_italic_correction()
 // breaks when it was already too long without it: that short way inline.
 inline void environment::add_word_space(hunits x, width_list *w)
 {
+  forget_unbreakable();
   if (current_tab != TAB_NONE || current_field || line == nullptr
       || settings.is_html)
     add_word_space_node(x, w);
@@ -321,6 +325,7 @@ inline void environment::add_word_space(hunits x, width_list *w)
 [[gnu::always_inline]] inline void
 environment::add_space(hunits space_width, hunits sentence_space_width)
 {
+  forget_unbreakable();
   if (interrupted)
     return;
   if (current_field && padding_indicator_char == nullptr) {
@@ -402,6 +407,7 @@ void environment::add_word_space_node(hunits x, width_list *w)
 
 void environment::space_newline()
 {
+  forget_unbreakable();
   vemta_assert(current_tab == TAB_NONE && !current_field);
   if (interrupted)
     return;
@@ -431,6 +437,7 @@ void environment::space_newline()
 
 node *environment::extract_output_line()
 {
+  forget_unbreakable();
   if (current_tab != TAB_NONE)
     wrap_up_tab();
   node *n = line;
@@ -648,6 +655,7 @@ int ct_reg_contents = 0;
 
 void environment::width_registers()
 {
+  forget_unbreakable();
   ssc_reg_contents = line ? line->subscript_correction().to_units() : 0;
   skw_reg_contents = line ? line->skew().to_units() : 0;
   line = reverse_node_list(line);
@@ -709,6 +717,7 @@ void environment::carry_line_state_from(environment *e)
 
 environment::partial_line environment::take_partial_line()
 {
+  forget_unbreakable();
   // Deferred hyphens are kept only on an environment's line: a parked
   // line makes its own now, with the font and soft hyphen of now.
   make_line_deferred_hyphens();
@@ -721,6 +730,7 @@ environment::partial_line environment::take_partial_line()
 
 int environment::restore_partial_line(partial_line &p)
 {
+  forget_unbreakable();
   int discarded = line != nullptr && line->next != nullptr;
   delete_node_list(line);
   line = p.line;

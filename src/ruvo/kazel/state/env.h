@@ -432,7 +432,41 @@ private:
   charinfo *hyphen_indicator_char = nullptr;
 
   breakpoint *choose_breakpoint();
-  void hyphenate_line(int start_here = 0);
+  // What rebuilding the last word of the line found out about it, for a
+  // later attempt to break the line that the word has grown since.
+  struct last_word {
+    int letters = 0;       // its hyphenation codes, counted
+    bool inhibit = false;  // the node after it inhibits hyphenation
+    // Rebuilding it again gives the same nodes: it holds only motions and
+    // words without parts, each word after a motion, a space or the
+    // start of the line, and no hyphenation code of it is in a run of
+    // more than two letters (nothing can hyphenate it).
+    bool stable = false;
+  };
+  last_word hyphenate_line(int start_here = 0);
+  // Whether a word of `count' hyphenation codes is hyphenated.
+  bool wants_hyphens(int count, bool inhibit);
+  // Rebuilds the word of the nodes from *startp up to end, which has
+  // `older' hyphenation codes more below end (whose own is 0) up to a node
+  // that inhibits hyphenation when `inhibit'.
+  last_word rebuild_word(node **startp, node *end, int older, bool inhibit);
+  // A line found to have no break point, from its head at that time down:
+  // an attempt to break it once more, with only new nodes above that head,
+  // looks at the new nodes alone.  The head is a horizontal motion, which
+  // a character or a node put on the line does not change; everything
+  // else that changes the line forgets it.  Never kept on the HTML device.
+  struct unbreakable_line {
+    node *head = nullptr;  // null: nothing known
+    unsigned zooms = 0;    // font_info::zooms_so_far() then
+    last_word word;        // the word from the head down
+  };
+  unbreakable_line unbreakable;
+  void forget_unbreakable() { unbreakable.head = nullptr; }
+  void remember_unbreakable(const last_word &w);
+  // What an attempt to break the line with new nodes above the head of
+  // `unbreakable' does with them.
+  enum class retry { unbreakable, rebuilt, everything };
+  retry break_new_nodes(last_word *w);
   // Outputs the line n (newest first) with its margin character, indent
   // and line number.
   void output_line(node *n, hunits width, int was_centered);

@@ -9,6 +9,7 @@
 
 inline void environment::put_word_space(word_space_node *s)
 {
+  forget_unbreakable();
   hunits before = width_total;
   line = s;
   width_total += s->n;
