@@ -537,34 +537,31 @@ hunits font_info::find_space_width(font_size fs, int space_size)
   return space.width;
 }
 
-// The narrow spaces are as wide as a glyph of the font, or a fraction of
-// the size when the font lacks it.  On a terminal's character grid, where a
-// motion step is several basic units and wider than that fraction, the
-// glyph is a whole cell, as wide as a word space, and no smaller motion
-// exists: there a narrow space takes no room.  The HTML device shares the
-// grid, and there a cell would be a word space in the browser.
+// The narrow space is as wide as the font's "|", or a sixth of the size
+// when the font lacks it; the half narrow space is half of that (the
+// font's "^" is the circumflex, far wider than a hair space).  On a
+// terminal's character grid, where a motion step is several basic units and
+// wider than that sixth, the glyph is a whole cell, as wide as a word
+// space, and no smaller motion exists: there a narrow space takes no room.
+// The HTML device shares the grid, and there a cell would be a word space
+// in the browser.
 static bool narrow_space_is_empty(units fraction)
 {
   return device_desc.hor > 1 && device_desc.hor > fraction;
 }
 
-static hunits narrow_width(font *fm, font_size fs, unsigned char c, int divisor)
+hunits font_info::get_narrow_space_width(font_size fs)
 {
-  units fraction = fs.to_units() / divisor;
+  units fraction = fs.to_units() / 6;
   if (narrow_space_is_empty(fraction))
     return H0;
-  glyph *g = charset_table[c]->as_glyph();
+  glyph *g = charset_table['|']->as_glyph();
   if (fm->contains(g))
     return hunits(fm->get_width(g, fs.to_scaled_points()));
   return hunits(fraction);
 }
 
-hunits font_info::get_narrow_space_width(font_size fs)
-{
-  return narrow_width(fm, fs, '|', 6);
-}
-
 hunits font_info::get_half_narrow_space_width(font_size fs)
 {
-  return narrow_width(fm, fs, '^', 12);
+  return get_narrow_space_width(fs) / 2;
 }
