@@ -555,7 +555,7 @@ hunits font_info::get_narrow_space_width(font_size fs)
   units fraction = fs.to_units() / 6;
   if (narrow_space_is_empty(fraction))
     return H0;
-  glyph *g = charset_table['|']->as_glyph();
+  glyph *g = charset_table[static_cast<unsigned char>('|')]->as_glyph();
   if (fm->contains(g))
     return hunits(fm->get_width(g, fs.to_scaled_points()));
   return hunits(fraction);
