@@ -237,24 +237,86 @@ static bool has_hyphenable_run(const hyphen_list *h)
   return false;
 }
 
-// Whether the nodes from n up to end, rebuilt without a hyphen, are made
-// again as they are: motions, and words without parts whose first glyph
-// merges with nothing before it.
-static bool rebuilds_as_it_is(node *n, node *end)
+// Whether the node before leaves alone a glyph ci of the font tf rebuilt
+// after it: nothing, a space, a motion, the start of the line, and an
+// empty left italic correction while the glyph has none, take no glyph in.
+static bool takes_no_glyph(node *before, tfont *tf, charinfo *ci)
 {
-  for (; n != end; n = n->next) {
-    if (n->kind() == node_kind::hmotion_node)
-      continue;
-    if (n->kind() != node_kind::word_node)
-      return false;
-    const word_node *w = static_cast<const word_node *>(n);
-    node *before = n->next;
-    if (!w->stays_when_rebuilt()
-        || !(before == nullptr || before->is_space
-             || before->kind() == node_kind::hmotion_node
-             || before->kind() == node_kind::line_start_node))
+  if (before == nullptr || before->is_space)
+    return true;
+  switch (before->kind()) {
+  case node_kind::hmotion_node:
+  case node_kind::line_start_node:
+    return true;
+  case node_kind::left_italic_corrected_node:
+    return static_cast<left_italic_corrected_node *>(before)->n == nullptr
+           && tf->get_left_italic_correction(ci).is_zero();
+  default:
+    return false;
+  }
+}
+
+// Whether a left italic correction of a glyph is made again as it is: the
+// glyph, which has a left italic correction, goes into a new one.
+static bool left_correction_stays(const left_italic_corrected_node *l)
+{
+  if (l->n == nullptr || l->n->kind() != node_kind::glyph_node)
+    return false;
+  hunits lic = l->n->left_italic_correction();
+  return !lic.is_zero() && l->x == lic;
+}
+
+// Whether the italic correction c, rebuilt after the node before, is made
+// again as it is: of a glyph that takes in nothing there, or of a left
+// italic correction that stays, its correction the glyph's.
+static bool italic_correction_stays(italic_corrected_node *c, node *before)
+{
+  node *in = c->n;
+  if (in->kind() == node_kind::glyph_node) {
+    glyph_node *g = static_cast<glyph_node *>(in);
+    if (!takes_no_glyph(before, g->tf, g->ci))
       return false;
   }
+  else if (in->kind() != node_kind::left_italic_corrected_node
+           || !left_correction_stays(
+             static_cast<left_italic_corrected_node *>(in)))
+    return false;
+  hunits ic = in->italic_correction();
+  return !ic.is_zero() && c->x == ic;
+}
+
+// Whether the node n, rebuilt without a hyphen after the node before it, is
+// made again as it is.
+static bool rebuilds_as_it_is(node *n)
+{
+  node *before = n->next;
+  switch (n->kind()) {
+  case node_kind::hmotion_node:
+    return true;
+  case node_kind::word_node: {
+    const word_node *w = static_cast<const word_node *>(n);
+    return w->stays_when_rebuilt()
+           && takes_no_glyph(before, w->font(), w->letter_at(0).ci);
+  }
+  case node_kind::left_italic_corrected_node: {
+    const auto *l = static_cast<const left_italic_corrected_node *>(n);
+    return l->n == nullptr || left_correction_stays(l);
+  }
+  case node_kind::italic_corrected_node:
+    return italic_correction_stays(static_cast<italic_corrected_node *>(n),
+                                   before);
+  default:
+    return false;
+  }
+}
+
+// Whether the nodes from n up to end, rebuilt without a hyphen, are made
+// again as they are.
+static bool rebuilds_as_it_is(node *n, node *end)
+{
+  for (; n != end; n = n->next)
+    if (!rebuilds_as_it_is(n))
+      return false;
   return true;
 }
 
@@ -342,7 +404,10 @@ environment::retry environment::break_new_nodes(last_word *w)
   for (node *n = line; n != head; n = n->next)
     if (n->nbreaks() != 0 || word_with_deferred_hyphens(n) != nullptr)
       return retry::rebuilt;
-  remember_unbreakable(*w);
+  // The head moves up to a motion above which the word is known; else it
+  // stays where it is, and the new nodes are looked at again next time.
+  if (line->kind() == node_kind::hmotion_node && (w->stable || !reaches))
+    remember_unbreakable(*w);
   return retry::unbreakable;
 }
 

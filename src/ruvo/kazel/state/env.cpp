@@ -299,13 +299,18 @@ void environment::add_hyphen_indicator()
 
 void environment::add_italic_correction()
 {
-  forget_unbreakable();
   if (current_tab != TAB_NONE) {
+    forget_unbreakable();
     if (tab_contents)
       tab_contents = tab_contents->add_italic_correction(&tab_width);
   }
-  else if (line)
+  else if (line) {
+    // Only the head of the line is corrected: a head of `unbreakable'
+    // below it stays as it is.
+    if (line == unbreakable.head)
+      forget_unbreakable();
     line = line->add_italic_correction(&width_total);
+  }
 }
 
 // At most input spaces the space only goes on the line, and the line

@@ -453,8 +453,9 @@ private:
   // A line found to have no break point, from its head at that time down:
   // an attempt to break it once more, with only new nodes above that head,
   // looks at the new nodes alone.  The head is a horizontal motion, which
-  // a character or a node put on the line does not change; everything
-  // else that changes the line forgets it.  Never kept on the HTML device.
+  // a character or a node put on the line, or an italic correction of a
+  // node above it, does not change; everything else that changes the line
+  // forgets it.  Never kept on the HTML device.
   struct unbreakable_line {
     node *head = nullptr;  // null: nothing known
     unsigned zooms = 0;    // font_info::zooms_so_far() then
