@@ -315,9 +315,9 @@ void environment::add_italic_correction()
 
 // At most input spaces the space only goes on the line, and the line
 // breaks when it was already too long without it: that short way inline.
+// Both callers have forgotten `unbreakable' already.
 inline void environment::add_word_space(hunits x, width_list *w)
 {
-  forget_unbreakable();
   if (current_tab != TAB_NONE || current_field || line == nullptr
       || settings.is_html)
     add_word_space_node(x, w);
