@@ -245,7 +245,6 @@ void environment::handle_tab(int is_leader)
 // column of its own (a browser's letters are narrower than the grid's).
 void environment::tag_overrun_tab()
 {
-  forget_unbreakable();
   if (!settings.is_html || tab_stop_reached < H0)
     return;
   hunits d, next;
