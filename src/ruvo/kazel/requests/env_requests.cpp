@@ -39,7 +39,8 @@ static void push_env(environment *e)
 }
 
 // Returns to the environment on top of the stack, taking the HTML line
-// state flags along (as a switch to a new one does); reports an empty stack when `report' is set.
+// state flags along (as a switch to a new one does); reports an empty
+// stack when `report' is set.
 static void pop_env(int report)
 {
   if (env_stack == nullptr) {
