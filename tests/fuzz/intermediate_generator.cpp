@@ -383,6 +383,7 @@ private:
     case 29: out += ".no-auto-rule"; break;
     case 30: out += ".rj " + setting(); break;
     case 31: out += in.pick<const char *>({".tab-ts", ".tab-te"}); break;
+    case 32: out += ".body-size " + num(in.below(40000)); break;
     default: out += ".br"; break;
     }
   }
@@ -393,7 +394,10 @@ private:
     case 0: out += "html:<b>bold</b>"; break;
     case 1: out += "html</p>:<hr>"; break;
     case 2: out += "html<?p>:<br>"; break;
-    case 3: out += "math<?p>:<math><mi>x</mi></math>"; break;
+    case 3:
+      out += std::string("math<?p>:")
+             + in.pick<const char *>({"<math>", "<math display=\"block\">"}) + "<mi>x</mi></math>";
+      break;
     case 4: out += "index:" + num(in.below(8)); break;
     case 5:
       out += std::string("assertion:[") + in.pick<const char *>({"x", "y"}) + " id"
