@@ -259,6 +259,28 @@ int reference_length(const char* s)
   return *p == ';' ? int(p + 1 - s) : 0;
 }
 
+// A "\(xx" or "\[name]" escape at s written as the MathML reference of
+// its special character; its length, or 0 (nothing written) for a name of
+// no known character.
+int put_special_char_escape(const char* s)
+{
+  const char* end = skip_escape_name(s + 1);
+  if (end == nullptr)
+    return 0;
+  const char* name_start = s + 2;
+  size_t n = size_t((s[1] == '[' ? end - 1 : end) - name_start);
+  char name[64];
+  if (n >= sizeof name)
+    return 0;
+  memcpy(name, name_start, n);
+  name[n] = '\0';
+  const char* reference = special_to_reference(name);
+  if (reference == nullptr)
+    return 0;
+  fputs(reference, stdout);
+  return int(end - s);
+}
+
 // The character that a formatter escape at s stands for, written as a
 // MathML reference: "\(xx" and "\[name]" through the special characters'
 // references, "\e" and a doubled backslash as the backslash, "\-" as the
@@ -266,26 +288,10 @@ int reference_length(const char* s)
 // other escape and for a name of no known character.
 int put_character_escape(const char* s)
 {
-  char name[64];
-  int length;
   switch (s[1]) {
   case '(':
-    if (s[2] == '\0' || s[3] == '\0')
-      return 0;
-    name[0] = s[2];
-    name[1] = s[3];
-    name[2] = '\0';
-    length = 4;
-    break;
-  case '[': {
-    const char* end = strchr(s + 2, ']');
-    if (end == nullptr || size_t(end - (s + 2)) >= sizeof name)
-      return 0;
-    memcpy(name, s + 2, size_t(end - (s + 2)));
-    name[end - (s + 2)] = '\0';
-    length = int(end + 1 - s);
-    break;
-  }
+  case '[':
+    return put_special_char_escape(s);
   case 'e':
   case '\\':
     fputs("&bsol;", stdout);
@@ -296,11 +302,6 @@ int put_character_escape(const char* s)
   default:
     return 0;
   }
-  const char* reference = special_to_reference(name);
-  if (reference == nullptr)
-    return 0;
-  fputs(reference, stdout);
-  return length;
 }
 
 }  // namespace

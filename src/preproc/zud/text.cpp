@@ -204,8 +204,8 @@ char* copy_span(const char* from, const char* to)
   return s;
 }
 
-// The end of the name of an escape that takes one, at s: one character,
-// "(" and two, or "[" up to "]"; null when the text ends first.
+}  // namespace
+
 const char* skip_escape_name(const char* s)
 {
   if (*s == '\0')
@@ -218,6 +218,8 @@ const char* skip_escape_name(const char* s)
   }
   return s + 1;
 }
+
+namespace {
 
 // The box of the escape whose backslash stood before s, or null after a
 // bad escape; *sp moves past what was used.

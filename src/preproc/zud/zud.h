@@ -126,6 +126,9 @@ void put_mathml_error(const char* message, const char* name = nullptr);
 void init_char_table();
 void free_char_table();
 box* split_text(char* text);
+// The end of the name of an escape that takes one, at s: one character,
+// "(" and two, or "[" up to "]"; null when the text ends first.
+const char* skip_escape_name(const char* s);
 void set_char_type(const char* type, char* ch);
 int lookup_spacing_type(const char* name);
 int lookup_font_type(const char* name);
