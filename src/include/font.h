@@ -116,10 +116,8 @@ public:
   // Inline for the glyphs the font lists: the drivers ask for every glyph.
   int get_code(glyph *g)
   {
-    unsigned index = unsigned(glyph_to_index(g));
-    if (index < unsigned(nindices) && ch_index[index] >= 0)
-      return ch[ch_index[index]].code;
-    return get_unlisted_code(g, nullptr);
+    std::span<const int> marks;
+    return get_code(g, marks);
   }
   // The same, with the combining marks written after that character, in
   // its place: the rest of a glyph named by a sequence of code points
@@ -132,7 +130,7 @@ public:
       marks = {};
       return ch[ch_index[index]].code;
     }
-    return get_unlisted_code(g, &marks);
+    return get_unlisted_code(g, marks);
   }
   const char *get_special_device_encoding(glyph *g);   // or null
   int has_ligature(int mask);  // the bits of mask (LIG_...) the font has
@@ -192,7 +190,7 @@ protected:
 
 private:
   const font_char_metric *metric(glyph *g);
-  int get_unlisted_code(glyph *g, std::span<const int> *marks);
+  int get_unlisted_code(glyph *g, std::span<const int> &marks);
   const font_char_metric &known_metric(glyph *g);
   int scale(int w, int point_size);
   int zoomed_size(int point_size);

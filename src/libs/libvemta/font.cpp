@@ -272,15 +272,14 @@ int font::contains(glyph *g)
 
 // The code of a glyph the font does not list (or with a bad index, which
 // metric() refuses): only a Unicode device has such glyphs.
-int font::get_unlisted_code(glyph *g, std::span<const int> *marks)
+int font::get_unlisted_code(glyph *g, std::span<const int> &marks)
 {
   if (const font_char_metric *m = metric(g)) {
-    if (marks != nullptr)
-      *marks = {};
+    marks = {};
     return m->code;
   }
   vemta_assert(device_desc.is_unicode);
-  int code = unicode_glyph_code(g, marks);
+  int code = unicode_glyph_code(g, &marks);
   vemta_assert(code >= 0);
   return code;
 }
