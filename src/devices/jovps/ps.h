@@ -596,6 +596,16 @@ private:
     if (!has_run_color(env->col))
       set_color(env->col);
   }
+  // The same after the run before, if any, has ended; a run that a word
+  // space leads into begins with its blank when it can.
+  void begin_run(unsigned char code, const style &sty,
+                 const environment *env, int w)
+  {
+    end_run(env->hpos);
+    start_run(code, sty, env, w);
+    if (word_space_pending)
+      start_run_with_blank();
+  }
   void flush_sbuf();
   inline int space_adjustment(bool *adjusted);  // ps_text.cpp only
   int space_width(const style &sty);

@@ -28,10 +28,7 @@ void ps_printer::set_char(glyph *g, font *f, const environment *env, int w,
     word_space_pending = false;
     return;
   }
-  end_run(env->hpos);
-  start_run(static_cast<unsigned char>(code), sty, env, w);
-  if (word_space_pending)
-    start_run_with_blank();
+  begin_run(static_cast<unsigned char>(code), sty, env, w);
 }
 
 // The glyphs of a word join the run in one loop, with their widths and
@@ -65,10 +62,7 @@ void ps_printer::set_word(const char *s, size_t n, int kern,
       auto code = static_cast<unsigned char>(m.code[c]);
       if (!joinable || sbuf_len >= SBUF_SIZE
           || !extend_run(code, env->hpos, w)) {
-        end_run(env->hpos);
-        start_run(code, sty, env, w);
-        if (word_space_pending)
-          start_run_with_blank();
+        begin_run(code, sty, env, w);
         run_state = env->text_state;
         joinable = true;
       }
