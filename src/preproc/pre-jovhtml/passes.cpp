@@ -91,15 +91,21 @@ pid_t start_child()
   return pid;
 }
 
-void exec_front_end(const std::vector<std::string> &argv)
+int exec_argv(const std::vector<std::string> &argv)
 {
   std::vector<char *> words;
   for (const std::string &a : argv)
     words.push_back(const_cast<char *>(a.c_str()));
   words.push_back(nullptr);
   execvp(words[0], words.data());
-  fprintf(stderr, "%s: couldn't exec %s: %s\n", program_name, words[0],
-          strerror(errno));
+  return errno;
+}
+
+void exec_front_end(const std::vector<std::string> &argv)
+{
+  int e = exec_argv(argv);
+  fprintf(stderr, "%s: couldn't exec %s: %s\n", program_name,
+          argv[0].c_str(), strerror(e));
   fflush(stderr);
   _exit(1);
 }

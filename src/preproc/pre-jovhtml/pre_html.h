@@ -64,10 +64,12 @@ std::vector<std::string> image_pass_arguments(std::vector<std::string> &args,
 std::vector<std::string> html_pass_arguments(std::vector<std::string> args,
                                              int kazel_arg);
 // Processes of the passes (passes.cpp): a pipe and a child, or fatal; in
-// a child, the front end run with argv (or the child ends after the
-// message); waiting for a child.
+// a child, the program of argv[0] run with argv (returning only when it
+// cannot be, with the reason), or the front end so (the child ends after
+// the message); waiting for a child.
 void make_pipe(int fds[2]);
 pid_t start_child();
+int exec_argv(const std::vector<std::string> &argv);
 [[noreturn]] void exec_front_end(const std::vector<std::string> &argv);
 void wait_for(pid_t pid);
 

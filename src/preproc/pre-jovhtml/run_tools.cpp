@@ -63,12 +63,7 @@ void private_temporary_directory()
 // to the parent through report, which closes when the program starts.
 [[noreturn]] void exec_words(const std::vector<std::string> &stage, int report)
 {
-  std::vector<char *> words;
-  for (const std::string &w : stage)
-    words.push_back(const_cast<char *>(w.c_str()));
-  words.push_back(nullptr);
-  execvp(words[0], words.data());
-  int e = errno;
+  int e = exec_argv(stage);
   ssize_t ignored = write(report, &e, sizeof e);
   (void)ignored;
   _exit(127);
