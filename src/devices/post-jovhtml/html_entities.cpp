@@ -84,19 +84,10 @@ string escape_attribute(const char *s, int n)
 {
   string out;
   for (int i = 0; i < n; i++) {
-    switch (s[i]) {
-    case '"':
-      out += "&quot;";
-      break;
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    default:
+    if (s[i] == '"' || s[i] == '&' || s[i] == '<')
+      out += get_html_entity(unsigned(s[i]));
+    else
       out += s[i];
-    }
   }
   return out;
 }
