@@ -89,13 +89,13 @@ string html_printer::take_rest_of_line()
   while (more && l.cursor_line() == line && !l.get_data()->is_br()) {
     text_glob *g = l.get_data();
     more = !l.is_equal_to_tail();
-    if (is_text(g) && !is_beside(g, display))
-      break;
     if (!is_text(g)) {
       last_end = g->maxh;
       l.move_right();
       continue;
     }
+    if (!is_beside(g, display))
+      break;
     if (!rest.empty() && g->minh > last_end)
       rest += ' ';
     rest += string(g->text_string, int(g->text_length));
