@@ -64,7 +64,7 @@ private:
   int end_center = 0;
   int next_center = 0;
   int seen_center = 0;  // a centring or right-justifying count arrived
-  int end_right = 0;    // lines still to be right-justified
+  int end_right = 0;    // the right-justifying count in effect: a run is open
   int next_right = 0;
   int end_tempindent = 0;
   int temp_indent = 0;
